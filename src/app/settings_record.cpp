@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/settings_record.h"
+
+#include "base/little_endian.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace velquist::app {
+
+SettingsRecord default_settings(std::string fs_path, std::uint8_t fs_version) {
+    SettingsRecord r;
+    r.title = "Velquist v3.0";
+    r.setup_marker = 1;
+    r.fs_version = fs_version;
+    r.fs_path = std::move(fs_path);
+    r.key_departure = 49;
+    r.key_destination = 50;
+    r.key_zoom_in = 107;
+    r.key_zoom_out = 109;
+    r.key_follow = 70;
+    r.key_pause = 65;
+    r.key_show_hide = 72;
+    r.follow_aircraft = vb_true;
+    r.show_ils = vb_true;
+    r.show_ils_freq = vb_true;
+    r.show_taxiways = vb_true;
+    r.show_taxiway_ids = vb_true;
+    r.show_gates = vb_true;
+    r.show_airspace = vb_false;
+    r.show_airport_name = vb_true;
+    r.show_runway_ids = vb_true;
+    r.show_runway_headings = vb_true;
+    r.altimeter_units = 1;
+    r.chart_top = 3150;
+    r.chart_left = 5655;
+    r.chart_height = 4110;
+    r.chart_width = 4185;
+    return r;
+}
+
+std::vector<std::uint8_t> encode_settings(const SettingsRecord& r) {
+    base::LittleEndianWriter w;
+    w.text16(r.title);
+    w.u8(r.setup_marker);
+    w.u8(r.fs_version);
+    w.text16(r.fs_path);
+    for (const auto v : {r.airport_count, r.airspace_count, r.key_departure, r.key_destination,
+                         r.key_zoom_in, r.key_zoom_out, r.key_follow, r.key_pause,
+                         r.key_show_hide}) {
+        w.i32(v);
+    }
+    for (const auto v : {r.follow_aircraft, r.show_ils, r.show_ils_freq, r.show_taxiways,
+                         r.show_taxiway_ids, r.show_gates, r.show_airspace, r.show_airport_name,
+                         r.show_runway_ids, r.show_runway_headings}) {
+        w.i16(v);
+    }
+    w.u8(r.altimeter_units);
+    for (const auto v : {r.chart_top, r.chart_left, r.chart_height, r.chart_width}) {
+        w.i32(v);
+    }
+    return w.take();
+}
+
+std::optional<SettingsRecord> decode_settings(const std::vector<std::uint8_t>& bytes) {
+    base::LittleEndianReader in(bytes);
+    SettingsRecord r;
+    bool ok = true;
+    auto text = [&](std::string& field) {
+        const auto v = in.text16();
+        ok = ok && v.has_value();
+        field = v.value_or("");
+    };
+    auto u8 = [&](std::uint8_t& field) {
+        const auto v = in.u8();
+        ok = ok && v.has_value();
+        field = v.value_or(0);
+    };
+    auto i16 = [&](std::int16_t& field) {
+        const auto v = in.i16();
+        ok = ok && v.has_value();
+        field = v.value_or(0);
+    };
+    auto i32 = [&](std::int32_t& field) {
+        const auto v = in.i32();
+        ok = ok && v.has_value();
+        field = v.value_or(0);
+    };
+    text(r.title);
+    u8(r.setup_marker);
+    u8(r.fs_version);
+    text(r.fs_path);
+    for (auto* f : {&r.airport_count, &r.airspace_count, &r.key_departure, &r.key_destination,
+                    &r.key_zoom_in, &r.key_zoom_out, &r.key_follow, &r.key_pause,
+                    &r.key_show_hide}) {
+        i32(*f);
+    }
+    for (auto* f : {&r.follow_aircraft, &r.show_ils, &r.show_ils_freq, &r.show_taxiways,
+                    &r.show_taxiway_ids, &r.show_gates, &r.show_airspace, &r.show_airport_name,
+                    &r.show_runway_ids, &r.show_runway_headings}) {
+        i16(*f);
+    }
+    u8(r.altimeter_units);
+    for (auto* f : {&r.chart_top, &r.chart_left, &r.chart_height, &r.chart_width}) {
+        i32(*f);
+    }
+    if (!ok) {
+        return std::nullopt;
+    }
+    return r;
+}
+
+std::optional<SettingsRecord> load_settings(std::string_view path) {
+    const auto bytes = platform::read_whole_file(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return decode_settings(*bytes);
+}
+
+bool save_settings(std::string_view program_folder, const SettingsRecord& record) {
+    const std::string path = platform::join_path(program_folder, settings_file_name);
+    if (!platform::normal_file_exists(path)) {
+        return false;
+    }
+    return platform::write_at(path, 0, encode_settings(record), false);
+}
+
+bool create_settings(std::string_view program_folder, const SettingsRecord& record) {
+    const std::string path = platform::join_path(program_folder, settings_file_name);
+    return platform::write_at(path, 0, encode_settings(record), true);
+}
+
+} // namespace velquist::app

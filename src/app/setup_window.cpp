@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/setup_window.h"
+
+#include "app/settings_record.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+#include "platform/qt_text.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+namespace velquist::app {
+
+static constexpr char parent_entry[] = "..";
+
+SetupWindow::SetupWindow(AppState& state, std::function<void()> on_finished,
+                         std::function<void()> end_program)
+    : m_state(state)
+    , m_on_finished(std::move(on_finished))
+    , m_end_program(std::move(end_program)) {
+    setWindowTitle(QStringLiteral("Settings"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
+    resize(platform::twips_to_pixels(4590, dpi), platform::twips_to_pixels(5820, dpi));
+
+    auto* info = new QGroupBox(QStringLiteral("Flight Simulator Information"));
+    auto* info_layout = new QVBoxLayout(info);
+    info_layout->addWidget(
+        new QLabel(QStringLiteral("Select the version of your Microsoft Flight Simulator:")));
+    m_version_option = new QRadioButton(QStringLiteral("Microsoft Flight Simulator 2002"));
+    m_version_option->setObjectName(QStringLiteral("version_option"));
+    info_layout->addWidget(m_version_option);
+
+    auto* path_frame = new QGroupBox(QStringLiteral("Flight Simulator's Path"));
+    auto* path_layout = new QVBoxLayout(path_frame);
+    path_layout->addWidget(new QLabel(QStringLiteral("Enter your Flight Simulator's main path:")));
+    m_drive_selector = new QComboBox;
+    m_drive_selector->setObjectName(QStringLiteral("drive_selector"));
+    path_layout->addWidget(m_drive_selector);
+    m_folder_list = new QListWidget;
+    m_folder_list->setObjectName(QStringLiteral("folder_list"));
+    path_layout->addWidget(m_folder_list, 1);
+    path_layout->addWidget(new QLabel(QStringLiteral("Current Directory:")));
+    m_path_box = new QLineEdit;
+    m_path_box->setObjectName(QStringLiteral("path_box"));
+    m_path_box->setReadOnly(true);
+    m_path_box->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
+    path_layout->addWidget(m_path_box);
+    path_layout->addWidget(
+        new QLabel(QStringLiteral("Example: C:\\Program Files\\Microsoft Games\\Fs2002")));
+
+    auto* next = new QPushButton(QStringLiteral("NEXT STEP --->"));
+    next->setObjectName(QStringLiteral("next_step"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addWidget(path_frame, 1);
+    layout->addWidget(next);
+
+    connect(m_version_option, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) {
+            m_state.scan_fs_version = 1;
+        }
+    });
+    connect(m_path_box, &QLineEdit::textChanged, this, &SetupWindow::path_text_changed);
+    connect(m_folder_list, &QListWidget::itemActivated, this, &SetupWindow::open_folder_item);
+    connect(next, &QPushButton::clicked, this, &SetupWindow::next_step);
+
+    m_version_option->setChecked(true);
+    fill_drives();
+    connect(m_drive_selector, &QComboBox::currentIndexChanged, this, &SetupWindow::choose_drive);
+}
+
+// The drive selector lists the file-system roots: drive letters on Windows, "/" and the mounted
+// volumes on POSIX. The drive that holds the program folder starts at the program folder.
+void SetupWindow::fill_drives() {
+    const QString start = QDir(QString::fromStdString(platform::current_directory())).absolutePath();
+    QStringList roots;
+    for (const QFileInfo& drive : QDir::drives()) {
+        roots << drive.absoluteFilePath();
+    }
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath())) {
+            roots << volume.rootPath();
+        }
+    }
+    int start_index = 0;
+    qsizetype longest = -1;
+    for (int i = 0; i < roots.size(); ++i) {
+        m_drive_selector->addItem(QDir::toNativeSeparators(roots[i]), roots[i]);
+        m_drive_current_folder[roots[i]] = roots[i];
+        const QString prefix = roots[i].endsWith('/') ? roots[i] : roots[i] + '/';
+        if ((start + '/').startsWith(prefix) && prefix.size() > longest) {
+            longest = prefix.size();
+            start_index = i;
+        }
+    }
+    if (!roots.isEmpty()) {
+        m_drive_current_folder[roots[start_index]] = start;
+        m_drive_selector->setCurrentIndex(start_index);
+    }
+    browse_to(start);
+}
+
+void SetupWindow::choose_drive(int index) {
+    const QString root = m_drive_selector->itemData(index).toString();
+    browse_to(m_drive_current_folder.count(root) ? m_drive_current_folder[root] : root);
+}
+
+void SetupWindow::browse_to(const QString& folder) {
+    QDir dir(folder);
+    m_folder = dir.absolutePath();
+    const QString root = m_drive_selector->currentData().toString();
+    if (!root.isEmpty()) {
+        m_drive_current_folder[root] = m_folder;
+    }
+    m_folder_list->clear();
+    if (!dir.isRoot()) {
+        m_folder_list->addItem(QString::fromLatin1(parent_entry));
+    }
+    const auto names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                     QDir::Name | QDir::IgnoreCase);
+    m_folder_list->addItems(names);
+    m_path_box->setText(QDir::toNativeSeparators(m_folder));
+}
+
+void SetupWindow::open_folder_item(QListWidgetItem* item) {
+    const QString name = item->text();
+    QDir dir(m_folder);
+    if (name == QString::fromLatin1(parent_entry)) {
+        dir.cdUp();
+    } else {
+        dir.cd(name);
+    }
+    browse_to(dir.absolutePath());
+}
+
+// A drive root such as "C:\" is kept as "C:"; the POSIX root "/" is one character and stays.
+void SetupWindow::path_text_changed(const QString& text) {
+    if (text.size() == 3) {
+        QString bare = text;
+        bare.remove('\\').remove('/');
+        m_path_box->setText(bare);
+    }
+}
+
+void SetupWindow::next_step() {
+    const std::string folder = platform::from_qstring(m_path_box->text());
+    if (!platform::normal_file_exists(platform::join_path(folder, "fs2002.exe"))) {
+        platform::show_message(
+            "The directory or path that you selected is not your currently FS2002 main folder, "
+            "because this program didn't found the FS2002.EXE file. Please try again.",
+            platform::MessageIcon::Warning);
+        return;
+    }
+    const std::uint8_t version = m_version_option->isChecked() ? 1 : 0;
+    m_state.settings = default_settings(folder, version);
+    m_state.scan_fs_path = folder;
+    create_settings(m_state.program_folder, m_state.settings);
+    platform::show_message("Settings file created successfully!",
+                           platform::MessageIcon::Information);
+    m_setup_finished = true;
+    close();
+    if (m_on_finished) {
+        m_on_finished();
+    }
+}
+
+void SetupWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (m_setup_finished) {
+        return;
+    }
+    platform::delete_file_quietly(platform::join_path(m_state.program_folder, settings_file_name));
+    platform::show_message("You didn't finish setup process, program will end",
+                           platform::MessageIcon::Information);
+    if (m_end_program) {
+        m_end_program();
+    }
+}
+
+} // namespace velquist::app

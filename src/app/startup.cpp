@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/startup.h"
+
+#include "app/picker_handoff.h"
+#include "app/settings_record.h"
+#include "app/setup_window.h"
+#include "app/splash_window.h"
+#include "app/startup_decision.h"
+#include "platform/paths.h"
+
+namespace velquist::app {
+
+Startup::Startup(AppState& state, std::function<void()> end_program)
+    : m_state(state)
+    , m_end_program(std::move(end_program)) {}
+
+Startup::~Startup() = default;
+
+void Startup::begin() {
+    m_splash = std::make_unique<SplashWindow>([this] { decide(); });
+    m_splash->show();
+}
+
+void Startup::decide() {
+    m_state.program_folder = platform::program_folder_from(platform::current_directory());
+    if (decide_startup(m_state.program_folder) == StartupPath::Normal) {
+        m_state.first_run = false;
+        if (auto record = load_settings(
+                platform::join_path(m_state.program_folder, settings_file_name))) {
+            m_state.adopt_settings(std::move(*record));
+        }
+        m_splash->close();
+        open_airport_picker(m_state, m_end_program);
+        return;
+    }
+    m_state.first_run = true;
+    m_splash->close();
+    m_setup = new SetupWindow(
+        m_state, [this] { open_airport_picker(m_state, m_end_program); }, m_end_program);
+    m_setup->show();
+}
+
+} // namespace velquist::app

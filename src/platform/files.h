@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velquist::platform {
+
+// All names here are the program's Windows-style path texts, resolved through resolve_path.
+
+// A normal file: exists, is not a directory, and is not hidden (a leading "." on POSIX).
+bool normal_file_exists(std::string_view path);
+
+bool directory_exists(std::string_view path);
+
+// Deletes a file; a failure (missing file, no right) is ignored.
+void delete_file_quietly(std::string_view path);
+
+// The whole file, or nullopt when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> read_whole_file(std::string_view path);
+
+// Writes `bytes` at byte `offset` without truncating; creates the file when `create` is set.
+// False when the file could not be opened or the write was short.
+bool write_at(std::string_view path, std::uint64_t offset, const std::vector<std::uint8_t>& bytes,
+              bool create);
+
+} // namespace velquist::platform

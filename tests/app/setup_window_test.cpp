@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/setup_window.h"
+
+#include "app/settings_record.h"
+#include "support/message_recorder.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace velquist::app {
+namespace {
+
+using testing::MessageRecorder;
+using testing::TempFolder;
+
+class SetupWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program.make_folder("program");
+        cwd = std::make_unique<testing::CurrentDirectory>(program.path() / "program");
+        state.program_folder = (program.path() / "program").string();
+        window = new SetupWindow(
+            state, [this] { ++finished; }, [this] { ++ended; });
+        window->show();
+    }
+    void TearDown() override {
+        if (window) {
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete window.data();
+        }
+    }
+
+    QLineEdit* path_box() { return window->findChild<QLineEdit*>("path_box"); }
+    void press_next() { QTest::mouseClick(window->findChild<QPushButton*>("next_step"), Qt::LeftButton); }
+
+    TempFolder program;
+    std::unique_ptr<testing::CurrentDirectory> cwd;
+    AppState state;
+    QPointer<SetupWindow> window;
+    MessageRecorder recorder;
+    int finished = 0;
+    int ended = 0;
+};
+
+TEST_F(SetupWindowTest, OpensOnTheProgramFolder) {
+    EXPECT_EQ(window->windowTitle(), "Settings");
+    EXPECT_EQ(path_box()->text(), QDir::toNativeSeparators(QString::fromStdString(state.program_folder)));
+    EXPECT_TRUE(path_box()->isReadOnly());
+    EXPECT_EQ(state.scan_fs_version, 1);
+}
+
+TEST_F(SetupWindowTest, AFolderWithoutTheExecutableIsRefused) {
+    press_next();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text,
+              "The directory or path that you selected is not your currently FS2002 main folder, "
+              "because this program didn't found the FS2002.EXE file. Please try again.");
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_FALSE(program.exists("program/vlq_config.cfg"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(SetupWindowTest, BrowsingToTheSimulatorCreatesTheSettings) {
+    program.write("Sim/Fs2002/FS2002.EXE", "x");
+    auto* folders = window->findChild<QListWidget*>("folder_list");
+    window->browse_to(QString::fromStdString(program.str()));
+    const auto sims = folders->findItems("Sim", Qt::MatchExactly);
+    ASSERT_EQ(sims.size(), 1);
+    emit folders->itemActivated(sims[0]);
+    emit folders->itemActivated(folders->findItems("Fs2002", Qt::MatchExactly).at(0));
+    const std::string sim_folder = (program.path() / "Sim" / "Fs2002").string();
+    EXPECT_EQ(path_box()->text().toStdString(), sim_folder);
+
+    press_next();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "Settings file created successfully!");
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(ended, 0);
+    const auto saved = load_settings(state.program_folder + "\\vlq_config.cfg");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, default_settings(sim_folder, 1));
+    EXPECT_EQ(state.scan_fs_path, sim_folder);
+}
+
+TEST_F(SetupWindowTest, TheParentEntryGoesUp) {
+    auto* folders = window->findChild<QListWidget*>("folder_list");
+    emit folders->itemActivated(folders->findItems("..", Qt::MatchExactly).at(0));
+    EXPECT_EQ(path_box()->text().toStdString(), program.str());
+}
+
+TEST_F(SetupWindowTest, ClosingBeforeFinishingEndsTheProgram) {
+    program.write("program/vlq_config.cfg", "partial");
+    press_next();
+    window->close();
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].text, "You didn't finish setup process, program will end");
+    EXPECT_EQ(recorder.messages[1].icon, platform::MessageIcon::Information);
+    EXPECT_FALSE(program.exists("program/vlq_config.cfg"));
+    EXPECT_EQ(ended, 1);
+}
+
+} // namespace
+} // namespace velquist::app

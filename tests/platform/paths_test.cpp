@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace velquist::platform {
+namespace {
+
+using testing::TempFolder;
+
+TEST(Paths, BackslashPathsResolveWhateverTheLetterCase) {
+    TempFolder dir;
+    dir.write("Fs2002/Scenery/World/Scenery/AP0001.BGL", "x");
+    dir.write("Fs2002/FS2002.EXE", "x");
+    const std::string base = dir.str();
+
+    EXPECT_TRUE(normal_file_exists(join_path(base, "fs2002\\fs2002.exe")));
+    EXPECT_TRUE(normal_file_exists(base + "\\fs2002\\scenery\\world\\scenery\\ap0001.bgl"));
+    EXPECT_EQ(resolve_path(base + "\\fs2002\\scenery/world"), dir.path() / "Fs2002/Scenery/World");
+    EXPECT_FALSE(normal_file_exists(join_path(base, "fs2002\\nothing.exe")));
+}
+
+TEST(Paths, ANameThatMatchesNothingIsKeptForCreation) {
+    TempFolder dir;
+    EXPECT_EQ(resolve_path(join_path(dir.str(), "New.Cfg")), dir.path() / "New.Cfg");
+}
+
+TEST(Paths, NormalFilesExcludeFoldersAndHiddenFiles) {
+    TempFolder dir;
+    dir.make_folder("fs2002.exe");
+    dir.write(".hidden", "x");
+    EXPECT_FALSE(normal_file_exists(join_path(dir.str(), "fs2002.exe")));
+    EXPECT_FALSE(normal_file_exists(join_path(dir.str(), ".hidden")));
+    EXPECT_TRUE(directory_exists(join_path(dir.str(), "FS2002.EXE")));
+}
+
+TEST(Paths, DeletionIgnoresFailures) {
+    TempFolder dir;
+    dir.write("a.dat", "x");
+    dir.make_folder("folder");
+    delete_file_quietly(join_path(dir.str(), "A.DAT"));
+    delete_file_quietly(join_path(dir.str(), "missing.dat"));
+    delete_file_quietly(join_path(dir.str(), "folder"));
+    EXPECT_FALSE(dir.exists("a.dat"));
+    EXPECT_TRUE(dir.exists("folder"));
+}
+
+TEST(Paths, ProgramFolderDropsOneTrailingSeparator) {
+    struct Case {
+        const char* current;
+        const char* folder;
+    };
+    for (const Case c : {Case{"C:\\", "C:"}, {"C:\\Velquist\\", "C:\\Velquist"},
+                         {"/home/pilot/velquist/", "/home/pilot/velquist"},
+                         {"/home/pilot", "/home/pilot"}, {"D:\\x\\\\", "D:\\x\\"}}) {
+        SCOPED_TRACE(c.current);
+        EXPECT_EQ(program_folder_from(c.current), c.folder);
+    }
+}
+
+TEST(Paths, WriteAtNeverTruncates) {
+    TempFolder dir;
+    const std::string file = join_path(dir.str(), "f.bin");
+    EXPECT_FALSE(write_at(file, 0, {1, 2}, false));
+    EXPECT_FALSE(dir.exists("f.bin"));
+    EXPECT_TRUE(write_at(file, 0, {1, 2, 3, 4}, true));
+    EXPECT_TRUE(write_at(file, 1, {9}, false));
+    EXPECT_EQ(dir.read("f.bin"), (std::vector<std::uint8_t>{1, 9, 3, 4}));
+}
+
+} // namespace
+} // namespace velquist::platform
