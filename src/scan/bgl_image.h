@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velquist::scan {
+
+// A whole file held as bytes. For a file of L bytes it holds positions 0..L: the file's bytes and
+// one extra byte of value 0 at L. Every reader takes a signed 32-bit position and reads 0 outside
+// the image, so a damaged file can steer a reader anywhere without a read outside the buffer.
+struct BglImage {
+    std::vector<std::uint8_t> bytes{0};
+
+    // The image of a file's contents: the bytes plus the trailing zero.
+    static BglImage from_file_bytes(std::vector<std::uint8_t> file_bytes);
+
+    // Position L, the extra zero byte.
+    std::int64_t file_length() const { return static_cast<std::int64_t>(bytes.size()) - 1; }
+};
+
+std::uint8_t read_u8(const BglImage& image, std::int32_t pos);
+
+// Little-endian i32 at pos..pos+3. When one of the first three bytes lies outside the image the
+// result is 0; when only the fourth does, the result is the unsigned value of the first three.
+std::int32_t read_i32(const BglImage& image, std::int32_t pos);
+
+// Little-endian i16 at pos, pos+1; 0 when either byte lies outside the image.
+std::int16_t read_i16(const BglImage& image, std::int32_t pos);
+
+// `count` bytes from pos, zero bytes skipped (they do not end the text); count <= 0 gives "".
+std::string read_text(const BglImage& image, std::int32_t pos, std::int16_t count);
+
+} // namespace velquist::scan
