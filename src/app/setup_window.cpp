@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -18,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace velquist::app {
-
-static constexpr char parent_entry[] = "..";
 
 SetupWindow::SetupWindow(AppState& state, std::function<void()> on_finished,
                          std::function<void()> end_program)
@@ -82,7 +81,8 @@ SetupWindow::SetupWindow(AppState& state, std::function<void()> on_finished,
 // The drive selector lists the file-system roots: drive letters on Windows, "/" and the mounted
 // volumes on POSIX. The drive that holds the program folder starts at the program folder.
 void SetupWindow::fill_drives() {
-    const QString start = QDir(QString::fromStdString(platform::current_directory())).absolutePath();
+    const QString start =
+        QDir(QString::fromStdString(platform::current_directory())).absolutePath();
     QStringList roots;
     for (const QFileInfo& drive : QDir::drives()) {
         roots << drive.absoluteFilePath();
@@ -115,6 +115,8 @@ void SetupWindow::choose_drive(int index) {
     browse_to(m_drive_current_folder.count(root) ? m_drive_current_folder[root] : root);
 }
 
+// Like a folder tree opened down to the current folder: its ancestors from the root, the folder
+// itself, then its subfolders, each item carrying its full path.
 void SetupWindow::browse_to(const QString& folder) {
     QDir dir(folder);
     m_folder = dir.absolutePath();
@@ -123,24 +125,33 @@ void SetupWindow::browse_to(const QString& folder) {
         m_drive_current_folder[root] = m_folder;
     }
     m_folder_list->clear();
-    if (!dir.isRoot()) {
-        m_folder_list->addItem(QString::fromLatin1(parent_entry));
+    QStringList chain;
+    for (QDir up(m_folder);;) {
+        chain.prepend(up.absolutePath());
+        if (up.isRoot() || !up.cdUp()) {
+            break;
+        }
     }
-    const auto names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                     QDir::Name | QDir::IgnoreCase);
-    m_folder_list->addItems(names);
+    int depth = 0;
+    for (const QString& path : chain) {
+        const QString name =
+            QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
+        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + name, m_folder_list);
+        item->setData(Qt::UserRole, path);
+        ++depth;
+    }
+    m_folder_list->setCurrentRow(m_folder_list->count() - 1);
+    const auto names =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + name, m_folder_list);
+        item->setData(Qt::UserRole, dir.absoluteFilePath(name));
+    }
     m_path_box->setText(QDir::toNativeSeparators(m_folder));
 }
 
 void SetupWindow::open_folder_item(QListWidgetItem* item) {
-    const QString name = item->text();
-    QDir dir(m_folder);
-    if (name == QString::fromLatin1(parent_entry)) {
-        dir.cdUp();
-    } else {
-        dir.cd(name);
-    }
-    browse_to(dir.absolutePath());
+    browse_to(item->data(Qt::UserRole).toString());
 }
 
 // A drive root such as "C:\" is kept as "C:"; the POSIX root "/" is one character and stays.

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/setup_window.h"
-
 #include "app/settings_record.h"
+#include "app/setup_window.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QLineEdit>
@@ -13,11 +10,20 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 namespace velquist::app {
 namespace {
 
 using testing::MessageRecorder;
 using testing::TempFolder;
+
+// Activates (double-clicks) the folder list's item of that name, whatever its indentation.
+void open_item(QListWidget* folders, const std::string& name) {
+    const auto items = folders->findItems(QString::fromStdString(name), Qt::MatchEndsWith);
+    ASSERT_FALSE(items.isEmpty()) << name;
+    emit folders->itemActivated(items.back());
+}
 
 class SetupWindowTest : public ::testing::Test {
 protected:
@@ -37,7 +43,9 @@ protected:
     }
 
     QLineEdit* path_box() { return window->findChild<QLineEdit*>("path_box"); }
-    void press_next() { QTest::mouseClick(window->findChild<QPushButton*>("next_step"), Qt::LeftButton); }
+    void press_next() {
+        QTest::mouseClick(window->findChild<QPushButton*>("next_step"), Qt::LeftButton);
+    }
 
     TempFolder program;
     std::unique_ptr<testing::CurrentDirectory> cwd;
@@ -50,7 +58,8 @@ protected:
 
 TEST_F(SetupWindowTest, OpensOnTheProgramFolder) {
     EXPECT_EQ(window->windowTitle(), "Settings");
-    EXPECT_EQ(path_box()->text(), QDir::toNativeSeparators(QString::fromStdString(state.program_folder)));
+    EXPECT_EQ(path_box()->text(),
+              QDir::toNativeSeparators(QString::fromStdString(state.program_folder)));
     EXPECT_TRUE(path_box()->isReadOnly());
     EXPECT_EQ(state.scan_fs_version, 1);
 }
@@ -71,10 +80,8 @@ TEST_F(SetupWindowTest, BrowsingToTheSimulatorCreatesTheSettings) {
     program.write("Sim/Fs2002/FS2002.EXE", "x");
     auto* folders = window->findChild<QListWidget*>("folder_list");
     window->browse_to(QString::fromStdString(program.str()));
-    const auto sims = folders->findItems("Sim", Qt::MatchExactly);
-    ASSERT_EQ(sims.size(), 1);
-    emit folders->itemActivated(sims[0]);
-    emit folders->itemActivated(folders->findItems("Fs2002", Qt::MatchExactly).at(0));
+    open_item(folders, "Sim");
+    open_item(folders, "Fs2002");
     const std::string sim_folder = (program.path() / "Sim" / "Fs2002").string();
     EXPECT_EQ(path_box()->text().toStdString(), sim_folder);
 
@@ -90,9 +97,11 @@ TEST_F(SetupWindowTest, BrowsingToTheSimulatorCreatesTheSettings) {
     EXPECT_EQ(state.scan_fs_path, sim_folder);
 }
 
-TEST_F(SetupWindowTest, TheParentEntryGoesUp) {
+TEST_F(SetupWindowTest, TheListShowsTheWayFromTheRootAndAnAncestorGoesUp) {
     auto* folders = window->findChild<QListWidget*>("folder_list");
-    emit folders->itemActivated(folders->findItems("..", Qt::MatchExactly).at(0));
+    EXPECT_EQ(folders->item(0)->text(), "/");
+    EXPECT_EQ(folders->currentItem()->text().trimmed(), "program");
+    open_item(folders, program.path().filename().string());
     EXPECT_EQ(path_box()->text().toStdString(), program.str());
 }
 
