@@ -2,15 +2,15 @@
 #include "app/app_state.h"
 #include "app/startup.h"
 
+#include <QApplication>
+
 #include <cstdio>
 #include <cstdlib>
 
-#include <QApplication>
-
 int main(int argc, char* argv[]) {
 #if defined(__unix__) && !defined(__APPLE__)
-    const bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
-                             std::getenv("QT_QPA_PLATFORM");
+    const bool has_display =
+        std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
     if (!has_display) {
         std::fputs("Velquist: no graphical display found (DISPLAY is not set).\n", stderr);
         return 2;

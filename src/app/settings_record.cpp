@@ -44,9 +44,9 @@ std::vector<std::uint8_t> encode_settings(const SettingsRecord& r) {
     w.u8(r.setup_marker);
     w.u8(r.fs_version);
     w.text16(r.fs_path);
-    for (const auto v : {r.airport_count, r.airspace_count, r.key_departure, r.key_destination,
-                         r.key_zoom_in, r.key_zoom_out, r.key_follow, r.key_pause,
-                         r.key_show_hide}) {
+    for (const auto v :
+         {r.airport_count, r.airspace_count, r.key_departure, r.key_destination, r.key_zoom_in,
+          r.key_zoom_out, r.key_follow, r.key_pause, r.key_show_hide}) {
         w.i32(v);
     }
     for (const auto v : {r.follow_aircraft, r.show_ils, r.show_ils_freq, r.show_taxiways,
@@ -89,9 +89,9 @@ std::optional<SettingsRecord> decode_settings(const std::vector<std::uint8_t>& b
     u8(r.setup_marker);
     u8(r.fs_version);
     text(r.fs_path);
-    for (auto* f : {&r.airport_count, &r.airspace_count, &r.key_departure, &r.key_destination,
-                    &r.key_zoom_in, &r.key_zoom_out, &r.key_follow, &r.key_pause,
-                    &r.key_show_hide}) {
+    for (auto* f :
+         {&r.airport_count, &r.airspace_count, &r.key_departure, &r.key_destination, &r.key_zoom_in,
+          &r.key_zoom_out, &r.key_follow, &r.key_pause, &r.key_show_hide}) {
         i32(*f);
     }
     for (auto* f : {&r.follow_aircraft, &r.show_ils, &r.show_ils_freq, &r.show_taxiways,

@@ -3,14 +3,14 @@
 
 #include "app/app_state.h"
 
-#include <functional>
-#include <map>
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QWidget>
+
+#include <functional>
+#include <map>
 
 namespace velquist::app {
 

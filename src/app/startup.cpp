@@ -25,8 +25,8 @@ void Startup::decide() {
     m_state.program_folder = platform::program_folder_from(platform::current_directory());
     if (decide_startup(m_state.program_folder) == StartupPath::Normal) {
         m_state.first_run = false;
-        if (auto record = load_settings(
-                platform::join_path(m_state.program_folder, settings_file_name))) {
+        if (auto record =
+                load_settings(platform::join_path(m_state.program_folder, settings_file_name))) {
             m_state.adopt_settings(std::move(*record));
         }
         m_splash->close();

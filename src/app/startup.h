@@ -4,16 +4,15 @@
 #include "app/app_state.h"
 #include "app/setup_window.h"
 
-#include <functional>
-#include <memory>
-
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
+#include <memory>
 
 namespace velquist::app {
 
 class SplashWindow;
-
 
 // The program's entry: the splash, then the start-up decision, then the picker or the setup.
 class Startup : public QObject {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings_record.h"
-
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

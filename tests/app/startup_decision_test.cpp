@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/startup_decision.h"
-
 #include "app/settings_record.h"
+#include "app/startup_decision.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +18,8 @@ TEST(StartupDecision, TableOverTheDataFiles) {
         StartupPath path;
     };
     const Case cases[] = {
-        {true, true, false, StartupPath::Normal},  {true, false, false, StartupPath::FirstRun},
-        {false, true, false, StartupPath::FirstRun}, {true, true, true, StartupPath::FirstRun},
+        {true, true, false, StartupPath::Normal},     {true, false, false, StartupPath::FirstRun},
+        {false, true, false, StartupPath::FirstRun},  {true, true, true, StartupPath::FirstRun},
         {false, false, false, StartupPath::FirstRun}, {false, false, true, StartupPath::FirstRun},
     };
     const auto settings = encode_settings(default_settings("C:\\Fs2002", 1));

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/startup.h"
-
 #include "app/settings_record.h"
 #include "app/setup_window.h"
 #include "app/splash_window.h"
+#include "app/startup.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace velquist::app {
 namespace {
