@@ -3,7 +3,6 @@
 
 #include "platform/paths.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -54,17 +53,23 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(std::string_view path) 
 bool write_at(std::string_view path, std::uint64_t offset, const std::vector<std::uint8_t>& bytes,
               bool create) {
     const fs::path resolved = resolve_path(path);
-    std::FILE* file = std::fopen(resolved.c_str(), "r+b");
-    if (file == nullptr && create) {
-        file = std::fopen(resolved.c_str(), "w+b");
+    std::error_code ec;
+    if (!fs::is_regular_file(resolved, ec)) {
+        if (!create) {
+            return false;
+        }
+        std::ofstream(resolved, std::ios::binary);
     }
-    if (file == nullptr) {
+    // in|out opens an existing file without truncating it.
+    std::fstream file(resolved, std::ios::binary | std::ios::in | std::ios::out);
+    if (!file) {
         return false;
     }
-    bool ok = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
-    ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = (std::fclose(file) == 0) && ok;
-    return ok;
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return !file.fail();
 }
 
 } // namespace velquist::platform
