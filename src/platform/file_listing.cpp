@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/file_listing.h"
+
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace velquist::platform {
+
+namespace fs = std::filesystem;
+
+static bool is_listed(const fs::directory_entry& entry) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec)) {
+        return false;
+    }
+    const std::string name = entry.path().filename().string();
+    constexpr std::string_view extension = ".bgl";
+    if (name.front() == '.' || name.size() <= extension.size()) {
+        return false;
+    }
+    return std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
+                      [](char want, char have) {
+                          return want == std::tolower(static_cast<unsigned char>(have));
+                      });
+}
+
+FileListing::FileListing(std::string_view folder) {
+    std::error_code ec;
+    m_it = fs::directory_iterator(resolve_path(folder), ec);
+    if (ec) {
+        m_it = fs::directory_iterator();
+    }
+}
+
+std::string FileListing::next_name() {
+    std::error_code ec;
+    while (m_it != fs::directory_iterator()) {
+        const fs::directory_entry entry = *m_it;
+        m_it.increment(ec);
+        if (ec) {
+            m_it = fs::directory_iterator();
+        }
+        if (is_listed(entry)) {
+            return entry.path().filename().string();
+        }
+    }
+    return {};
+}
+
+int count_bgl_files(std::string_view folder) {
+    FileListing listing(folder);
+    int count = 0;
+    while (!listing.next_name().empty()) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace velquist::platform

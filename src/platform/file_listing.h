@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace velquist::platform {
+
+// The "*.bgl" names of one folder, handed out one per request in the order the system lists
+// them, unsorted: ordinary files only (no folders, nothing hidden), the extension matched with
+// letter case ignored. After the last name it gives the empty text, and keeps giving it. A folder
+// that cannot be listed lists nothing.
+class FileListing {
+public:
+    FileListing() = default;
+    explicit FileListing(std::string_view folder);
+
+    std::string next_name();
+
+private:
+    std::filesystem::directory_iterator m_it;
+};
+
+// How many names a listing of the folder gives.
+int count_bgl_files(std::string_view folder);
+
+} // namespace velquist::platform
