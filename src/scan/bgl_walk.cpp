@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scan/bgl_walk.h"
+
+#include "base/little_endian.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace velquist::scan {
+
+namespace {
+
+constexpr std::int64_t max_image_file_length = std::numeric_limits<std::int32_t>::max() - 1;
+
+// Positions here are computed in 64 bits so that no sum overflows; one beyond 32 bits lies outside
+// every image and reads as 0 like any other position outside it.
+std::int32_t word(const BglImage& image, std::int64_t pos) {
+    if (pos < std::numeric_limits<std::int32_t>::min() ||
+        pos > std::numeric_limits<std::int32_t>::max()) {
+        return 0;
+    }
+    return read_i32(image, static_cast<std::int32_t>(pos));
+}
+
+// Counts failures for one walk. The first failure after the first airport entry is absorbed;
+// any failure before it, and any second one, ends the walk.
+class FailureRule {
+public:
+    void airport_entry_met() { m_airport_met = true; }
+    bool absorb() {
+        if (!m_airport_met || m_absorbed) {
+            return false;
+        }
+        m_absorbed = true;
+        return true;
+    }
+
+private:
+    bool m_airport_met = false;
+    bool m_absorbed = false;
+};
+
+// A name-list entry of type 0x30002; false is a failure of the walk.
+bool name_entry(const BglImage& image, std::int64_t entry, std::int64_t length, std::int32_t kind,
+                std::int32_t group, const AirportHandler& handler, FailureRule& failures) {
+    const std::int64_t name_count = length - 8;
+    if (name_count < std::numeric_limits<std::int16_t>::min() ||
+        name_count > std::numeric_limits<std::int16_t>::max()) {
+        return false;
+    }
+    if (kind != bgl_airport_kind) {
+        return true;
+    }
+    failures.airport_entry_met();
+    if (group <= 0 || word(image, group) != 1 || word(image, group + 8) != 1) {
+        return true;
+    }
+    // Read only for the handler: the text is not needed otherwise, and skipping it keeps the walk's
+    // cost to the entries it hands on.
+    const auto name_pos =
+        std::min<std::int64_t>(entry + 16, std::numeric_limits<std::int32_t>::max());
+    const std::string name = read_text(image, static_cast<std::int32_t>(name_pos),
+                                       static_cast<std::int16_t>(name_count));
+    return handler(image, group, name);
+}
+
+} // namespace
+
+bool bgl_signature_ok(std::FILE* file) {
+    if (file == nullptr || std::fseek(file, bgl_signature_pos, SEEK_SET) != 0) {
+        return false;
+    }
+    std::array<std::uint8_t, 4> bytes{};
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        return false;
+    }
+    base::LittleEndianReader reader(bytes);
+    return reader.u32() == bgl_signature;
+}
+
+BglImage load_bgl_image(std::FILE* file) {
+    if (file == nullptr || std::fseek(file, 0, SEEK_END) != 0) {
+        return {};
+    }
+    const long length = std::ftell(file);
+    if (length < 0 || length > max_image_file_length || std::fseek(file, 0, SEEK_SET) != 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    return BglImage::from_file_bytes(std::move(bytes));
+}
+
+// Damaged files are walked to an end in bounded work: the block chain stops when a block would
+// not move forward or lies past the image; a block's entries stop when an entry would not move
+// forward, lies past the image, or does not lie beyond every entry examined before it. A sound file
+// never meets the last rule (its entries come in file order), and it keeps overlapping blocks from
+// handing the same entry, and so the same airport, twice.
+bool walk_bgl_image(const BglImage& image, const AirportHandler& handler) {
+    if (read_i32(image, bgl_header_value_pos) != 1) {
+        return true;
+    }
+    const std::int32_t section = read_i32(image, bgl_facility_pos);
+    if (section <= 0) {
+        return true;
+    }
+    const std::int64_t end = image.file_length();
+    FailureRule failures;
+    std::int64_t last_entry = -1;
+    std::int64_t last_step = 0;
+    std::int64_t block = section;
+    while (block <= end && word(image, block) == bgl_name_list_id) {
+        const std::int64_t block_step = static_cast<std::int64_t>(word(image, block + 4)) + 8;
+        const std::int64_t count = word(image, block + 20);
+        std::int64_t rel = 0;
+        for (std::int64_t i = 0; i <= count; ++i) {
+            const std::int64_t entry = block + 24 + rel;
+            if (entry > end || entry <= last_entry) {
+                break;
+            }
+            last_entry = entry;
+            const std::int32_t type = word(image, entry);
+            const std::int64_t length = word(image, entry + 4);
+            const std::int32_t kind = word(image, entry + 8);
+            const std::int32_t group = word(image, entry + 12);
+            bool failed = length + 8 > std::numeric_limits<std::int32_t>::max();
+            if (!failed) {
+                last_step = length + 8;
+                if (type == bgl_name_entry_type) {
+                    failed = !name_entry(image, entry, length, kind, group, handler, failures);
+                }
+            }
+            if (failed && !failures.absorb()) {
+                return false;
+            }
+            if (last_step <= 0) {
+                break;
+            }
+            rel += last_step;
+        }
+        if (block_step <= 0) {
+            break;
+        }
+        block += block_step;
+    }
+    return true;
+}
+
+} // namespace velquist::scan

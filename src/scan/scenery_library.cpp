@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scan/scenery_library.h"
+
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace velquist::scan {
+
+namespace {
+
+constexpr std::string_view crlf = "\r\n";
+
+std::string lower_ascii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+std::string_view trim_spaces(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+struct Line {
+    std::size_t start;
+    std::string_view text;
+};
+
+// Lines as a text file reader hands them out: a line ends at CR or at CR LF, so a lone LF stays
+// inside its line. A text that ends with a line end has no empty line after it.
+std::vector<Line> split_lines(std::string_view text) {
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto cr = text.find('\r', start);
+        if (cr == std::string_view::npos) {
+            lines.push_back({start, text.substr(start)});
+            break;
+        }
+        lines.push_back({start, text.substr(start, cr - start)});
+        start = cr + 1;
+        if (start < text.size() && text[start] == '\n') {
+            ++start;
+        }
+    }
+    return lines;
+}
+
+// Trimmed of spaces, it starts with "[" and its first "]" is its last character.
+bool is_header(std::string_view line) {
+    const std::string_view trimmed = trim_spaces(line);
+    return !trimmed.empty() && trimmed.front() == '[' && trimmed.find(']') == trimmed.size() - 1;
+}
+
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    std::size_t start = 0;
+    for (auto hit = text.find(from); hit != std::string_view::npos; hit = text.find(from, start)) {
+        result.append(text.substr(start, hit - start));
+        result.append(to);
+        start = hit + from.size();
+    }
+    result.append(text.substr(start));
+    return result;
+}
+
+bool entry_exists(std::string_view path) {
+    return platform::normal_file_exists(path) || platform::directory_exists(path);
+}
+
+// Writes the joined text to the temporary file and reads it back, which is how the library's lines
+// reach the area parser; nullopt when the round trip through the file did not work.
+std::optional<std::string> round_trip(const std::string& tmp_path, const std::string& text) {
+    platform::delete_file_quietly(tmp_path);
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    if (!platform::write_at(tmp_path, 0, bytes, true)) {
+        return std::nullopt;
+    }
+    const auto back = platform::read_whole_file(tmp_path);
+    if (!back) {
+        return std::nullopt;
+    }
+    return std::string(back->begin(), back->end());
+}
+
+} // namespace
+
+std::string normalise_line_ends(std::string_view raw) {
+    std::string joined;
+    for (const Line& line : split_lines(raw)) {
+        if (joined.empty() && line.text.empty()) {
+            continue;
+        }
+        if (!joined.empty()) {
+            joined.append(crlf);
+        }
+        joined.append(replace_all(line.text, "\n", crlf));
+    }
+    return joined;
+}
+
+std::string area_key_value(std::string_view section, std::string_view key) {
+    std::string text(section);
+    text.append(crlf);
+    const std::string needle = lower_ascii(key) + "=";
+    const auto hit = lower_ascii(text).find(needle);
+    if (hit == std::string::npos) {
+        return {};
+    }
+    const auto value_start = hit + needle.size();
+    const auto value_end = text.find(crlf, value_start);
+    return std::string(
+        trim_spaces(std::string_view(text).substr(value_start, value_end - value_start)));
+}
+
+std::vector<SceneryArea> parse_scenery_library(std::string_view text) {
+    std::vector<std::size_t> header_starts;
+    std::vector<bool> header_is_area;
+    for (const Line& line : split_lines(text)) {
+        if (is_header(line.text)) {
+            header_starts.push_back(line.start);
+            header_is_area.push_back(lower_ascii(line.text).find("[area.") != std::string::npos);
+        }
+    }
+    std::vector<SceneryArea> areas;
+    for (std::size_t i = 0; i < header_starts.size() && areas.size() < max_scenery_areas; ++i) {
+        if (!header_is_area[i]) {
+            continue;
+        }
+        const std::size_t end = i + 1 < header_starts.size() ? header_starts[i + 1] : text.size();
+        const std::string_view section = text.substr(header_starts[i], end - header_starts[i]);
+        areas.push_back({area_key_value(section, "Title"), area_key_value(section, "Local")});
+    }
+    return areas;
+}
+
+void resolve_area_folders(std::vector<SceneryArea>& areas, std::string_view fs_path,
+                          const std::vector<std::string>& drives) {
+    for (SceneryArea& area : areas) {
+        if (area.Local.empty()) {
+            continue;
+        }
+        std::string value = replace_all(trim_spaces(area.Local), "/", "\\");
+        const std::string lower = lower_ascii(value);
+        if (lower != "scenery" && !lower.ends_with("\\scenery")) {
+            value += "\\scenery";
+        }
+        for (const std::string& drive : drives) {
+            const std::string name = drive.size() > 3 ? lower_ascii(drive.substr(3)) : "";
+            if (name.empty()) {
+                value = lower_ascii(value);
+            } else if (lower_ascii(value).find(name) != std::string::npos) {
+                value = replace_all(lower_ascii(value), name, drive.substr(0, 2));
+            }
+        }
+        if (!entry_exists(value)) {
+            value = lower_ascii(platform::join_path(fs_path, value));
+        }
+        value = lower_ascii(value);
+        area.Local = entry_exists(value) ? value : std::string();
+    }
+}
+
+SceneryLibrary read_scenery_library(std::string_view program_folder, std::string_view fs_path) {
+    SceneryLibrary library;
+    const auto raw = platform::read_whole_file(platform::join_path(fs_path, "scenery.cfg"));
+    if (!raw) {
+        return library;
+    }
+    library.read_ok = true;
+    const std::string joined = normalise_line_ends(std::string(raw->begin(), raw->end()));
+    const std::string tmp_path = platform::join_path(program_folder, "sceneryCFG.tmp");
+    const std::string text = round_trip(tmp_path, joined).value_or(joined);
+    library.areas = parse_scenery_library(text);
+    platform::delete_file_quietly(tmp_path);
+    resolve_area_folders(library.areas, fs_path, platform::drive_list());
+    return library;
+}
+
+} // namespace velquist::scan

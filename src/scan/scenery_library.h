@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velquist::scan {
+
+// One area of the simulator's scenery library. Local is, once resolved, either empty (the area is
+// not scanned) or the lower-case path of an existing file-system entry.
+struct SceneryArea {
+    std::string Title;
+    std::string Local;
+};
+
+// The area table in library order. read_ok is false when the library file could not be opened;
+// the table is then empty.
+struct SceneryLibrary {
+    bool read_ok = false;
+    std::vector<SceneryArea> areas;
+};
+
+// The table holds at most this many areas: its count is a 16-bit signed number.
+inline constexpr std::size_t max_scenery_areas = 32767;
+
+// Reads fs_path + "\scenery.cfg" and resolves every area's folder. The line ends are normalised
+// through sceneryCFG.tmp in program_folder, which exists only during the call; when it cannot be
+// written the same normalisation is done in memory, with the same result.
+SceneryLibrary read_scenery_library(std::string_view program_folder, std::string_view fs_path);
+
+// The area table of a library text with its line ends already normalised to CR LF: one entry per
+// area header, Title and Local taken from the keys and not yet resolved.
+std::vector<SceneryArea> parse_scenery_library(std::string_view text);
+
+// The library's lines (a line ends at CR or CR LF) with every lone LF inside a line turned into
+// CR LF, joined with CR LF; leading empty lines are dropped.
+std::string normalise_line_ends(std::string_view raw);
+
+// The value of `key` in an area's section text: the text after the first "key=" (letter case
+// ignored, no blank allowed before "=") up to the next CR LF, blanks trimmed; empty if none.
+std::string area_key_value(std::string_view section, std::string_view key);
+
+// Rewrites every non-empty Local into an existing lower-case folder or empty. `drives` is the
+// system's drive list ("c:", "d: [label]"), empty where the system has no drive letters.
+void resolve_area_folders(std::vector<SceneryArea>& areas, std::string_view fs_path,
+                          const std::vector<std::string>& drives);
+
+} // namespace velquist::scan
