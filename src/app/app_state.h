@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/settings_record.h"
+#include "scan/magvar_grid.h"
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,8 @@ struct AppState {
     std::string scan_fs_path;
     std::int32_t scan_airport_count = 0;
     std::int32_t scan_airspace_count = 0;
+    // Loaded at every picker opening; the decoder and the chart read it for the whole run.
+    scan::MagVarGrid magvar_grid;
 
     // Takes a loaded record as the run's settings and copies its scan fields.
     void adopt_settings(SettingsRecord record);
