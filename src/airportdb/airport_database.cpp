@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "airportdb/airport_database.h"
+
+#include "airportdb/airport_record_codec.h"
+#include "airportdb/database_file.h"
+#include "base/little_endian.h"
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace velquist::airportdb {
+
+namespace {
+
+struct StoredHead {
+    std::string name;
+    std::string icao;
+    std::int32_t next_pos = 0;
+};
+
+std::string database_path(std::string_view program_folder) {
+    return platform::join_path(program_folder, database_file_name);
+}
+
+// Most heads are short: one read of this many bytes usually holds the whole head.
+constexpr std::uint64_t head_chunk = 256;
+// Two texts of at most 65535 bytes with their counts, and next_pos.
+constexpr std::uint64_t longest_head = 2 + 0xFFFF + 2 + 0xFFFF + 4;
+
+std::optional<StoredHead> parse_head(std::span<const std::uint8_t> bytes) {
+    base::LittleEndianReader in(bytes);
+    auto name = in.text16();
+    auto icao = name ? in.text16() : std::nullopt;
+    const auto next_pos = icao ? in.i32() : std::nullopt;
+    if (!next_pos) {
+        return std::nullopt;
+    }
+    return StoredHead{std::move(*name), std::move(*icao), *next_pos};
+}
+
+// The head of the record at the 0-based `offset`, or nullopt when it does not fit in the file.
+std::optional<StoredHead> read_head(DatabaseFile& file, std::uint64_t offset) {
+    const std::uint64_t available = file.length() - offset;
+    for (const std::uint64_t size :
+         {std::min(available, head_chunk), std::min(available, longest_head)}) {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        if (!file.read_at(offset, bytes)) {
+            return std::nullopt;
+        }
+        if (auto head = parse_head(bytes)) {
+            return head;
+        }
+        if (size == available) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// Follows next_pos from position 1 and calls visit(head, position) for every record that has a
+// name or an ICAO identifier. False when the walk stopped at a damaged spot.
+template <typename Visit> bool walk(DatabaseFile& file, Visit&& visit) {
+    const std::int64_t end = static_cast<std::int64_t>(file.length()) + 1;
+    std::int64_t position = 1;
+    while (position < end) {
+        const auto head = read_head(file, static_cast<std::uint64_t>(position - 1));
+        if (!head || head->next_pos <= position || head->next_pos > end) {
+            return false;
+        }
+        if (!head->name.empty() || !head->icao.empty()) {
+            visit(*head, static_cast<std::int32_t>(position));
+        }
+        position = head->next_pos;
+    }
+    return true;
+}
+
+std::optional<AirportRecord> load_at(DatabaseFile& file, std::int32_t position) {
+    if (position < 1 || static_cast<std::uint64_t>(position) > file.length()) {
+        return std::nullopt;
+    }
+    const auto offset = static_cast<std::uint64_t>(position - 1);
+    const auto head = read_head(file, offset);
+    if (!head || head->next_pos <= position ||
+        static_cast<std::uint64_t>(head->next_pos) > file.length() + 1) {
+        return std::nullopt;
+    }
+    const auto bytes = file.read_range(offset, static_cast<std::uint64_t>(head->next_pos - 1));
+    if (!bytes) {
+        return std::nullopt;
+    }
+    auto record = decode_airport_record(*bytes);
+    if (!record || (record->name.empty() && record->icao.empty())) {
+        return std::nullopt;
+    }
+    return record;
+}
+
+} // namespace
+
+AirportList read_airport_list(std::string_view program_folder) {
+    AirportList list;
+    auto file = DatabaseFile::open_for_reading(database_path(program_folder));
+    if (!file) {
+        return list;
+    }
+    list.damaged = !walk(*file, [&](const StoredHead& head, std::int32_t position) {
+        list.heads.push_back(AirportHead{head.name, head.icao, position});
+    });
+    return list;
+}
+
+std::vector<AirportHead> list_airports(std::string_view program_folder) {
+    return read_airport_list(program_folder).heads;
+}
+
+std::optional<AirportRecord> load_airport(std::string_view program_folder, std::int32_t position) {
+    auto file = DatabaseFile::open_for_reading(database_path(program_folder));
+    if (!file) {
+        return std::nullopt;
+    }
+    return load_at(*file, position);
+}
+
+bool append_airport(std::string_view program_folder, AirportRecord& record) {
+    auto file = DatabaseFile::open_for_append(database_path(program_folder));
+    if (!file) {
+        return false;
+    }
+    std::vector<std::uint8_t> bytes = encode_airport_record(record);
+    const std::uint64_t start = file->length() + 1;
+    const std::uint64_t next = start + bytes.size();
+    if (next > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+        return false;
+    }
+    const auto next_pos = static_cast<std::int32_t>(next);
+    base::LittleEndianWriter word;
+    word.i32(next_pos);
+    std::copy(word.data().begin(), word.data().end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(next_pos_offset(record)));
+    if (!file->append_and_close(bytes)) {
+        return false;
+    }
+    record.next_pos = next_pos;
+    return true;
+}
+
+std::optional<AirportRecord> find_airport(std::string_view program_folder, std::string_view line) {
+    return find_airports(program_folder, line, line).departure;
+}
+
+FoundAirports find_airports(std::string_view program_folder, std::string_view departure_text,
+                            std::string_view destination_text) {
+    FoundAirports found;
+    auto file = DatabaseFile::open_for_reading(database_path(program_folder));
+    if (!file) {
+        return found;
+    }
+    std::int32_t departure = 0;
+    std::int32_t destination = 0;
+    walk(*file, [&](const StoredHead& head, std::int32_t position) {
+        const std::string line = head.icao + " - " + head.name;
+        if (line == departure_text) {
+            departure = position;
+        }
+        if (line == destination_text) {
+            destination = position;
+        }
+    });
+    if (departure != 0) {
+        found.departure = load_at(*file, departure);
+    }
+    if (destination == departure) {
+        found.destination = found.departure;
+    } else if (destination != 0) {
+        found.destination = load_at(*file, destination);
+    }
+    return found;
+}
+
+} // namespace velquist::airportdb

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "airportdb/airport_record.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velquist::airportdb {
+
+inline constexpr std::string_view database_file_name = "world_airports.dat";
+
+// world_airports.dat is a plain sequence of records with no index: each record's head (`name`,
+// `icao`, `next_pos`) is its index entry, and positions in the file count from 1. Every operation
+// opens the file in the program folder, creating it empty when missing, and closes it again.
+//
+// A walk follows `next_pos` to the end of the file. It passes over a record whose `name` and
+// `icao` are both empty (such a record is neither listed nor loaded), and it ends early only at a
+// damaged spot: a head that does not fit in the file, or a `next_pos` that does not move forward
+// or points past the end. So it never loops and never reads outside the file, and one record
+// with an empty field hides nothing behind it.
+
+struct AirportHead {
+    std::string name;
+    std::string icao;
+    std::int32_t position;
+
+    bool operator==(const AirportHead&) const = default;
+};
+
+struct AirportList {
+    std::vector<AirportHead> heads;
+    // The walk stopped at a damaged spot before the end of the file.
+    bool damaged = false;
+};
+
+// The heads in file order, and whether the walk met damage.
+AirportList read_airport_list(std::string_view program_folder);
+
+// The heads in file order; what the picker lists.
+std::vector<AirportHead> list_airports(std::string_view program_folder);
+
+// The whole record starting at `position`; nullopt when no complete record starts there (or its
+// `name` and `icao` are both empty).
+std::optional<AirportRecord> load_airport(std::string_view program_folder, std::int32_t position);
+
+// Appends the record behind the file's contents with its final `next_pos` (its start position
+// plus its stored size), serialised once and written in one piece, and sets `record.next_pos`.
+// False when nothing was written: the file could not be opened, the record would reach beyond
+// 32-bit positions, or the write failed, in which case the file is cut back to its earlier length
+// and `record` is left as it was.
+bool append_airport(std::string_view program_folder, AirportRecord& record);
+
+// The last record whose line text (icao + " - " + name) equals `line`, exactly.
+std::optional<AirportRecord> find_airport(std::string_view program_folder, std::string_view line);
+
+struct FoundAirports {
+    std::optional<AirportRecord> departure;
+    std::optional<AirportRecord> destination;
+};
+
+// One walk for both texts, the last match of each winning; a record may match both.
+FoundAirports find_airports(std::string_view program_folder, std::string_view departure_text,
+                            std::string_view destination_text);
+
+} // namespace velquist::airportdb

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "airportdb/airport_record.h"
+#include "scan/bgl_image.h"
+#include "scan/magvar_grid.h"
+
+#include <cstdint>
+#include <string>
+
+namespace velquist::airportdb {
+
+// Facility record ids of an airport's record group. Any other id, 0 included, ends the airport.
+enum class FacilityRecord : std::int32_t {
+    AirportHeader = 0x10001,
+    Runway = 0x10002,
+    Unused3 = 0x10003,
+    Ils = 0x10004,
+    Unused5 = 0x10005,
+    Icao = 0x10006,
+    TaxiwayGroup = 0x11001,
+    Com = 0x20001,
+};
+
+// COM service types and the frequency field each one fills.
+enum class ComService : std::int32_t {
+    Atis = 1,
+    Ground = 5,
+    Tower = 6,
+    Clearance = 7,
+    Approach = 8,
+    Departure = 9,
+    Center = 10,
+};
+
+// The only ILS-record kind that gives a runway its ILS frequency.
+inline constexpr std::int32_t ils_kind_localizer = 4;
+
+// What one airport's decoding needs besides the image. The counters belong to the caller (the scan
+// driver), which reads them after the scan: `airport_count` is raised by one for every record
+// written completely, `write_failed` set when an append fails. `grid` must not be null.
+struct DecodeContext {
+    std::string program_folder;
+    const scan::MagVarGrid* grid;
+    std::int32_t* airport_count;
+    bool* write_failed;
+};
+
+// Decodes the airport whose record group starts at `group_pos` (its records follow the 16-byte
+// group header) and appends it to world_airports.dat in the program folder. A failure while
+// decoding (a value that overflows its width, a frequency with hexadecimal letters, a runway path
+// naming a runway the airport does not have) stops the decoding, and the record is appended as far
+// as it was filled. False only when the append fails: nothing of the record stays in the file and
+// the failure goes back to the section walk.
+bool decode_airport(const scan::BglImage& image, std::int32_t group_pos, const std::string& name,
+                    const DecodeContext& ctx);
+
+// The record decode_airport appends, as far as its decoding got.
+AirportRecord decode_airport_facilities(const scan::BglImage& image, std::int32_t group_pos,
+                                        const std::string& name, const scan::MagVarGrid& grid);
+
+// The magnetic heading, whole degrees folded into 0..360, of a true course: the course rounded
+// (halves to even) minus the variation at (lat, lon). A course beyond 16 bits counts as 0.
+std::int16_t magnetic_heading(double course, double lat, double lon, const scan::MagVarGrid& grid);
+
+} // namespace velquist::airportdb
