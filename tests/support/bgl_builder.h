@@ -18,13 +18,13 @@ inline constexpr std::int32_t bgl_header_size = 160;
 struct BglEntry {
     std::int32_t type = 0x30002;
     std::int32_t kind = 0x50001;
-    std::string name;
+    std::string name{};
     // The group whose position the entry gives (an index into the builder's groups); without one
     // the entry gives `position` as it is.
-    std::optional<std::size_t> group;
+    std::optional<std::size_t> group{};
     std::int32_t position = 0;
     // The length field; by default the name's size + 8.
-    std::optional<std::int32_t> length;
+    std::optional<std::int32_t> length{};
 };
 
 // A record group: the 16-byte header (the walk tests words 0 and 8) and the records after it.
@@ -33,19 +33,19 @@ struct BglGroup {
     std::int32_t word4 = 0;
     std::int32_t word8 = 1;
     std::int32_t word12 = 0;
-    std::vector<std::uint8_t> records;
+    std::vector<std::uint8_t> records{};
 };
 
 // A facility-section block. A name list (id 0x30001) holds 12 unused bytes, the entry count field
 // and its entries; `extra` bytes follow the entries. Any other id gets only `extra` as payload.
 struct BglBlock {
     std::int32_t id = 0x30001;
-    std::vector<BglEntry> entries;
+    std::vector<BglEntry> entries{};
     // The entry count field; by default the number of entries.
-    std::optional<std::int32_t> count;
+    std::optional<std::int32_t> count{};
     // The size field; by default the number of payload bytes written.
-    std::optional<std::int32_t> size;
-    std::vector<std::uint8_t> extra;
+    std::optional<std::int32_t> size{};
+    std::vector<std::uint8_t> extra{};
 };
 
 // Builds whole BGL files in memory for tests and generators. The defaults give a sound file; the
