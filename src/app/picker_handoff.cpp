@@ -1,14 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/picker_handoff.h"
 
-#include <cstdio>
+#include "picker/loaded_airports_window.h"
+#include "picker/picker_window.h"
 
 namespace velquist::app {
 
-void open_airport_picker(AppState& state, std::function<void()> end_program) {
-    std::fprintf(stderr, "Velquist: settings ready in %s; the airport picker is not built yet.\n",
-                 state.program_folder.c_str());
-    end_program();
+void open_chart_window(AppState&, airportdb::AirportRecord departure,
+                       airportdb::AirportRecord destination, std::function<void()> end_program) {
+    auto* window = new picker::LoadedAirportsWindow(std::move(departure), std::move(destination),
+                                                    std::move(end_program));
+    window->show();
+}
+
+QWidget* open_airport_picker(AppState& state, std::function<void()> end_program,
+                             ChartOpener open_chart) {
+    auto* picker = new picker::PickerWindow(
+        state,
+        [&state, end_program, open_chart](airportdb::AirportRecord departure,
+                                          airportdb::AirportRecord destination) {
+            open_chart(state, std::move(departure), std::move(destination), end_program);
+        },
+        end_program);
+    picker->show();
+    return picker;
 }
 
 } // namespace velquist::app

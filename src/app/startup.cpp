@@ -10,11 +10,15 @@
 
 namespace velquist::app {
 
-Startup::Startup(AppState& state, std::function<void()> end_program)
+Startup::Startup(AppState& state, std::function<void()> end_program, ChartOpener open_chart)
     : m_state(state)
-    , m_end_program(std::move(end_program)) {}
+    , m_end_program(std::move(end_program))
+    , m_open_chart(std::move(open_chart)) {}
 
-Startup::~Startup() = default;
+// The picker holds the run's state by reference, so it may not outlive this object's owner.
+Startup::~Startup() {
+    delete m_picker.data();
+}
 
 void Startup::begin() {
     m_splash = std::make_unique<SplashWindow>([this] { decide(); });
@@ -30,14 +34,18 @@ void Startup::decide() {
             m_state.adopt_settings(std::move(*record));
         }
         m_splash->close();
-        open_airport_picker(m_state, m_end_program);
+        open_picker();
         return;
     }
     m_state.first_run = true;
     m_splash->close();
     m_setup = new SetupWindow(
-        m_state, [this] { open_airport_picker(m_state, m_end_program); }, m_end_program);
+        m_state, [this] { open_picker(); }, m_end_program);
     m_setup->show();
+}
+
+void Startup::open_picker() {
+    m_picker = open_airport_picker(m_state, m_end_program, m_open_chart);
 }
 
 } // namespace velquist::app

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "app/picker_handoff.h"
 #include "app/setup_window.h"
 
 #include <QObject>
@@ -18,21 +19,26 @@ class SplashWindow;
 class Startup : public QObject {
     Q_OBJECT
 public:
-    Startup(AppState& state, std::function<void()> end_program);
+    Startup(AppState& state, std::function<void()> end_program,
+            ChartOpener open_chart = open_chart_window);
     ~Startup() override;
 
     void begin();
 
     SplashWindow* splash() const { return m_splash.get(); }
     SetupWindow* setup() const { return m_setup; }
+    QWidget* picker() const { return m_picker; }
 
 private:
     void decide();
+    void open_picker();
 
     AppState& m_state;
     std::function<void()> m_end_program;
+    ChartOpener m_open_chart;
     std::unique_ptr<SplashWindow> m_splash;
     QPointer<SetupWindow> m_setup;
+    QPointer<QWidget> m_picker;
 };
 
 } // namespace velquist::app

@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picker/picker_window.h"
+
+#include "airportdb/airport_database.h"
+#include "platform/message_box.h"
+#include "platform/qt_text.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace velquist::picker {
+
+namespace {
+
+QLineEdit* grey_box(const char* object_name) {
+    auto* box = new QLineEdit;
+    box->setObjectName(QString::fromLatin1(object_name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
+    return box;
+}
+
+QPushButton* button(const QString& caption, const char* object_name) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(object_name));
+    return b;
+}
+
+const QString done_status = QStringLiteral("Done");
+
+} // namespace
+
+PickerWindow::PickerWindow(app::AppState& state, OpenChart open_chart,
+                           std::function<void()> end_program)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_state(state)
+    , m_open_chart(std::move(open_chart))
+    , m_end_program(std::move(end_program))
+    , m_driver(state, *this) {
+    setWindowTitle(QStringLiteral("Choosing airports"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
+    resize(platform::twips_to_pixels(5940, dpi), platform::twips_to_pixels(4995, dpi));
+
+    // A list of tens of thousands of lines: one row height for all, so the popup never measures
+    // every line.
+    auto* list_view = new QListView;
+    list_view->setUniformItemSizes(true);
+    m_airport_list = new QComboBox;
+    m_airport_list->setObjectName(QStringLiteral("airport_list"));
+    m_airport_list->setEditable(true);
+    m_airport_list->setInsertPolicy(QComboBox::NoInsert);
+    m_airport_list->setView(list_view);
+    m_airport_list->setModel(&m_airports);
+    m_airport_list->setMaxVisibleItems(20);
+    m_completions.setSourceModel(&m_airports);
+    auto* completer = new QCompleter(&m_completions, m_airport_list);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_airport_list->setCompleter(completer);
+    m_airport_list->setCurrentIndex(-1);
+    m_airport_list->setEditText(platform::to_qstring(initial_list_text));
+
+    m_set_departure = button(QStringLiteral("Set as Departure Airport"), "set_departure");
+    m_set_destination = button(QStringLiteral("Set as Destination Airport"), "set_destination");
+    auto* world = new QGroupBox(QStringLiteral("FS2002 World Airports"));
+    auto* world_layout = new QVBoxLayout(world);
+    world_layout->addWidget(m_airport_list);
+    auto* set_row = new QHBoxLayout;
+    set_row->addWidget(m_set_departure);
+    set_row->addWidget(m_set_destination);
+    world_layout->addLayout(set_row);
+
+    m_departure_box = grey_box("departure_box");
+    m_destination_box = grey_box("destination_box");
+    auto* main_airports = new QGroupBox(QStringLiteral("Main Airports"));
+    auto* main_layout = new QGridLayout(main_airports);
+    main_layout->addWidget(new QLabel(QStringLiteral("Departure Airport:")), 0, 0);
+    main_layout->addWidget(m_departure_box, 0, 1);
+    main_layout->addWidget(new QLabel(QStringLiteral("Destination Airport:")), 1, 0);
+    main_layout->addWidget(m_destination_box, 1, 1);
+
+    m_status_box = grey_box("status_box");
+    m_status_box->setAlignment(Qt::AlignCenter);
+    m_status_box->setText(QStringLiteral("-None-"));
+    auto* status_row = new QHBoxLayout;
+    status_row->addWidget(new QLabel(QStringLiteral("Scanning:")));
+    status_row->addWidget(m_status_box, 1);
+
+    m_progress_bar = new QProgressBar;
+    m_progress_bar->setObjectName(QStringLiteral("progress_bar"));
+    m_progress_bar->setTextVisible(false);
+    m_progress_bar->setRange(0, 1);
+    m_progress_bar->setValue(0);
+
+    m_get_airport = button(QStringLiteral("GET AIRPORT"), "get_airport");
+    m_close_program = button(QStringLiteral("CLOSE_PROGRAM"), "close_program");
+    auto* command_row = new QHBoxLayout;
+    command_row->addWidget(m_get_airport);
+    command_row->addWidget(m_close_program);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(world);
+    layout->addWidget(main_airports);
+    layout->addLayout(status_row);
+    layout->addWidget(m_progress_bar);
+    layout->addLayout(command_row);
+
+    m_read_sceneries_paths.setObjectName(QStringLiteral("Read_Sceneries_Paths"));
+    m_read_sceneries_paths.setInterval(1000);
+    m_read_sceneries_paths.setSingleShot(true);
+    m_scan_bgls.setObjectName(QStringLiteral("Scan_Bgls"));
+    m_scan_bgls.setInterval(5);
+    m_scan_bgls.setTimerType(Qt::PreciseTimer);
+
+    connect(&m_read_sceneries_paths, &QTimer::timeout, this, &PickerWindow::prepare_tick);
+    connect(&m_scan_bgls, &QTimer::timeout, this, &PickerWindow::scan_tick);
+    connect(m_airport_list->lineEdit(), &QLineEdit::textEdited, &m_completions,
+            &AirportCompletionModel::set_typed);
+    // A completion stands for its line of the list, which becomes the selected one.
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& text) {
+                const int row = m_airports.find_line(platform::from_qstring(text));
+                if (row >= 0) {
+                    m_airport_list->setCurrentIndex(row);
+                }
+            });
+    connect(m_set_departure, &QPushButton::clicked, this,
+            [this] { choose_line(m_departure_box, m_departure_line); });
+    connect(m_set_destination, &QPushButton::clicked, this,
+            [this] { choose_line(m_destination_box, m_destination_line); });
+    connect(m_get_airport, &QPushButton::clicked, this, &PickerWindow::get_airport);
+    connect(m_close_program, &QPushButton::clicked, this, &PickerWindow::close_program);
+
+    m_read_sceneries_paths.start();
+}
+
+void PickerWindow::set_status(const QString& status) {
+    m_status_box->setText(status);
+    m_status_box->repaint();
+}
+
+void PickerWindow::show_status(std::string_view status) {
+    const QString text = platform::to_qstring(status);
+    if (m_status_box->text() != text) {
+        set_status(text);
+    }
+}
+
+void PickerWindow::show_progress(const scan::ScanProgress& progress) {
+    m_progress_bar->setRange(static_cast<int>(std::lround(progress.minimum)),
+                             static_cast<int>(std::lround(progress.maximum)));
+    m_progress_bar->setValue(static_cast<int>(std::lround(progress.value)));
+    m_progress_bar->repaint();
+}
+
+void PickerWindow::set_inputs_enabled(bool enabled) {
+    for (QWidget* input :
+         {static_cast<QWidget*>(m_airport_list), static_cast<QWidget*>(m_set_departure),
+          static_cast<QWidget*>(m_set_destination), static_cast<QWidget*>(m_get_airport),
+          static_cast<QWidget*>(m_close_program)}) {
+        input->setEnabled(enabled);
+    }
+}
+
+void PickerWindow::prepare_tick() {
+    m_read_sceneries_paths.stop();
+    set_inputs_enabled(false);
+    if (m_driver.prepare() == scan::Preparation::ListDatabase) {
+        list_database();
+        return;
+    }
+    // No tick may run while the message waits, so the scan timer starts only after it.
+    platform::show_message(scan::first_run_message, platform::MessageIcon::Information);
+    m_scan_bgls.start();
+}
+
+void PickerWindow::scan_tick() {
+    if (m_driver.scan_step() == scan::ScanTick::Scanning) {
+        return;
+    }
+    m_scan_bgls.stop();
+    const scan::ScanMessage message = m_driver.finishing_message();
+    platform::show_message(message.text, message.warning ? platform::MessageIcon::Warning
+                                                         : platform::MessageIcon::Information);
+    list_database();
+}
+
+void PickerWindow::list_database() {
+    set_status(QStringLiteral("Reading Database Files..."));
+    std::vector<std::string> lines;
+    for (const airportdb::AirportHead& head : airportdb::list_airports(m_state.program_folder)) {
+        lines.push_back(head.icao + " - " + head.name);
+    }
+    // Filling the list leaves the drop-down's text and its empty selection as they were.
+    const QString text = m_airport_list->currentText();
+    m_airports.set_lines(std::move(lines));
+    m_airport_list->setCurrentIndex(-1);
+    m_airport_list->setEditText(text);
+    if (m_state.first_run) {
+        m_driver.complete();
+    }
+    set_status(done_status);
+    set_inputs_enabled(true);
+}
+
+// Only a line of the list reaches a box: typed text that is not the selected line's is dropped.
+void PickerWindow::choose_line(QLineEdit* box, std::string& chosen) {
+    const int row = m_airport_list->currentIndex();
+    if (row >= 0 && m_airport_list->currentText() == m_airport_list->itemText(row)) {
+        chosen = m_airports.line(row);
+        box->setText(m_airport_list->itemText(row));
+    }
+    m_airport_list->setCurrentIndex(-1);
+    m_airport_list->clearEditText();
+}
+
+void PickerWindow::get_airport() {
+    if (m_departure_line.empty() || m_destination_line.empty()) {
+        return;
+    }
+    set_inputs_enabled(false);
+    set_status(QStringLiteral("Getting Airports Info..."));
+    airportdb::FoundAirports found =
+        airportdb::find_airports(m_state.program_folder, m_departure_line, m_destination_line);
+    set_status(QStringLiteral("Loading Chart Window..."));
+    m_handed_over = true;
+    if (m_open_chart) {
+        m_open_chart(std::move(found.departure).value_or(airportdb::AirportRecord{}),
+                     std::move(found.destination).value_or(airportdb::AirportRecord{}));
+    }
+    close();
+}
+
+void PickerWindow::close_program() {
+    set_status(QStringLiteral("Please wait..."));
+    m_end_program();
+}
+
+// Closed at "Done" or in the middle of the scan, the picker is the only window, so the program
+// ends; after "GET AIRPORT" the chart window goes on. A scan broken off leaves part of the world
+// in the database, which the next start would take for all of it, so that part is deleted.
+void PickerWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    m_read_sceneries_paths.stop();
+    m_scan_bgls.stop();
+    if (m_handed_over) {
+        return;
+    }
+    if (m_status_box->text() == done_status) {
+        set_status(QStringLiteral("Please wait..."));
+    }
+    m_driver.discard_partial_database();
+    m_end_program();
+}
+
+} // namespace velquist::picker

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "airportdb/airport_record.h"
+#include "app/app_state.h"
+#include "picker/airport_list_model.h"
+#include "scan/scan_driver.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace velquist::picker {
+
+// Receives the two records "GET AIRPORT" loaded; opens the chart window on them.
+using OpenChart =
+    std::function<void(airportdb::AirportRecord departure, airportdb::AirportRecord destination)>;
+
+inline constexpr std::string_view initial_list_text =
+    "[Type and select an airport's ICAO_ID from the list]";
+
+// "Choosing airports": lists the database, or on a first run hosts the scan that builds it, and
+// lets the user choose the departure and destination airports. Its timers pace the scan driver:
+// Read_Sceneries_Paths prepares once, Scan_Bgls handles one file per tick.
+class PickerWindow : public QWidget, private scan::ScanView {
+    Q_OBJECT
+public:
+    PickerWindow(app::AppState& state, OpenChart open_chart, std::function<void()> end_program);
+
+    QTimer& read_sceneries_paths() { return m_read_sceneries_paths; }
+    QTimer& scan_bgls() { return m_scan_bgls; }
+    const AirportListModel& airports() const { return m_airports; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void show_status(std::string_view status) override;
+    void show_progress(const scan::ScanProgress& progress) override;
+
+    void prepare_tick();
+    void scan_tick();
+    void list_database();
+    void set_inputs_enabled(bool enabled);
+    void set_status(const QString& status);
+    void choose_line(QLineEdit* box, std::string& chosen);
+    void get_airport();
+    void close_program();
+
+    app::AppState& m_state;
+    OpenChart m_open_chart;
+    std::function<void()> m_end_program;
+    scan::ScanDriver m_driver;
+    AirportListModel m_airports;
+    AirportCompletionModel m_completions;
+    QTimer m_read_sceneries_paths;
+    QTimer m_scan_bgls;
+    // The chosen lines' exact bytes; the boxes only show them.
+    std::string m_departure_line;
+    std::string m_destination_line;
+    bool m_handed_over = false;
+
+    QComboBox* m_airport_list = nullptr;
+    QPushButton* m_set_departure = nullptr;
+    QPushButton* m_set_destination = nullptr;
+    QLineEdit* m_departure_box = nullptr;
+    QLineEdit* m_destination_box = nullptr;
+    QLineEdit* m_status_box = nullptr;
+    QProgressBar* m_progress_bar = nullptr;
+    QPushButton* m_get_airport = nullptr;
+    QPushButton* m_close_program = nullptr;
+};
+
+} // namespace velquist::picker

@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "airportdb/airport_database.h"
+#include "app/settings_record.h"
+#include "picker/picker_window.h"
+#include "support/message_recorder.h"
+#include "support/temp_folder.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace velquist::picker {
+namespace {
+
+using airportdb::AirportRecord;
+using testing::MessageRecorder;
+using testing::TempFolder;
+
+AirportRecord airport(std::string icao, std::string name, double latitude = 0) {
+    AirportRecord record;
+    record.icao = std::move(icao);
+    record.name = std::move(name);
+    record.latitude = latitude;
+    return record;
+}
+
+// Lets a timer fire now instead of after its interval.
+void fire(QTimer& timer) {
+    bool fired = false;
+    auto connection = QObject::connect(&timer, &QTimer::timeout, [&] { fired = true; });
+    timer.start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, 2000));
+    QObject::disconnect(connection);
+}
+
+struct ChartCall {
+    AirportRecord departure;
+    AirportRecord destination;
+};
+
+class PickerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.program_folder = folder.str();
+        state.scan_fs_path = folder.str();
+    }
+    void TearDown() override {
+        if (window) {
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete window.data();
+        }
+    }
+
+    void store(std::vector<AirportRecord> records) {
+        for (AirportRecord& record : records) {
+            ASSERT_TRUE(airportdb::append_airport(state.program_folder, record));
+        }
+    }
+
+    // Opens the picker on the existing database and lets its preparation run.
+    void open_listed() {
+        open();
+        fire(window->read_sceneries_paths());
+        ASSERT_EQ(status(), "Done");
+    }
+
+    void open() {
+        window = new PickerWindow(
+            state,
+            [this](AirportRecord departure, AirportRecord destination) {
+                chart = ChartCall{std::move(departure), std::move(destination)};
+            },
+            [this] { ++ended; });
+        window->show();
+    }
+
+    template <typename T> T* child(const char* name) {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QComboBox* list() { return child<QComboBox>("airport_list"); }
+    QString status() { return child<QLineEdit>("status_box")->text(); }
+    QString departure() { return child<QLineEdit>("departure_box")->text(); }
+    QString destination() { return child<QLineEdit>("destination_box")->text(); }
+    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    void select(int row) { list()->setCurrentIndex(row); }
+    std::vector<std::string> lines() {
+        std::vector<std::string> result;
+        for (int row = 0; row < window->airports().rowCount(); ++row) {
+            result.push_back(window->airports().line(row));
+        }
+        return result;
+    }
+
+    TempFolder folder;
+    app::AppState state;
+    QPointer<PickerWindow> window;
+    MessageRecorder recorder;
+    std::optional<ChartCall> chart;
+    int ended = 0;
+};
+
+TEST_F(PickerWindowTest, OpensWithItsCaptionsAndThePreparationTimer) {
+    open();
+    EXPECT_EQ(window->windowTitle(), "Choosing airports");
+    EXPECT_EQ(status(), "-None-");
+    EXPECT_EQ(list()->currentText(), "[Type and select an airport's ICAO_ID from the list]");
+    EXPECT_TRUE(departure().isEmpty());
+    EXPECT_TRUE(destination().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>("departure_box")->isReadOnly());
+    for (const auto& [name, caption] : {std::pair{"set_departure", "Set as Departure Airport"},
+                                        {"set_destination", "Set as Destination Airport"},
+                                        {"get_airport", "GET AIRPORT"},
+                                        {"close_program", "CLOSE_PROGRAM"}}) {
+        EXPECT_EQ(child<QPushButton>(name)->text(), caption);
+    }
+    EXPECT_TRUE(window->read_sceneries_paths().isActive());
+    EXPECT_EQ(window->read_sceneries_paths().interval(), 1000);
+    EXPECT_FALSE(window->scan_bgls().isActive());
+    EXPECT_EQ(window->scan_bgls().interval(), 5);
+}
+
+TEST_F(PickerWindowTest, ListsTheDatabaseInFileOrder) {
+    store({airport("KSEA", "Seattle Tacoma Intl"), airport("BIKF", "Keflavik"),
+           airport("KSEA", "Seattle Tacoma Intl"), airport("ENSB", "Svalbard Longyear")});
+    open_listed();
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"KSEA - Seattle Tacoma Intl", "BIKF - Keflavik",
+                                        "KSEA - Seattle Tacoma Intl", "ENSB - Svalbard Longyear"}));
+    EXPECT_EQ(list()->count(), 4);
+    EXPECT_FALSE(window->read_sceneries_paths().isActive());
+    EXPECT_TRUE(list()->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("get_airport")->isEnabled());
+    EXPECT_EQ(list()->currentIndex(), -1);
+    EXPECT_EQ(list()->currentText(), "[Type and select an airport's ICAO_ID from the list]");
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(PickerWindowTest, AnEmptyDatabaseListsNothingAndGetAirportDoesNothing) {
+    open_listed();
+    EXPECT_EQ(list()->count(), 0);
+    click("get_airport");
+    EXPECT_EQ(status(), "Done");
+    EXPECT_FALSE(chart);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(PickerWindowTest, OnlyASelectedLineReachesABox) {
+    store({airport("KSEA", "Seattle Tacoma Intl"), airport("BIKF", "Keflavik")});
+    open_listed();
+
+    select(1);
+    click("set_departure");
+    EXPECT_EQ(departure(), "BIKF - Keflavik");
+    EXPECT_EQ(list()->currentIndex(), -1);
+    EXPECT_TRUE(list()->currentText().isEmpty());
+
+    // Typed text, with no line selected or after the selected line was edited, is only cleared.
+    QTest::keyClicks(list()->lineEdit(), "KSEA - Seattle Tacoma Intl");
+    click("set_departure");
+    EXPECT_EQ(departure(), "BIKF - Keflavik");
+    EXPECT_TRUE(list()->currentText().isEmpty());
+    select(0);
+    QTest::keyClicks(list()->lineEdit(), "x");
+    click("set_destination");
+    EXPECT_TRUE(destination().isEmpty());
+    EXPECT_TRUE(list()->currentText().isEmpty());
+
+    select(0);
+    click("set_destination");
+    EXPECT_EQ(destination(), "KSEA - Seattle Tacoma Intl");
+    EXPECT_EQ(departure(), "BIKF - Keflavik");
+}
+
+TEST_F(PickerWindowTest, GetAirportWithOneEmptyBoxDoesNothing) {
+    store({airport("KSEA", "Seattle Tacoma Intl")});
+    open_listed();
+    select(0);
+    click("set_departure");
+    click("get_airport");
+    EXPECT_EQ(status(), "Done");
+    EXPECT_FALSE(chart);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(list()->isEnabled());
+}
+
+TEST_F(PickerWindowTest, GetAirportLoadsBothRecordsAndHandsOver) {
+    store({airport("KSEA", "Seattle Tacoma Intl", 47.4), airport("BIKF", "Keflavik", 63.9),
+           airport("KSEA", "Seattle Tacoma Intl", 47.5)});
+    open_listed();
+    select(0);
+    click("set_departure");
+    select(1);
+    click("set_destination");
+    click("get_airport");
+    ASSERT_TRUE(chart);
+    // Two records with one line text: the later one is loaded.
+    EXPECT_EQ(chart->departure.latitude, 47.5);
+    EXPECT_EQ(chart->destination.icao, "BIKF");
+    EXPECT_EQ(chart->destination.latitude, 63.9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(PickerWindowTest, TheSameLineForBothLoadsOneRecordTwice) {
+    store({airport("BIKF", "Keflavik", 63.9), airport("ENSB", "Svalbard Longyear", 78.2)});
+    open_listed();
+    select(1);
+    click("set_departure");
+    select(1);
+    click("set_destination");
+    click("get_airport");
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->departure, chart->destination);
+    EXPECT_EQ(chart->departure.icao, "ENSB");
+    EXPECT_GT(chart->departure.next_pos, 0);
+}
+
+TEST_F(PickerWindowTest, ClosingAtDoneEndsTheProgram) {
+    open_listed();
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->close();
+    EXPECT_EQ(status(), "Please wait...");
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(PickerWindowTest, CloseProgramEndsTheProgram) {
+    open_listed();
+    click("close_program");
+    EXPECT_EQ(status(), "Please wait...");
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(PickerWindowTest, TypingCompletesOnTheIcaoAndOnWordsOfTheName) {
+    store({airport("KSEA", "Seattle Tacoma Intl"), airport("KBFI", "Boeing Field King Co Intl"),
+           airport("LOAR", "Altlichtenwarth")});
+    open_listed();
+    list()->lineEdit()->selectAll();
+    QTest::keyClicks(list()->lineEdit(), "kin");
+    QCompleter* completer = list()->completer();
+    ASSERT_NE(completer, nullptr);
+    QAbstractItemModel* completions = completer->model();
+    ASSERT_EQ(completions->rowCount(), 1);
+    EXPECT_EQ(completions->index(0, 0).data().toString(), "KBFI - Boeing Field King Co Intl");
+
+    // Choosing the completion selects its line, which a box then takes.
+    emit completer->activated(completions->index(0, 0).data().toString());
+    click("set_departure");
+    EXPECT_EQ(departure(), "KBFI - Boeing Field King Co Intl");
+}
+
+TEST(CompletesLine, MatchesTheIcaoAndWordStartsIgnoringCase) {
+    const QString line = QStringLiteral("KSEA - Seattle Tacoma Intl");
+    const struct {
+        const char* typed;
+        bool completes;
+    } cases[] = {
+        {"ks", true},   {"KSEA", true}, {"ksea - sea", true}, {"seat", true}, {"tacoma i", true},
+        {"INTL", true}, {"sea", true},  {"eattle", false},    {"SEA ", true}, {"", false},
+        {"  ", false},  {"- ", false},  {"koma", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(completes_line(QString::fromLatin1(c.typed), line), c.completes);
+    }
+}
+
+} // namespace
+} // namespace velquist::picker
