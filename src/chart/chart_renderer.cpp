@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/chart_renderer.h"
+
+#include "base/rounding.h"
+#include "chart/geodesic.h"
+#include "geo/angles.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace velquist::chart {
+
+namespace {
+
+constexpr std::int16_t feather_length_ft = 1800;
+constexpr std::int16_t feather_half_opening_deg = 5;
+
+enum class PathKind : std::int32_t { Taxiway = 0, Runway = 1, Parking = 2 };
+
+// The usable part of a list: no further than its count, and no further than what was stored.
+template <typename T> std::size_t usable(const airportdb::StoredList<T>& list, std::int32_t count) {
+    return count <= 0 ? 0 : std::min(list.elements.size(), static_cast<std::size_t>(count));
+}
+
+template <typename T>
+const T* element_at(const airportdb::StoredList<T>& list, std::int32_t count,
+                    std::int32_t position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= usable(list, count)) {
+        return nullptr;
+    }
+    return &list.elements[static_cast<std::size_t>(position)];
+}
+
+bool on(std::int16_t flag) {
+    return flag != 0;
+}
+
+class ChartPainter {
+public:
+    ChartPainter(const ChartSurface& surface, const ChartView& view,
+                 const airportdb::AirportRecord& airport, const app::DisplayOptions& options,
+                 const scan::MagVarGrid& grid)
+        : m_surface(surface)
+        , m_canvas(surface.canvas)
+        , m_view(view)
+        , m_airport(airport)
+        , m_options(options)
+        , m_grid(grid) {}
+
+    void draw() {
+        if (m_view.zoom_rate < first_zoom_rate) {
+            return;
+        }
+        m_canvas.set_line_colour(runway_green);
+        m_canvas.set_line_width(2);
+        if (m_view.zoom_rate >= airport_layers_zoom_rate) {
+            if (on(m_options.show_taxiways) && m_airport.taxi_path_count > 0) {
+                draw_taxiways();
+            }
+            if (on(m_options.show_gates) && m_airport.parking_count > 0) {
+                draw_parkings();
+            }
+            if (m_airport.runway_count > 0) {
+                draw_runways();
+            }
+        }
+        m_canvas.set_line_colour(runway_green);
+        m_canvas.set_line_width(1);
+        if (m_view.zoom_rate >= airport_layers_zoom_rate && on(m_options.show_ils) &&
+            m_airport.runway_count > 0) {
+            draw_feathers();
+        }
+        if (on(m_options.show_airport_name)) {
+            draw_airport_name();
+        }
+        m_canvas.set_line_colour(runway_green);
+        m_canvas.set_line_width(1);
+    }
+
+private:
+    PixelPoint pixel(double lat, double lon) const { return m_surface.to_point(m_view, lat, lon); }
+
+    bool inside(double lat, double lon) const { return strictly_inside(m_view, lat, lon); }
+
+    void text_at(double lat, double lon, const std::string& text) {
+        if (text.empty()) {
+            return;
+        }
+        const PixelPoint p = pixel(lat, lon);
+        m_canvas.draw_text(p.x, p.y, text);
+    }
+
+    void line(LatLon from, LatLon to) {
+        const PixelPoint a = pixel(from.lat, from.lon);
+        const PixelPoint b = pixel(to.lat, to.lon);
+        m_canvas.draw_line(a.x, a.y, b.x, b.y);
+    }
+
+    std::optional<LatLon> taxi_point(std::int32_t position) const {
+        const auto* point = element_at(m_airport.taxi_points, m_airport.taxi_point_count, position);
+        return point ? std::optional<LatLon>({point->lat, point->lon}) : std::nullopt;
+    }
+
+    std::optional<LatLon> parking_point(std::int32_t position) const {
+        const auto* parking = element_at(m_airport.parkings, m_airport.parking_count, position);
+        return parking ? std::optional<LatLon>({parking->lat, parking->lon}) : std::nullopt;
+    }
+
+    void draw_taxiways() {
+        const std::size_t n = usable(m_airport.taxi_paths, m_airport.taxi_path_count);
+        for (std::size_t i = 0; i < n; ++i) {
+            const airportdb::TaxiwayPath& path = m_airport.taxi_paths.elements[i];
+            const auto kind = static_cast<PathKind>(path.path_kind);
+            if (kind != PathKind::Taxiway && kind != PathKind::Runway &&
+                kind != PathKind::Parking) {
+                continue;
+            }
+            const std::optional<LatLon> start = taxi_point(path.start_point);
+            const std::optional<LatLon> end = kind == PathKind::Parking
+                                                  ? parking_point(path.end_point)
+                                                  : taxi_point(path.end_point);
+            if (!start || !end) {
+                continue;
+            }
+            if (!inside(start->lat, start->lon) && !inside(end->lat, end->lon)) {
+                continue;
+            }
+            m_canvas.set_line_colour(taxiway_grey);
+            line(*start, *end);
+            if (on(m_options.show_taxiway_ids) && kind == PathKind::Taxiway && !path.name.empty() &&
+                path.name != " ") {
+                draw_taxiway_name(*start, *end, path.name);
+            }
+        }
+    }
+
+    // At the segment's half-way point along its great circle, not at the midpoint of its pixels.
+    void draw_taxiway_name(LatLon start, LatLon end, const std::string& name) {
+        const std::int16_t length = distance_feet(start.lat, start.lon, end.lat, end.lon);
+        const auto half = static_cast<std::int16_t>(base::round_half_even(length / 2.0));
+        const std::int16_t course = true_course(start.lat, start.lon, end.lat, end.lon);
+        const LatLon mid = offset_position_feet(start.lat, start.lon, course, half);
+        m_canvas.set_line_colour(platform::black);
+        text_at(mid.lat, mid.lon, name);
+    }
+
+    void draw_parkings() {
+        const std::int32_t r = parking_radius(m_surface.disc_width_px);
+        const std::size_t n = usable(m_airport.parkings, m_airport.parking_count);
+        for (std::size_t i = 0; i < n; ++i) {
+            const airportdb::ParkingEntry& parking = m_airport.parkings.elements[i];
+            if (!inside(parking.lat, parking.lon)) {
+                continue;
+            }
+            const PixelPoint p = pixel(parking.lat, parking.lon);
+            m_canvas.set_line_colour(parking_brown);
+            m_canvas.draw_ellipse(p.x - r, p.y - r, p.x + r, p.y + r, parking_brown);
+            m_canvas.set_line_colour(platform::black);
+            if (!parking.label.empty()) {
+                m_canvas.draw_text(p.x, p.y, parking.label);
+            }
+        }
+    }
+
+    std::string end_label(const std::string& designator, std::int16_t heading,
+                          const std::string& ils_freq) const {
+        std::string label;
+        if (on(m_options.show_runway_ids)) {
+            label = designator;
+        }
+        if (on(m_options.show_runway_headings)) {
+            label += "  " + std::to_string(heading) + "*";
+        }
+        if (on(m_options.show_ils_freq) && !ils_freq.empty()) {
+            label += "  " + ils_freq + " Mhz";
+        }
+        return label;
+    }
+
+    void draw_runways() {
+        const bool labelled = on(m_options.show_runway_ids) || on(m_options.show_runway_headings) ||
+                              on(m_options.show_ils_freq);
+        const std::size_t n = usable(m_airport.runways, m_airport.runway_count);
+        for (std::size_t i = 0; i < n; ++i) {
+            const airportdb::RunwayEntry& runway = m_airport.runways.elements[i];
+            m_canvas.set_line_colour(runway_green);
+            line({runway.end1_lat, runway.end1_lon}, {runway.end2_lat, runway.end2_lon});
+            m_canvas.set_line_colour(platform::black);
+            if (!labelled) {
+                continue;
+            }
+            text_at(runway.end1_lat, runway.end1_lon,
+                    end_label(runway.designator, runway.mag_heading, runway.ils_freq));
+            text_at(runway.end2_lat, runway.end2_lon,
+                    end_label(runway.designator_recip, runway.mag_heading_recip,
+                              runway.ils_freq_recip));
+        }
+    }
+
+    // An open triangle 1800 feet long with a 10-degree opening, pointing out along the approach.
+    void draw_feather(LatLon end, std::int16_t mag_heading) {
+        const std::int16_t t = true_heading(mag_heading, end.lat, end.lon, m_grid);
+        const std::int16_t back = geo::normalize_heading(t - 180);
+        const LatLon p1 = offset_position_feet(
+            end.lat, end.lon, geo::normalize_heading(back - feather_half_opening_deg),
+            feather_length_ft);
+        const LatLon p2 = offset_position_feet(
+            end.lat, end.lon, geo::normalize_heading(back + feather_half_opening_deg),
+            feather_length_ft);
+        m_canvas.set_line_colour(ils_yellow);
+        line(end, p1);
+        line(p1, p2);
+        line(p2, end);
+    }
+
+    void draw_feathers() {
+        const std::size_t n = usable(m_airport.runways, m_airport.runway_count);
+        for (std::size_t i = 0; i < n; ++i) {
+            const airportdb::RunwayEntry& runway = m_airport.runways.elements[i];
+            if (!runway.ils_freq.empty() && inside(runway.end1_lat, runway.end1_lon)) {
+                draw_feather({runway.end1_lat, runway.end1_lon}, runway.mag_heading);
+            }
+            if (!runway.ils_freq_recip.empty() && inside(runway.end2_lat, runway.end2_lon)) {
+                draw_feather({runway.end2_lat, runway.end2_lon}, runway.mag_heading_recip);
+            }
+        }
+    }
+
+    void draw_airport_name() {
+        if (!inside(m_airport.latitude, m_airport.longitude)) {
+            return;
+        }
+        m_canvas.set_line_colour(platform::black);
+        text_at(m_airport.latitude, m_airport.longitude, m_airport.name);
+    }
+
+    const ChartSurface& m_surface;
+    platform::Canvas& m_canvas;
+    const ChartView& m_view;
+    const airportdb::AirportRecord& m_airport;
+    const app::DisplayOptions& m_options;
+    const scan::MagVarGrid& m_grid;
+};
+
+} // namespace
+
+void Draw_Chart(const ChartSurface& surface, const ChartView& view,
+                const airportdb::AirportRecord& airport, const app::DisplayOptions& options,
+                const scan::MagVarGrid& grid) {
+    ChartPainter(surface, view, airport, options, grid).draw();
+}
+
+} // namespace velquist::chart

@@ -1,0 +1,421 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/chart_window.h"
+
+#include "app/settings_record.h"
+#include "chart/chart_renderer.h"
+#include "platform/message_box.h"
+#include "platform/qpainter_canvas.h"
+#include "platform/qt_text.h"
+#include "platform/twips.h"
+#include "simlink/fsuipc_client.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <exception>
+
+namespace velquist::chart {
+
+namespace {
+
+constexpr int refresher_interval_ms = 1000;
+constexpr int key_checker_interval_ms = 1;
+constexpr int opening_zoom_steps = 36;
+constexpr std::uint32_t fs2002_version = 6;
+constexpr int min_surface_width = 800;
+constexpr int min_surface_height = 600;
+constexpr int button_size_twips = 255;
+
+constexpr char not_connected_message[] =
+    "This program couldn't connect to the FS2002. Anyway this program will still display the "
+    "currently airport's chart.";
+constexpr char cannot_open_message[] =
+    "Your Microsoft Windows Version doesn't support the current API used by this program. The "
+    "program will shutdown.";
+
+} // namespace
+
+// The client area: shows the persistent bitmap from its top-left corner and reports presses.
+class ChartArea : public QWidget {
+public:
+    ChartArea(const QImage& surface, std::function<void(Qt::MouseButton, QPointF)> pressed)
+        : m_surface(surface)
+        , m_pressed(std::move(pressed)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_surface);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        m_pressed(event->button(), event->position());
+    }
+
+private:
+    const QImage& m_surface;
+    std::function<void(Qt::MouseButton, QPointF)> m_pressed;
+};
+
+ChartWindow::ChartWindow(app::AppState& state, airportdb::AirportRecord departure,
+                         airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
+                         std::function<void()> end_program)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint)
+    , m_state(state)
+    , m_departure(std::move(departure))
+    , m_destination(std::move(destination))
+    , m_current(m_departure)
+    , m_fsuipc(fsuipc)
+    , m_end_program(std::move(end_program))
+    , m_options(app::DisplayOptions::from_settings(state.settings))
+    , m_surface(min_surface_width, min_surface_height, QImage::Format_RGB32)
+    , m_refresher(this)
+    , m_key_checker(this) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    m_surface.fill(Qt::white);
+
+    m_refresher.setObjectName(QStringLiteral("Chart_Refresher"));
+    m_refresher.setInterval(refresher_interval_ms);
+    m_key_checker.setObjectName(QStringLiteral("KeyPress_Checker"));
+    m_key_checker.setInterval(key_checker_interval_ms);
+    connect(&m_refresher, &QTimer::timeout, this, &ChartWindow::refresh_tick);
+
+    build_controls();
+}
+
+void ChartWindow::build_controls() {
+    auto twips = [this](int value) {
+        return platform::twips_to_pixels(value, m_dpi);
+    };
+
+    m_area = new ChartArea(m_surface, [this](Qt::MouseButton button, QPointF position) {
+        chart_clicked(button, position);
+    });
+    m_area->setObjectName(QStringLiteral("chart_area"));
+    QPalette white_background = m_area->palette();
+    white_background.setColor(QPalette::Window, Qt::white);
+    m_area->setPalette(white_background);
+    setCentralWidget(m_area);
+
+    auto add_label = [&](const char* name, const char* text, int top) {
+        auto* label = new QLabel(QString::fromLatin1(text), m_area);
+        label->setObjectName(QString::fromLatin1(name));
+        label->move(twips(120), twips(top));
+        label->adjustSize();
+        return label;
+    };
+    m_altimeter_label = add_label("altimeter_label", "Altimeter: 0", 120);
+    m_runway_label = add_label("active_runway_label", "Active Runway: -None-", 360);
+    m_zoom_label = add_label("zoom_label", "ZoomRate: 0x", 600);
+    m_pause_label = add_label("pause_label", "PAUSED REFRESHING", 840);
+    QFont bold = m_pause_label->font();
+    bold.setBold(true);
+    bold.setPointSizeF(8.25);
+    m_pause_label->setFont(bold);
+    QPalette dark_red = m_pause_label->palette();
+    dark_red.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    m_pause_label->setPalette(dark_red);
+    m_pause_label->setAutoFillBackground(true);
+    m_pause_label->adjustSize();
+
+    auto add_button = [&](const char* name, const char* text, int top, auto command) {
+        auto* button = new QPushButton(QString::fromLatin1(text), m_area);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(twips(120), twips(top), twips(button_size_twips),
+                            twips(button_size_twips));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, command);
+    };
+    add_button("Command2", "+", 1200, &ChartWindow::zoom_in_command);
+    add_button("Command3", "C", 1560, &ChartWindow::center_on_current_airport);
+    add_button("Command4", "-", 1920, &ChartWindow::zoom_out_command);
+
+    QMenu* view_menu = menuBar()->addMenu(QStringLiteral("View"));
+    view_menu->setObjectName(QStringLiteral("view_chrt"));
+    QAction* departure = view_menu->addAction(QStringLiteral("Departure Airport's Chart"));
+    departure->setObjectName(QStringLiteral("dp_airpt_chrt"));
+    connect(departure, &QAction::triggered, this, &ChartWindow::show_departure_chart);
+    QAction* destination = view_menu->addAction(QStringLiteral("Destination Airport's Chart"));
+    destination->setObjectName(QStringLiteral("dst_airpt_chrt"));
+    connect(destination, &QAction::triggered, this, &ChartWindow::show_destination_chart);
+}
+
+void ChartWindow::open() {
+    place_window();
+    m_shown_on_top = app::vb_true;
+    m_current = m_departure;
+    setWindowTitle(platform::to_qstring(m_current.icao + " Chart"));
+    m_simulator_link = app::vb_false;
+    show();
+    fit_outer_size();
+    try {
+        make_topmost();
+        m_fsuipc.fsuipc_reset();
+        simlink::FsuipcResult result = simlink::FsuipcResult::ok;
+        m_simulator_link =
+            m_fsuipc.fsuipc_open(fs2002_version, result) ? app::vb_true : app::vb_false;
+        if (m_simulator_link) {
+            m_state.settings.follow_aircraft = app::vb_true;
+            m_options.follow_aircraft = app::vb_true;
+        } else {
+            platform::show_message(not_connected_message, platform::MessageIcon::Warning);
+            m_fsuipc.fsuipc_close();
+            m_simulator_link = app::vb_false;
+        }
+        clear_surface();
+        update_view_size();
+        whole_world_box(m_view, m_current.latitude, m_current.longitude);
+        Center_Airport(m_current.longitude, m_current.latitude);
+        for (int step = 0; step < opening_zoom_steps; ++step) {
+            Zoom_In(m_view);
+            set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
+        }
+        Set_View_Scale();
+        m_options = app::DisplayOptions::from_settings(m_state.settings);
+        m_refresher.start();
+        m_pause_label->setAutoFillBackground(false);
+        set_label(m_pause_label, QString());
+    } catch (const std::exception&) {
+        stop_timers();
+        hide();
+        platform::show_message(cannot_open_message, platform::MessageIcon::Error);
+        m_end_program();
+        return;
+    }
+    m_opened = true;
+}
+
+// The settings keep the outer geometry in twips. A window restored wholly outside every screen
+// (a monitor was unplugged since) comes back onto the primary screen with its size.
+void ChartWindow::place_window() {
+    const app::SettingsRecord& s = m_state.settings;
+    const QRect outer(platform::twips_to_pixels(s.chart_left, m_dpi),
+                      platform::twips_to_pixels(s.chart_top, m_dpi),
+                      platform::twips_to_pixels(s.chart_width, m_dpi),
+                      platform::twips_to_pixels(s.chart_height, m_dpi));
+    QPoint top_left = outer.topLeft();
+    const auto screens = QGuiApplication::screens();
+    const bool on_a_screen = std::any_of(screens.begin(), screens.end(), [&outer](QScreen* screen_at) {
+        return screen_at->availableGeometry().intersects(outer);
+    });
+    if (!on_a_screen && QGuiApplication::primaryScreen()) {
+        top_left = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+    }
+    m_outer_size = outer.size();
+    move(top_left);
+    resize(m_outer_size);
+}
+
+// Qt places a window by its frame but sizes it by its client area; once the window is shown and
+// its frame known, the frame's share comes off so that the outer size is the one restored.
+void ChartWindow::fit_outer_size() {
+    const QSize frame_extra = frameGeometry().size() - size();
+    if (frame_extra.width() > 0 || frame_extra.height() > 0) {
+        resize(m_outer_size - frame_extra);
+    }
+}
+
+// Keeps the window above all others without moving or resizing it.
+void ChartWindow::make_topmost() {
+    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
+        const QRect placed = geometry();
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        setGeometry(placed);
+        show();
+    }
+    raise();
+}
+
+void ChartWindow::Center_Airport(double airpt_loc_x, double airpt_loc_y) {
+    stop_timers();
+    clear_surface();
+    center_box(m_view, airpt_loc_x, airpt_loc_y);
+    Set_View_Scale();
+    draw_chart();
+    start_timers();
+}
+
+void ChartWindow::Set_View_Scale() {
+    m_scale = view_scale(m_view);
+}
+
+void ChartWindow::show_departure_chart() {
+    switch_airport(m_departure);
+}
+
+void ChartWindow::show_destination_chart() {
+    switch_airport(m_destination);
+}
+
+void ChartWindow::switch_airport(const airportdb::AirportRecord& airport) {
+    if (!m_refresher.isActive()) {
+        return;
+    }
+    stop_timers();
+    stop_following();
+    m_current = airport;
+    setWindowTitle(platform::to_qstring(m_current.icao + " Chart"));
+    clear_surface();
+    update_view_size();
+    Center_Airport(m_current.longitude, m_current.latitude);
+    start_timers();
+}
+
+void ChartWindow::center_on_current_airport() {
+    if (!m_refresher.isActive()) {
+        return;
+    }
+    stop_following();
+    Center_Airport(m_current.longitude, m_current.latitude);
+}
+
+void ChartWindow::zoom_in_command() {
+    zoom(true);
+}
+
+void ChartWindow::zoom_out_command() {
+    zoom(false);
+}
+
+// At a limit the box stays, but the chart is still redrawn.
+void ChartWindow::zoom(bool in) {
+    if (!m_refresher.isActive()) {
+        return;
+    }
+    stop_timers();
+    clear_surface();
+    if (in ? Zoom_In(m_view) : Zoom_Out(m_view)) {
+        set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
+    }
+    Set_View_Scale();
+    draw_chart();
+    start_timers();
+}
+
+void ChartWindow::refresh_tick() {
+    if (m_shown_on_top) {
+        make_topmost();
+    }
+    clear_surface();
+    draw_chart();
+}
+
+// Only the primary button centres; following is left as it is, so while following the next
+// refresh moves the chart back to the aircraft.
+void ChartWindow::chart_clicked(Qt::MouseButton button, QPointF position) {
+    if (button != Qt::LeftButton || !m_refresher.isActive()) {
+        return;
+    }
+    const BoxPoint p =
+        pointer_to_box(m_scale, position.x(), position.y(), m_area->width(), m_area->height());
+    Center_Airport(p.lon, p.lat);
+}
+
+void ChartWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    window_resized();
+}
+
+void ChartWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        window_resized();
+    }
+}
+
+// Nothing is redrawn here; the next refresh draws at the new size. While minimised the refresh
+// stays off until the window is restored. Before the opening sequence has set the view up there
+// is nothing to refresh.
+void ChartWindow::window_resized() {
+    if (!m_opened) {
+        return;
+    }
+    m_refresher.stop();
+    if (windowState() & Qt::WindowMinimized) {
+        return;
+    }
+    update_view_size();
+    m_refresher.start();
+}
+
+void ChartWindow::update_view_size() {
+    const QSize outer = frameGeometry().size();
+    m_view.view_width_px = outer.width();
+    m_view.view_height_px = outer.height();
+    const QSize needed(std::max({min_surface_width, outer.width(), m_surface.width()}),
+                       std::max({min_surface_height, outer.height(), m_surface.height()}));
+    if (needed != m_surface.size()) {
+        QImage larger(needed, QImage::Format_RGB32);
+        larger.fill(Qt::white);
+        QPainter(&larger).drawImage(0, 0, m_surface);
+        m_surface = std::move(larger);
+    }
+}
+
+void ChartWindow::clear_surface() {
+    platform::QPainterCanvas(m_surface, font()).clear();
+    m_area->update();
+}
+
+void ChartWindow::draw_chart() {
+    {
+        platform::QPainterCanvas canvas(m_surface, font());
+        Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current, m_options,
+                   m_state.magvar_grid);
+    }
+    m_area->update();
+}
+
+void ChartWindow::stop_timers() {
+    m_refresher.stop();
+    m_key_checker.stop();
+}
+
+void ChartWindow::start_timers() {
+    m_refresher.start();
+    m_key_checker.start();
+}
+
+void ChartWindow::stop_following() {
+    m_state.settings.follow_aircraft = app::vb_false;
+    m_options.follow_aircraft = app::vb_false;
+}
+
+void ChartWindow::set_label(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+    label->repaint();
+}
+
+void ChartWindow::closeEvent(QCloseEvent* event) {
+    stop_timers();
+    m_fsuipc.fsuipc_close();
+    m_simulator_link = app::vb_false;
+    app::save_settings(m_state.program_folder, m_state.settings);
+    event->accept();
+    m_end_program();
+}
+
+ChartWindow* open_chart_window(app::AppState& state, airportdb::AirportRecord departure,
+                               airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
+                               std::function<void()> end_program) {
+    auto* window = new ChartWindow(state, std::move(departure), std::move(destination), fsuipc,
+                                   std::move(end_program));
+    window->open();
+    return window;
+}
+
+} // namespace velquist::chart
