@@ -87,7 +87,10 @@ BglImage load_bgl_image(std::FILE* file) {
     if (length < 0 || length > max_image_file_length || std::fseek(file, 0, SEEK_SET) != 0) {
         return {};
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    // Room for the image's extra zero byte up front, so that adding it does not copy the file.
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(length) + 1);
+    bytes.resize(static_cast<std::size_t>(length));
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     return BglImage::from_file_bytes(std::move(bytes));
 }

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Feeds arbitrary bytes through the scan's path for one file: signature check, load from an open
+// file, and the facility walk with a handler that reads the record group it is given.
+#include "scan/bgl_walk.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using velquist::scan::BglImage;
+
+// Reads the group's records the way a decoder walks them, so that every position the walk hands
+// on is read from; fails on some groups to drive the walk's failure stages.
+bool read_group(const BglImage& image, std::int32_t group_pos, const std::string& name) {
+    std::int64_t pos = static_cast<std::int64_t>(group_pos) + 16;
+    const std::int64_t end = image.file_length();
+    std::uint32_t sum = static_cast<std::uint32_t>(name.size());
+    for (int record = 0; record < 64 && pos <= end; ++record) {
+        const auto at = static_cast<std::int32_t>(pos);
+        const std::int32_t id = velquist::scan::read_i32(image, at);
+        const std::int64_t step =
+            static_cast<std::int64_t>(velquist::scan::read_i32(image, at + 4)) + 8;
+        sum += static_cast<std::uint32_t>(id) + velquist::scan::read_u8(image, at + 8);
+        sum += static_cast<std::uint32_t>(velquist::scan::read_text(image, at + 8, 16).size());
+        if (id == 0 || step <= 0) {
+            break;
+        }
+        pos += step;
+    }
+    return (sum & 7) != 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> bytes(data, data + size);
+    std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
+    if (file == nullptr) {
+        return 0;
+    }
+    velquist::scan::bgl_signature_ok(file);
+    const BglImage image = velquist::scan::load_bgl_image(file);
+    std::fclose(file);
+    if (image.bytes.size() != size + 1) {
+        __builtin_trap();
+    }
+    velquist::scan::walk_bgl_image(image, read_group);
+    return 0;
+}
