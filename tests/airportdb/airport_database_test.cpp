@@ -1,0 +1,408 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "airportdb/airport_database.h"
+#include "airportdb/airport_record_codec.h"
+#include "support/temp_folder.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace velquist::airportdb {
+namespace {
+
+using testing::TempFolder;
+
+// Little-endian bytes pushed one by one, independently of the program's writer.
+struct Bytes {
+    std::vector<std::uint8_t> b;
+
+    Bytes& u16(std::uint16_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+        return *this;
+    }
+    Bytes& u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+        return *this;
+    }
+    Bytes& u64(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+        return *this;
+    }
+    Bytes& text(std::string_view s) {
+        u16(static_cast<std::uint16_t>(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+};
+
+AirportRecord named(std::string name, std::string icao, double latitude = 0) {
+    AirportRecord r;
+    r.name = std::move(name);
+    r.icao = std::move(icao);
+    r.latitude = latitude;
+    return r;
+}
+
+std::vector<std::uint8_t> database_bytes(const TempFolder& dir) {
+    return dir.read("world_airports.dat");
+}
+
+void write_database(const TempFolder& dir, const std::vector<std::uint8_t>& bytes) {
+    dir.write("world_airports.dat", bytes);
+}
+
+std::vector<std::int32_t> positions(const std::vector<AirportHead>& heads) {
+    std::vector<std::int32_t> p;
+    for (const auto& h : heads) {
+        p.push_back(h.position);
+    }
+    return p;
+}
+
+// Appends the records in order and gives their start positions.
+std::vector<std::int32_t> append_all(const TempFolder& dir, std::vector<AirportRecord> records) {
+    std::vector<std::int32_t> starts;
+    std::int32_t next = 1;
+    for (auto& r : records) {
+        starts.push_back(next);
+        EXPECT_TRUE(append_airport(dir.str(), r));
+        next = r.next_pos;
+    }
+    return starts;
+}
+
+TEST(AirportDatabaseLayout, SmallestRecordIsSeventyTwoBytesWrittenByHand) {
+    TempFolder dir;
+    AirportRecord r = named("ABC", "XYZ", 1.5);
+    r.longitude = -2.0;
+    r.elevation_ft = 433;
+    ASSERT_TRUE(append_airport(dir.str(), r));
+
+    Bytes expected;
+    expected.text("ABC").text("XYZ").u32(73);
+    expected.u64(0x3FF8000000000000).u64(0xC000000000000000).u32(433);
+    for (int i = 0; i < 7; ++i) {
+        expected.u16(0); // the seven empty frequencies
+    }
+    for (int i = 0; i < 4; ++i) {
+        expected.u16(0).u32(0); // an absent list and its count of 0
+    }
+    ASSERT_EQ(expected.b.size(), 72u);
+    EXPECT_EQ(database_bytes(dir), expected.b);
+    EXPECT_EQ(r.next_pos, 73);
+
+    // A second record starts where the first one's next_pos says.
+    AirportRecord second = named("D", "E");
+    ASSERT_TRUE(append_airport(dir.str(), second));
+    EXPECT_EQ(second.next_pos, 73 + 2 + 1 + 2 + 1 + 4 + 8 + 8 + 4 + 14 + 24);
+    EXPECT_EQ(load_airport(dir.str(), 73), second);
+}
+
+// A record with two runways and one taxiway path, every byte written out by hand.
+Bytes two_runway_record_bytes() {
+    Bytes b;
+    b.text("Two").text("TWO").u32(0);
+    b.u64(0).u64(0).u32(0);
+    b.text("118.3"); // clearance
+    for (int i = 0; i < 6; ++i) {
+        b.u16(0);
+    }
+    b.u16(1).u32(3).u32(0); // runways: one dimension, three elements, lower bound 0
+    for (const char* id : {"9L", "4"}) {
+        b.text(id).text("27R");
+        b.u64(0x4000000000000000).u64(0).u64(0).u64(0); // end1_lat 2.0
+        b.u32(12);                                      // elevation_ft
+        b.u16(90).u16(270);                             // the two headings
+        b.u32(5000).u32(150);                           // length_raw, width_raw
+        b.text("110.3").text("");
+    }
+    b.text("").text("").u64(0).u64(0).u64(0).u64(0).u32(0).u16(0).u16(0).u32(0).u32(0);
+    b.text("").text(""); // the empty spare element
+    b.u32(2);            // runway_count
+    b.u16(0).u32(0);     // no taxiway points
+    b.u16(0).u32(0);     // no parkings
+    b.u16(1).u32(1).u32(0).u32(1).u32(3).u32(4).text("Runway 9L");
+    b.u32(1); // taxi_path_count
+    return b;
+}
+
+TEST(AirportDatabaseLayout, RunwayListHoldsOneElementMoreThanItsCount) {
+    const Bytes fixture = two_runway_record_bytes();
+    const auto r = decode_airport_record(fixture.b);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->freq_clearance, "118.3");
+    EXPECT_EQ(r->runway_count, 2);
+    ASSERT_EQ(r->runways.elements.size(), 3u);
+    EXPECT_EQ(r->runways.elements[0].designator, "9L");
+    EXPECT_EQ(r->runways.elements[0].end1_lat, 2.0);
+    EXPECT_EQ(r->runways.elements[0].mag_heading_recip, 270);
+    EXPECT_EQ(r->runways.elements[1].designator, "4");
+    EXPECT_EQ(r->runways.elements[1].ils_freq, "110.3");
+    EXPECT_EQ(r->runways.elements[2], RunwayEntry{});
+    EXPECT_FALSE(r->taxi_points.present);
+    ASSERT_EQ(r->taxi_path_count, 1);
+    EXPECT_EQ(r->taxi_paths.elements[0], (TaxiwayPath{1, 3, 4, "Runway 9L"}));
+    EXPECT_EQ(encode_airport_record(*r), fixture.b);
+}
+
+TEST(AirportDatabaseLayout, EveryFieldRoundTripsThroughTheFile) {
+    TempFolder dir;
+    AirportRecord r = named("Seattle \xC9", "KSEA", 47.4479);
+    r.longitude = -122.3103;
+    r.elevation_ft = -12;
+    r.freq_clearance = "128";
+    r.freq_ground = "121.7";
+    r.freq_tower = "119.9";
+    r.freq_departure = "120.4";
+    r.freq_approach = "119.2";
+    r.freq_center = "125.6";
+    r.freq_atis = "118";
+    r.runways.present = true;
+    r.runways.elements = {
+        {"16L", "34R", 47.46, -122.31, 47.43, -122.31, 400, 162, 342, 11901, 150, "111.7", ""}, {}};
+    r.runway_count = 1;
+    r.taxi_points = {true, 0, {{2, 47.45, -122.3}, {0, 47.451, -122.301}}};
+    r.taxi_point_count = 2;
+    r.parkings = {true, 0, {{"GATE A 5", 47.44, -122.29, 98}}};
+    r.parking_count = 1;
+    r.taxi_paths = {true, 0, {{0, 0, 1, "B"}, {2, 1, 0, "0"}}};
+    r.taxi_path_count = 2;
+    ASSERT_TRUE(append_airport(dir.str(), r));
+    EXPECT_EQ(load_airport(dir.str(), 1), r);
+}
+
+TEST(AirportDatabaseLayout, DamagedRecordBytesDoNotLoad) {
+    const std::vector<std::uint8_t> good = two_runway_record_bytes().b;
+    ASSERT_TRUE(decode_airport_record(good).has_value());
+    // Every cut of the record falls short of some field.
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(decode_airport_record(std::span(good).first(n)).has_value());
+    }
+    // Where the runways' dimension count lies: behind the texts, next_pos, the reference point,
+    // the elevation and the seven frequencies.
+    const std::size_t runways_at = 2 + 3 + 2 + 3 + 4 + 20 + (2 + 5) + 6 * 2;
+    struct ByteCase {
+        const char* name;
+        std::size_t offset;
+        std::vector<std::uint8_t> bytes;
+    };
+    const ByteCase byte_cases[] = {
+        {"two dimensions", runways_at, {2, 0}},
+        {"element count beyond the bytes left", runways_at + 2, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"element count one short", runways_at + 2, {2, 0, 0, 0}},
+    };
+    for (const ByteCase& c : byte_cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> damaged = good;
+        std::copy(c.bytes.begin(), c.bytes.end(),
+                  damaged.begin() + static_cast<std::ptrdiff_t>(c.offset));
+        EXPECT_FALSE(decode_airport_record(damaged).has_value());
+    }
+    // Counts that disagree with their lists: whoever indexes the lists by the counts would read
+    // outside them.
+    const AirportRecord sound = *decode_airport_record(good);
+    struct CountCase {
+        const char* name;
+        void (*damage)(AirportRecord&);
+    };
+    const CountCase count_cases[] = {
+        {"runway_count beyond the list",
+         [](AirportRecord& r) {
+             r.runway_count = 7;
+         }},
+        {"runway_count equal to the list's size",
+         [](AirportRecord& r) {
+             r.runway_count = 3;
+         }},
+        {"negative runway_count",
+         [](AirportRecord& r) {
+             r.runway_count = -1;
+         }},
+        {"path count beyond the list",
+         [](AirportRecord& r) {
+             r.taxi_path_count = 2;
+         }},
+        {"count of an absent list",
+         [](AirportRecord& r) {
+             r.parking_count = 1;
+         }},
+    };
+    for (const CountCase& c : count_cases) {
+        SCOPED_TRACE(c.name);
+        AirportRecord r = sound;
+        c.damage(r);
+        EXPECT_FALSE(decode_airport_record(encode_airport_record(r)).has_value());
+    }
+}
+
+TEST(AirportDatabaseWalk, EmptyOrMissingDatabaseListsNothingAndIsCreated) {
+    TempFolder dir;
+    EXPECT_TRUE(list_airports(dir.str()).empty());
+    EXPECT_TRUE(dir.exists("world_airports.dat"));
+    EXPECT_TRUE(database_bytes(dir).empty());
+    EXPECT_FALSE(read_airport_list(dir.str()).damaged);
+    EXPECT_FALSE(load_airport(dir.str(), 1).has_value());
+    EXPECT_FALSE(find_airport(dir.str(), " - ").has_value());
+}
+
+TEST(AirportDatabaseWalk, EmptyFieldsHideNothingBehindThem) {
+    TempFolder dir;
+    const auto starts = append_all(dir, {named("Alpha", "AAAA"), named("No Icao", ""),
+                                         named("", ""), named("", "NONA"), named("Omega", "ZZZZ")});
+    const AirportList list = read_airport_list(dir.str());
+    EXPECT_FALSE(list.damaged);
+    const std::vector<AirportHead> expected = {{"Alpha", "AAAA", starts[0]},
+                                               {"No Icao", "", starts[1]},
+                                               {"", "NONA", starts[3]},
+                                               {"Omega", "ZZZZ", starts[4]}};
+    EXPECT_EQ(list.heads, expected);
+    EXPECT_EQ(load_airport(dir.str(), starts[1])->name, "No Icao");
+    EXPECT_FALSE(load_airport(dir.str(), starts[2]).has_value());
+    EXPECT_EQ(load_airport(dir.str(), starts[4])->icao, "ZZZZ");
+    EXPECT_EQ(find_airport(dir.str(), " - No Icao")->name, "No Icao");
+}
+
+// Overwrites the next_pos of a record whose name and ICAO are one letter each.
+void set_next(std::vector<std::uint8_t>& file, std::int32_t start, std::int32_t value) {
+    const auto at = static_cast<std::size_t>(start - 1 + 6);
+    for (int i = 0; i < 4; ++i) {
+        file[at + static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+    }
+}
+
+TEST(AirportDatabaseWalk, DamagedNextPosEndsTheWalkThere) {
+    using File = std::vector<std::uint8_t>;
+    using Starts = std::vector<std::int32_t>;
+    struct Case {
+        const char* name;
+        // Changes the file holding records A, B, C.
+        void (*damage)(File& file, const Starts& starts);
+        std::size_t listed;
+    };
+    const Case cases[] = {
+        {"truncated last record", [](File& file, const Starts&) { file.resize(file.size() - 5); },
+         2},
+        {"last record cut inside its head",
+         [](File& file, const Starts& s) { file.resize(static_cast<std::size_t>(s[2] - 1 + 3)); },
+         2},
+        {"next_pos pointing backwards",
+         [](File& file, const Starts& s) { set_next(file, s[1], 1); }, 1},
+        {"next_pos pointing at its own record",
+         [](File& file, const Starts& s) { set_next(file, s[1], s[1]); }, 1},
+        {"next_pos past the end",
+         [](File& file, const Starts& s) {
+             set_next(file, s[1], static_cast<std::int32_t>(file.size()) + 2);
+         },
+         1},
+        {"negative next_pos", [](File& file, const Starts& s) { set_next(file, s[1], -5); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const auto starts = append_all(dir, {named("A", "A"), named("B", "B"), named("C", "C")});
+        auto file = database_bytes(dir);
+        c.damage(file, starts);
+        write_database(dir, file);
+        const AirportList list = read_airport_list(dir.str());
+        EXPECT_TRUE(list.damaged);
+        EXPECT_EQ(positions(list.heads),
+                  std::vector<std::int32_t>(starts.begin(), starts.begin() + c.listed));
+        // The record that cannot be stepped over cannot be loaded either.
+        EXPECT_FALSE(load_airport(dir.str(), starts[c.listed]).has_value());
+        EXPECT_TRUE(load_airport(dir.str(), starts[0]).has_value());
+    }
+}
+
+TEST(AirportDatabaseWalk, LoadOutsideTheFileGivesNothing) {
+    TempFolder dir;
+    const auto starts = append_all(dir, {named("A", "A")});
+    const auto length = static_cast<std::int32_t>(database_bytes(dir).size());
+    for (const std::int32_t position : {0, -1, length + 1, length + 1000, INT32_MAX, 2}) {
+        SCOPED_TRACE(position);
+        EXPECT_FALSE(load_airport(dir.str(), position).has_value());
+    }
+}
+
+TEST(AirportDatabaseFind, LastExactMatchWins) {
+    TempFolder dir;
+    append_all(dir, {named("Boeing Field", "KBFI", 1), named("Seattle", "KSEA", 2),
+                     named("Boeing Field", "KBFI", 3), named("Seattle", "KSEA ", 4)});
+    EXPECT_EQ(find_airport(dir.str(), "KBFI - Boeing Field")->latitude, 3);
+    EXPECT_EQ(find_airport(dir.str(), "KSEA - Seattle")->latitude, 2);
+    EXPECT_FALSE(find_airport(dir.str(), "ksea - seattle").has_value());
+    EXPECT_FALSE(find_airport(dir.str(), "KSEA -  Seattle").has_value());
+
+    const FoundAirports both = find_airports(dir.str(), "KSEA - Seattle", "KBFI - Boeing Field");
+    EXPECT_EQ(both.departure->latitude, 2);
+    EXPECT_EQ(both.destination->latitude, 3);
+    const FoundAirports same =
+        find_airports(dir.str(), "KBFI - Boeing Field", "KBFI - Boeing Field");
+    EXPECT_EQ(same.departure, same.destination);
+    EXPECT_EQ(same.departure->latitude, 3);
+    const FoundAirports none = find_airports(dir.str(), "KBFI - Boeing Field", "nothing");
+    EXPECT_TRUE(none.departure.has_value());
+    EXPECT_FALSE(none.destination.has_value());
+}
+
+TEST(AirportDatabaseAppend, FolderThatCannotHoldTheFileWritesNothing) {
+    TempFolder dir;
+    AirportRecord r = named("A", "A");
+    EXPECT_FALSE(append_airport((dir.path() / "missing").string(), r));
+    EXPECT_EQ(r.next_pos, 0);
+    EXPECT_FALSE(dir.exists("missing"));
+}
+
+// Restores the file size limit and the signal it raises when a test ends.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_previous{};
+    void (*m_handler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+TEST(AirportDatabaseAppend, ShortWriteLeavesTheFileAsItWas) {
+    TempFolder dir;
+    append_all(dir, {named("Alpha", "AAAA")});
+    const auto before = database_bytes(dir);
+    AirportRecord big = named(std::string(3000, 'n'), "BIG");
+    {
+        // Room for part of the record only: the write comes up short.
+        FileSizeLimit limit(before.size() + 100);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_FALSE(append_airport(dir.str(), big));
+    }
+    EXPECT_EQ(big.next_pos, 0);
+    EXPECT_EQ(database_bytes(dir), before);
+    EXPECT_EQ(list_airports(dir.str()).size(), 1u);
+    // The file takes the record once there is room again.
+    ASSERT_TRUE(append_airport(dir.str(), big));
+    EXPECT_EQ(list_airports(dir.str()).size(), 2u);
+    EXPECT_EQ(load_airport(dir.str(), static_cast<std::int32_t>(before.size()) + 1), big);
+}
+
+} // namespace
+} // namespace velquist::airportdb
