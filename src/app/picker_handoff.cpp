@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/picker_handoff.h"
 
-#include "picker/loaded_airports_window.h"
+#include "chart/chart_window.h"
 #include "picker/picker_window.h"
+#include "simlink/fsuipc_client.h"
 
 namespace velquist::app {
 
-void open_chart_window(AppState&, airportdb::AirportRecord departure,
+void open_chart_window(AppState& state, airportdb::AirportRecord departure,
                        airportdb::AirportRecord destination, std::function<void()> end_program) {
-    auto* window = new picker::LoadedAirportsWindow(std::move(departure), std::move(destination),
-                                                    std::move(end_program));
-    window->show();
+    chart::open_chart_window(state, std::move(departure), std::move(destination),
+                             simlink::fsuipc_client(), std::move(end_program));
 }
 
 QWidget* open_airport_picker(AppState& state, std::function<void()> end_program,
