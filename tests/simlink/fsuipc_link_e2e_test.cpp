@@ -1,0 +1,360 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The client over the POSIX transport against tools/fsuipc-sim running as its own process.
+#include "platform/sim_transport_posix.h"
+#include "platform/sim_transport_posix_access.h"
+#include "platform/sim_transport_posix_frames.h"
+#include "simlink/fsuipc_client.h"
+#include "stand_in_process.h"
+#include "support/temp_folder.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+
+namespace velquist::simlink {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::QuickTransport;
+using testing::StandInProcess;
+
+constexpr uid_t other_user = 65534;
+
+class FsuipcLinkTest : public ::testing::Test {
+protected:
+    std::string socket_of(const char* window_class) const { return directory + "/" + window_class; }
+
+    testing::TempFolder folder;
+    std::string directory = (folder.path() / "run").string();
+    platform::PosixSimTransport transport{directory};
+};
+
+// Reads the six values of the live refresh, each in its own exchange.
+struct SixValues {
+    std::int32_t latitude = 0;
+    std::int32_t longitude = 0;
+    std::int32_t heading = 0;
+    std::uint16_t qnh = 0;
+    std::uint16_t wind_direction = 0;
+    std::uint16_t wind_speed = 0xFFFF;
+};
+
+bool read_six_values(FsuipcClient& client, SixValues& values, FsuipcResult& result) {
+    const std::array<std::tuple<std::uint32_t, std::uint32_t, void*>, 6> reads{{
+        {0x0564, 4, &values.latitude},
+        {0x056C, 4, &values.longitude},
+        {0x0580, 4, &values.heading},
+        {0x0EC6, 2, &values.qnh},
+        {0x04DA, 2, &values.wind_direction},
+        {0x04D8, 2, &values.wind_speed},
+    }};
+    for (const auto& [offset, size, destination] : reads) {
+        if (!client.fsuipc_read(offset, size, destination, result) ||
+            !client.fsuipc_process(result)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A child process's exit status, waited for within a bound; -1 when it did not end normally in
+// time.
+int wait_for_child(pid_t child) {
+    for (int i = 0; i < 1000; ++i) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+TEST_F(FsuipcLinkTest, ClientReadsTheScriptedFlight) {
+    StandInProcess stand_in(directory, {"--print"});
+    ASSERT_TRUE(stand_in.ready());
+    FsuipcClient client(transport);
+    FsuipcResult result = FsuipcResult::bad_answer;
+    ASSERT_TRUE(client.fsuipc_open(6, result));
+    EXPECT_EQ(client.fsuipc_version(), 0x19980005);
+    EXPECT_EQ(client.simulator_version(), 6);
+    SixValues values;
+    ASSERT_TRUE(read_six_values(client, values, result));
+    client.fsuipc_close();
+
+    // The flight starts taxiing east on the apron south-west of the airport.
+    const double latitude = values.latitude * 90.0 / 10001750.0;
+    EXPECT_NEAR(latitude, 47.4479, 0.02);
+    EXPECT_LT(latitude, 47.4479);
+    EXPECT_NEAR(values.longitude * 360.0 / 4294967296.0, -122.3103, 0.02);
+    EXPECT_EQ(values.heading, 0x40000000);
+    EXPECT_NEAR(values.qnh / 16.0, 1013.25, 8.1);
+    EXPECT_NEAR(values.wind_direction * 360.0 / 65536.0, 270.0, 40.1);
+    EXPECT_LE(values.wind_speed, 14);
+
+    EXPECT_EQ(stand_in.stop(SIGTERM), 0);
+    const std::string printed = stand_in.output();
+    EXPECT_NE(printed.find("exchange 1 (taxi): read 0x3304/4 0x19980005; read 0x3308/4 "
+                           "0xFADE0006; write 0x330A/2;"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("exchange 7 (taxi): read 0x04D8/2 wind "), std::string::npos) << printed;
+    EXPECT_FALSE(std::filesystem::exists(socket_of("FS98MAIN")));
+}
+
+TEST_F(FsuipcLinkTest, NoStandInMeansNoSimulator) {
+    FsuipcClient client(transport);
+    FsuipcResult result = FsuipcResult::ok;
+    EXPECT_FALSE(client.fsuipc_open(6, result));
+    EXPECT_EQ(result, FsuipcResult::no_simulator);
+}
+
+TEST_F(FsuipcLinkTest, EachFaultOfTheStandInGivesItsCode) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::uint32_t requested_version;
+        FsuipcResult code;
+    };
+    const Case cases[] = {
+        {"no answer", {"--no-answer"}, 6, FsuipcResult::timed_out},
+        {"answer 0", {"--answer", "0"}, 6, FsuipcResult::bad_answer},
+        {"answer 2", {"--answer", "2"}, 6, FsuipcResult::bad_answer},
+        {"old FSUIPC under FS98MAIN",
+         {"--fsuipc-version", "0x19980004"},
+         6,
+         FsuipcResult::version_check_failed_fs98main},
+        {"old FSUIPC under UIPCMAIN",
+         {"--class", "UIPCMAIN", "--fsuipc-version", "0x19980004"},
+         6,
+         FsuipcResult::version_check_failed_uipcmain},
+        {"not the signature",
+         {"--signature-tag", "0xBEEF"},
+         6,
+         FsuipcResult::version_check_failed_fs98main},
+        {"other simulator", {"--simulator-version", "7"}, 6, FsuipcResult::wrong_simulator_version},
+        {"other simulator, any accepted", {"--simulator-version", "7"}, 0, FsuipcResult::ok},
+        {"UIPCMAIN", {"--class", "UIPCMAIN"}, 6, FsuipcResult::ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInProcess stand_in(directory, c.arguments);
+        ASSERT_TRUE(stand_in.ready());
+        QuickTransport quick(transport);
+        FsuipcClient client(quick);
+        FsuipcResult result = FsuipcResult::ok;
+        EXPECT_EQ(client.fsuipc_open(c.requested_version, result), c.code == FsuipcResult::ok);
+        EXPECT_EQ(result, c.code);
+        EXPECT_EQ(client.is_open(), c.code == FsuipcResult::ok);
+        if (c.code == FsuipcResult::timed_out) {
+            EXPECT_EQ(quick.asked_timeouts, std::vector<std::chrono::milliseconds>(11, 2000ms));
+            EXPECT_EQ(quick.asked_waits, std::vector<std::chrono::milliseconds>(10, 100ms));
+        }
+        client.fsuipc_close();
+        EXPECT_EQ(stand_in.stop(SIGTERM), 0);
+    }
+}
+
+TEST_F(FsuipcLinkTest, CrashedStandInFailsTheSendAndCanBeRestarted) {
+    {
+        StandInProcess stand_in(directory, {"--crash-after", "2"});
+        ASSERT_TRUE(stand_in.ready());
+        QuickTransport quick(transport);
+        FsuipcClient client(quick);
+        FsuipcResult result = FsuipcResult::ok;
+        ASSERT_TRUE(client.fsuipc_open(6, result));
+        std::int32_t latitude = 0;
+        ASSERT_TRUE(client.fsuipc_read(0x0564, 4, &latitude, result));
+        ASSERT_TRUE(client.fsuipc_process(result));
+        EXPECT_EQ(stand_in.wait_for_exit(10s), 3);
+        // The dead socket stays behind; sending to it is a system error on every try.
+        EXPECT_TRUE(std::filesystem::exists(socket_of("FS98MAIN")));
+        ASSERT_TRUE(client.fsuipc_read(0x0564, 4, &latitude, result));
+        EXPECT_FALSE(client.fsuipc_process(result));
+        EXPECT_EQ(result, FsuipcResult::send_failed);
+        EXPECT_EQ(quick.asked_timeouts.size(), 2u + 11u);
+    }
+    StandInProcess again(directory, {});
+    ASSERT_TRUE(again.ready());
+    FsuipcClient client(transport);
+    FsuipcResult result = FsuipcResult::bad_answer;
+    EXPECT_TRUE(client.fsuipc_open(6, result));
+}
+
+TEST_F(FsuipcLinkTest, StandInEndsCleanlyOnEachStopSignal) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        StandInProcess stand_in(directory, {});
+        ASSERT_TRUE(stand_in.ready());
+        EXPECT_EQ(stand_in.stop(signal_number), 0);
+        EXPECT_FALSE(std::filesystem::exists(socket_of("FS98MAIN")));
+    }
+}
+
+TEST_F(FsuipcLinkTest, SecondStandInOnTheSameClassIsRefused) {
+    StandInProcess first(directory, {});
+    ASSERT_TRUE(first.ready());
+    StandInProcess second(directory, {});
+    EXPECT_FALSE(second.ready());
+    EXPECT_EQ(second.wait_for_exit(10s), 1);
+    FsuipcClient client(transport);
+    FsuipcResult result = FsuipcResult::bad_answer;
+    EXPECT_TRUE(client.fsuipc_open(6, result));
+}
+
+// The checks that keep other users out, tried as root by acting as another user.
+class OtherUserTest : public FsuipcLinkTest {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) {
+            GTEST_SKIP() << "acting as another user needs root";
+        }
+    }
+};
+
+TEST_F(OtherUserTest, ClientRefusesASocketOrFolderNotPrivateToThisUser) {
+    struct Case {
+        const char* name;
+        std::function<int(const std::string& folder, const std::string& socket)> change;
+    };
+    const Case cases[] = {
+        {"socket of another user",
+         [](const auto&, const auto& socket) {
+             return chown(socket.c_str(), other_user, other_user);
+         }},
+        {"folder of another user",
+         [](const auto& dir, const auto&) {
+             return chown(dir.c_str(), other_user, other_user);
+         }},
+        {"folder open to others",
+         [](const auto& dir, const auto&) {
+             return chmod(dir.c_str(), 0755);
+         }},
+        {"socket behind a link",
+         [](const auto&, const auto& socket) {
+             const std::string moved = socket + "-moved";
+             return rename(socket.c_str(), moved.c_str()) | symlink(moved.c_str(), socket.c_str());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            StandInProcess stand_in(directory, {});
+            ASSERT_TRUE(stand_in.ready());
+            FsuipcClient client(transport);
+            FsuipcResult result = FsuipcResult::bad_answer;
+            ASSERT_TRUE(client.fsuipc_open(6, result));
+            client.fsuipc_close();
+
+            ASSERT_EQ(c.change(directory, socket_of("FS98MAIN")), 0);
+            EXPECT_FALSE(client.fsuipc_open(6, result));
+            EXPECT_EQ(result, FsuipcResult::no_simulator);
+            EXPECT_EQ(stand_in.stop(SIGTERM), 0);
+        }
+        std::filesystem::remove_all(directory);
+    }
+}
+
+TEST_F(OtherUserTest, ClientRefusesAListenerOfAnotherUser) {
+    ASSERT_TRUE(platform::make_private_directory(directory));
+    const sockaddr_un address = platform::socket_address(socket_of("FS98MAIN"));
+    std::array<int, 2> signal_pipe{};
+    ASSERT_EQ(pipe(signal_pipe.data()), 0);
+    // Bound by this user, so the socket file is this user's; listening as another, so the peer
+    // at every connection is not.
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+            setuid(other_user) != 0 || listen(fd, 4) != 0 || write(signal_pipe[1], "r", 1) != 1) {
+            _exit(1);
+        }
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    close(signal_pipe[1]);
+    pollfd watch{signal_pipe[0], POLLIN, 0};
+    char byte = 0;
+    const bool listening = poll(&watch, 1, 10000) == 1 && read(signal_pipe[0], &byte, 1) == 1;
+    close(signal_pipe[0]);
+
+    EXPECT_TRUE(listening);
+    EXPECT_TRUE(platform::own_socket(socket_of("FS98MAIN")));
+    FsuipcClient client(transport);
+    FsuipcResult result = FsuipcResult::ok;
+    EXPECT_FALSE(client.fsuipc_open(6, result));
+    EXPECT_EQ(result, FsuipcResult::no_simulator);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+TEST_F(OtherUserTest, StandInNeverServesAnotherUser) {
+    StandInProcess stand_in(directory, {});
+    ASSERT_TRUE(stand_in.ready());
+    // Opened up as if by mistake, so that only the check of the peer stands in the way.
+    ASSERT_EQ(chmod(directory.c_str(), 0711), 0);
+    ASSERT_EQ(chmod(socket_of("FS98MAIN").c_str(), 0666), 0);
+    const sockaddr_un address = platform::socket_address(socket_of("FS98MAIN"));
+    const std::vector<std::uint8_t> frame = platform::encode_request({"FSASMLIB:IPC", 0, 0});
+
+    // Exit status of the sender: 1 answered, 0 closed without an answer, 2 and up failed.
+    struct Case {
+        const char* name;
+        bool as_other_user;
+        int exit_status;
+    };
+    for (const Case& c : {Case{"this user", false, 1}, Case{"another user", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (c.as_other_user && setuid(other_user) != 0) {
+                _exit(2);
+            }
+            const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+            if (fd < 0 ||
+                connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+                _exit(3);
+            }
+            if (send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) !=
+                static_cast<ssize_t>(frame.size())) {
+                _exit(4);
+            }
+            pollfd watch{fd, POLLIN, 0};
+            if (poll(&watch, 1, 10000) != 1) {
+                _exit(5);
+            }
+            std::array<char, 64> answer{};
+            const ssize_t got = recv(fd, answer.data(), answer.size(), 0);
+            // A connection closed with the request unread reads as reset.
+            const bool closed = got == 0 || (got < 0 && errno == ECONNRESET);
+            _exit(got > 0 ? 1 : closed ? 0 : 6);
+        }
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(wait_for_child(child), c.exit_status);
+    }
+    EXPECT_EQ(stand_in.stop(SIGTERM), 0);
+}
+
+TEST_F(OtherUserTest, StandInRefusesAFolderOfAnotherUser) {
+    ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+    ASSERT_EQ(chown(directory.c_str(), other_user, other_user), 0);
+    StandInProcess stand_in(directory, {});
+    EXPECT_FALSE(stand_in.ready());
+    EXPECT_EQ(stand_in.wait_for_exit(10s), 1);
+}
+
+} // namespace
+} // namespace velquist::simlink
