@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads arbitrary bytes as world_airports.dat: the walk, every listed record's load, the lookups
+// by line text, and loads at positions the bytes pick. Whatever the file holds, nothing may read
+// outside it or loop, and every listed record must load with the head it was listed with.
+#include "airportdb/airport_database.h"
+#include "airportdb/airport_record_codec.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace velquist;
+
+const std::string& scratch_folder() {
+    static const std::string folder = [] {
+        const fs::path path =
+            fs::temp_directory_path() / ("velquist-fuzz-database-" + std::to_string(::getpid()));
+        fs::create_directories(path);
+        return path.string();
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& folder = scratch_folder();
+    {
+        std::ofstream out(fs::path(folder) / std::string(airportdb::database_file_name),
+                          std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    const airportdb::AirportList list = airportdb::read_airport_list(folder);
+    for (const airportdb::AirportHead& head : list.heads) {
+        const auto record = airportdb::load_airport(folder, head.position);
+        if (record && (record->name != head.name || record->icao != head.icao)) {
+            __builtin_trap();
+        }
+    }
+    if (!list.heads.empty()) {
+        const airportdb::AirportHead& last = list.heads.back();
+        airportdb::find_airports(folder, last.icao + " - " + last.name,
+                                 list.heads.front().icao + " - " + list.heads.front().name);
+    }
+    for (std::size_t i = 0; i + 4 <= size && i < 64; i += 4) {
+        std::uint32_t position = 0;
+        for (std::size_t b = 0; b < 4; ++b) {
+            position |= static_cast<std::uint32_t>(data[i + b]) << (8 * b);
+        }
+        airportdb::load_airport(folder, std::bit_cast<std::int32_t>(position));
+    }
+    // The codec straight on the bytes: a record that decodes encodes back to the bytes it came
+    // from.
+    if (const auto record = airportdb::decode_airport_record(std::span(data, size))) {
+        const auto bytes = airportdb::encode_airport_record(*record);
+        if (bytes.size() > size || !std::equal(bytes.begin(), bytes.end(), data)) {
+            __builtin_trap();
+        }
+    }
+    return 0;
+}

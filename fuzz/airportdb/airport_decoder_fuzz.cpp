@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Decodes arbitrary bytes as one airport's record group and appends it to a scratch database,
+// which is then listed and loaded back: the record must come back byte for byte as decoded.
+#include "airportdb/airport_database.h"
+#include "airportdb/airport_decoder.h"
+#include "airportdb/airport_record_codec.h"
+#include "scan/bgl_image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace velquist;
+
+const std::string& scratch_folder() {
+    static const std::string folder = [] {
+        const fs::path path =
+            fs::temp_directory_path() / ("velquist-fuzz-decoder-" + std::to_string(::getpid()));
+        fs::create_directories(path);
+        return path.string();
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const scan::BglImage image =
+        scan::BglImage::from_file_bytes(std::vector<std::uint8_t>(data, data + size));
+    static const scan::MagVarGrid grid = [] {
+        scan::MagVarGrid g;
+        for (std::size_t k = 0; k < g.values.size(); ++k) {
+            g.values[k] = static_cast<std::int16_t>(k * 7919);
+        }
+        return g;
+    }();
+    const std::string& folder = scratch_folder();
+    std::error_code ec;
+    fs::remove(fs::path(folder) / std::string(airportdb::database_file_name), ec);
+
+    std::int32_t count = 0;
+    bool write_failed = false;
+    const airportdb::DecodeContext ctx{folder, &grid, &count, &write_failed};
+    const std::string name = "Fuzz";
+    if (!airportdb::decode_airport(image, 0, name, ctx) || count != 1 || write_failed) {
+        __builtin_trap();
+    }
+    airportdb::AirportRecord expected = airportdb::decode_airport_facilities(image, 0, name, grid);
+    const auto heads = airportdb::list_airports(folder);
+    if (heads.size() != 1 || heads[0].position != 1) {
+        __builtin_trap();
+    }
+    const auto loaded = airportdb::load_airport(folder, 1);
+    if (!loaded) {
+        __builtin_trap();
+    }
+    expected.next_pos = loaded->next_pos;
+    // Compared as stored bytes, so that a not-a-number compares equal to itself.
+    if (airportdb::encode_airport_record(*loaded) != airportdb::encode_airport_record(expected)) {
+        __builtin_trap();
+    }
+    return 0;
+}
