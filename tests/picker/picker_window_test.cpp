@@ -2,6 +2,8 @@
 #include "airportdb/airport_database.h"
 #include "app/settings_record.h"
 #include "picker/picker_window.h"
+#include "scan/scan_driver.h"
+#include "scan_driver/sim_world.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
@@ -254,6 +256,80 @@ TEST_F(PickerWindowTest, TypingCompletesOnTheIcaoAndOnWordsOfTheName) {
     emit completer->activated(completions->index(0, 0).data().toString());
     click("set_departure");
     EXPECT_EQ(departure(), "KBFI - Boeing Field King Co Intl");
+}
+
+// A first run: the picker hosts the scan, one file per Scan_Bgls tick.
+class PickerScanTest : public PickerWindowTest {
+protected:
+    void SetUp() override {
+        state.program_folder = world.program_folder();
+        state.scan_fs_path = world.fs_path();
+        state.scan_fs_version = 1;
+        state.first_run = true;
+        state.settings = app::default_settings(world.fs_path(), 1);
+        ASSERT_TRUE(app::create_settings(state.program_folder, state.settings));
+    }
+
+    testing::SimWorld world;
+};
+
+TEST_F(PickerScanTest, AFirstRunScansThenListsTheNewDatabase) {
+    world.write_bgl("Scenery/World/scenery/one.bgl",
+                    {{"KSEA", "Seattle Tacoma Intl"}, {"KBFI", "Boeing Field King Co Intl"}});
+    world.write_bgl("Scenery/World/scenery/two.bgl", {{"BIKF", "Keflavik"}});
+    world.write_library({{"World Airports", "Scenery\\World"}});
+    open();
+    fire(window->read_sceneries_paths());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, scan::first_run_message);
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Information);
+    EXPECT_TRUE(window->scan_bgls().isActive());
+    EXPECT_EQ(window->scan_bgls().timerType(), Qt::PreciseTimer);
+    EXPECT_FALSE(list()->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("close_program")->isEnabled());
+    EXPECT_EQ(child<QProgressBar>("progress_bar")->maximum(), 3);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Done"; }, 5000));
+    EXPECT_FALSE(window->scan_bgls().isActive());
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].text, scan::scan_success_message);
+    EXPECT_EQ(recorder.messages[1].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(lines().size(), 3u);
+    EXPECT_FALSE(state.first_run);
+    EXPECT_EQ(state.settings.airport_count, 3);
+    EXPECT_TRUE(list()->isEnabled());
+    EXPECT_EQ(child<QProgressBar>("progress_bar")->value(), 0);
+    EXPECT_EQ(child<QProgressBar>("progress_bar")->maximum(), 3);
+}
+
+TEST_F(PickerScanTest, AScanThatCouldNotReadTheLibraryWarnsAndStillFinishes) {
+    open();
+    fire(window->read_sceneries_paths());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Done"; }, 5000));
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].icon, platform::MessageIcon::Warning);
+    EXPECT_NE(recorder.messages[1].text.find("scenery.cfg"), std::string::npos);
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_TRUE(list()->isEnabled());
+}
+
+TEST_F(PickerScanTest, ClosingDuringTheScanDeletesThePartialDatabase) {
+    for (int i = 0; i < 20; ++i) {
+        world.write_bgl("Scenery/World/scenery/f" + std::to_string(i) + ".bgl",
+                        {{"KA" + std::to_string(i), "A"}});
+    }
+    world.write_library({{"World Airports", "Scenery\\World"}});
+    open();
+    fire(window->read_sceneries_paths());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return world.root().exists("program/world_airports.dat"); }, 5000));
+    ASSERT_NE(status(), "Done");
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->close();
+    EXPECT_FALSE(window->scan_bgls().isActive());
+    EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(recorder.messages.size(), 1u);
 }
 
 TEST(CompletesLine, MatchesTheIcaoAndWordStartsIgnoringCase) {

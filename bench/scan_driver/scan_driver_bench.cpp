@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole first-run scan over a generated world of FS2002's size, driven step after step
+// without the picker's 5 ms pacing, next to merely reading the same files whole. The world is made
+// once per process: 40 areas of 80 files (3,200), of which 400 carry 50 airports each (20,000)
+// and the rest only other scenery, about 300 MB in all. After the first pass the files come from
+// the page cache, so the figures compare the scan's own work with the cost of the reads.
+#include "airportdb/airport_database.h"
+#include "app/app_state.h"
+#include "platform/file_listing.h"
+#include "scan/scan_driver.h"
+#include "support/bgl_builder.h"
+#include "support/facility_records.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace velquist;
+
+constexpr int area_count = 40;
+constexpr int files_per_area = 80;
+constexpr int facility_files_per_area = 10;
+constexpr int airports_per_facility_file = 50;
+constexpr std::size_t other_file_bytes = 100u << 10;
+
+// An airport as a medium field stores it: reference point, ICAO, two runways with an ILS, three
+// frequencies and a small taxiway network with parking spots.
+std::vector<std::uint8_t> airport_records(int index) {
+    using namespace velquist::testing;
+    const double lat = -60 + (index % 1200) * 0.1;
+    const double lon = -170 + (index / 1200) * 20.0 + (index % 7) * 0.01;
+    std::vector<TaxiPointEntry> points;
+    std::vector<ParkingSpotEntry> parkings;
+    std::vector<TaxiPathEntry> paths;
+    for (int i = 0; i < 20; ++i) {
+        points.push_back({0, static_cast<float>(i * 40), static_cast<float>((i % 4) * 30)});
+    }
+    for (int i = 0; i < 10; ++i) {
+        parkings.push_back({static_cast<float>(i * 30), 200, 15, parking_name_word(1, i + 1)});
+        paths.push_back({2, i, i, 0});
+    }
+    for (int i = 0; i + 1 < 20; ++i) {
+        paths.push_back({0, i, i + 1, i % 3});
+    }
+    const char icao[] = {'W', static_cast<char>('A' + index % 26),
+                         static_cast<char>('A' + index / 26 % 26),
+                         static_cast<char>('A' + index / 676 % 26), 0};
+    std::vector<std::uint8_t> runway_a =
+        runway_record({latitude_raw(lat), angle_raw(lon), 10, angle_raw(90), 8000, 150, 0, 9});
+    std::vector<std::uint8_t> runway_b = runway_record(
+        {latitude_raw(lat + 0.01), angle_raw(lon), 10, angle_raw(180), 6000, 100, 1, 18});
+    return concat({airport_header_record(latitude_raw(lat), angle_raw(lon), 10), icao_record(icao),
+                   runway_a, ils_record({angle_raw(90), frequency_word(110.3)}), runway_b,
+                   com_record(frequency_word(118.7), 6), com_record(frequency_word(121.9), 5),
+                   com_record(frequency_word(127.05), 1),
+                   taxiway_group_record({point_block(points), parking_block(parkings),
+                                         path_block(paths), names_block({"A", "B", "C"})})});
+}
+
+void write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+class World {
+public:
+    World()
+        : m_dir(fs::temp_directory_path() / ("velquist-scan-world-" + std::to_string(::getpid()))) {
+        fs::create_directories(m_dir / "program");
+        std::string library = "[General]\r\nTitle=FS2002 World Scenery\r\n";
+        // Other scenery: a header without a facility section, then bytes the scan never reads.
+        std::vector<std::uint8_t> other = testing::BglBuilder().facility_position(0).build();
+        other.resize(other_file_bytes, 0x3C);
+        int airport = 0;
+        for (int area = 0; area < area_count; ++area) {
+            const std::string folder = "Scenery/Area" + std::to_string(area);
+            library += "[Area." + std::to_string(100 + area) + "]\r\nTitle=Area " +
+                       std::to_string(area) + "\r\nLocal=" + folder + "\r\nActive=TRUE\r\n";
+            for (int file = 0; file < files_per_area; ++file) {
+                const fs::path path = m_dir / "FS2002" / folder / "scenery" /
+                                      ("file" + std::to_string(file) + ".bgl");
+                if (file < facility_files_per_area) {
+                    testing::BglBuilder builder;
+                    for (int i = 0; i < airports_per_facility_file; ++i, ++airport) {
+                        builder.add_airport("Airport " + std::to_string(airport),
+                                            airport_records(airport));
+                    }
+                    write(path, builder.build());
+                } else {
+                    write(path, other);
+                }
+                m_bytes += static_cast<std::int64_t>(fs::file_size(path));
+                m_files.push_back(path.string());
+            }
+        }
+        std::ofstream(m_dir / "FS2002" / "scenery.cfg", std::ios::binary) << library;
+    }
+    ~World() {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    std::string fs_path() const { return (m_dir / "FS2002").string(); }
+    std::string program_folder() const { return (m_dir / "program").string(); }
+    const std::vector<std::string>& files() const { return m_files; }
+    std::int64_t bytes() const { return m_bytes; }
+
+private:
+    fs::path m_dir;
+    std::vector<std::string> m_files;
+    std::int64_t m_bytes = 0;
+};
+
+const World& world() {
+    static const World instance;
+    return instance;
+}
+
+class SilentView : public scan::ScanView {
+public:
+    void show_status(std::string_view) override {}
+    void show_progress(const scan::ScanProgress&) override {}
+};
+
+void BM_ScanWorld(benchmark::State& bench) {
+    const World& w = world();
+    std::int32_t airports = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        fs::remove(fs::path(w.program_folder()) / "world_airports.dat");
+        app::AppState state;
+        state.program_folder = w.program_folder();
+        state.scan_fs_path = w.fs_path();
+        state.scan_fs_version = 1;
+        state.first_run = true;
+        SilentView view;
+        scan::ScanDriver driver(state, view);
+        bench.ResumeTiming();
+        driver.prepare();
+        while (driver.scan_step() == scan::ScanTick::Scanning) {
+        }
+        airports = state.scan_airport_count;
+    }
+    bench.counters["files"] = static_cast<double>(w.files().size());
+    bench.counters["airports"] = airports;
+    bench.counters["MB"] = static_cast<double>(w.bytes()) / (1 << 20);
+    bench.counters["database_MB"] =
+        static_cast<double>(fs::file_size(fs::path(w.program_folder()) / "world_airports.dat")) /
+        (1 << 20);
+    bench.SetBytesProcessed(bench.iterations() * w.bytes());
+}
+BENCHMARK(BM_ScanWorld)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The baseline: every file the scan handles, read whole into memory, nothing else.
+void BM_ReadWorldFiles(benchmark::State& bench) {
+    const World& w = world();
+    std::vector<std::uint8_t> buffer;
+    for (auto _ : bench) {
+        for (const std::string& path : w.files()) {
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            std::fseek(file, 0, SEEK_END);
+            buffer.resize(static_cast<std::size_t>(std::ftell(file)));
+            std::fseek(file, 0, SEEK_SET);
+            benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), file));
+            std::fclose(file);
+        }
+    }
+    bench.SetBytesProcessed(bench.iterations() * w.bytes());
+}
+BENCHMARK(BM_ReadWorldFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
