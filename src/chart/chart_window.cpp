@@ -208,9 +208,10 @@ void ChartWindow::place_window() {
                       platform::twips_to_pixels(s.chart_height, m_dpi));
     QPoint top_left = outer.topLeft();
     const auto screens = QGuiApplication::screens();
-    const bool on_a_screen = std::any_of(screens.begin(), screens.end(), [&outer](QScreen* screen_at) {
-        return screen_at->availableGeometry().intersects(outer);
-    });
+    const bool on_a_screen =
+        std::any_of(screens.begin(), screens.end(), [&outer](QScreen* screen_at) {
+            return screen_at->availableGeometry().intersects(outer);
+        });
     if (!on_a_screen && QGuiApplication::primaryScreen()) {
         top_left = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
     }

@@ -17,8 +17,10 @@ QPainterCanvas::QPainterCanvas(QPaintDevice& device, const QFont& font)
     , m_line_colour(to_qcolor(black)) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
-    m_painter.setFont(font);
-    const QFontMetrics metrics(font, &device);
+    QFont aliased = font;
+    aliased.setStyleStrategy(QFont::NoAntialias);
+    m_painter.setFont(aliased);
+    const QFontMetrics metrics(aliased, &device);
     m_text_ascent = metrics.ascent();
     m_text_height = metrics.height();
     m_painter.setBackgroundMode(Qt::TransparentMode);

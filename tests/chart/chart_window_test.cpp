@@ -1,0 +1,432 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/settings_record.h"
+#include "chart/chart_renderer.h"
+#include "chart/chart_window.h"
+#include "chart_fixture.h"
+#include "platform/sim_transport_posix.h"
+#include "platform/sim_transport_posix_access.h"
+#include "platform/twips.h"
+#include "simlink/fsuipc_client.h"
+#include "support/message_recorder.h"
+#include "support/temp_folder.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+namespace velquist::chart {
+namespace {
+
+using testing::AirportBuilder;
+using testing::MessageRecorder;
+using testing::TempFolder;
+
+constexpr char not_connected[] =
+    "This program couldn't connect to the FS2002. Anyway this program will still display the "
+    "currently airport's chart.";
+
+// tools/fsuipc-sim serving FS2002 in `directory` while it lives.
+class StandIn {
+public:
+    explicit StandIn(const std::string& directory) {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(FSUIPC_SIM_PATH),
+                        {QStringLiteral("--directory"), QString::fromStdString(directory)});
+        while (m_process.waitForReadyRead(5000)) {
+            m_output += m_process.readAll();
+            if (m_output.contains("serving")) {
+                m_ready = true;
+                break;
+            }
+        }
+    }
+    ~StandIn() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    bool ready() const { return m_ready; }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+    bool m_ready = false;
+};
+
+// A host on which asking for the link fails outright.
+class FailingTransport final : public platform::SimTransport {
+public:
+    std::uint32_t current_process_id() override { return 1; }
+    platform::SimWindow find_window(std::string_view) override {
+        throw std::runtime_error("no window manager");
+    }
+    platform::SimMessage register_message(std::string_view) override { return 0; }
+    platform::SimAtom add_atom(std::string_view) override { return 0; }
+    void delete_atom(platform::SimAtom) override {}
+    platform::SimBlockCreation create_block(std::string_view, std::size_t) override { return {}; }
+    std::uint8_t* map_block(platform::SimBlock) override { return nullptr; }
+    void unmap_block(std::uint8_t*) override {}
+    void close_block(platform::SimBlock) override {}
+    platform::SimSendOutcome send_message(platform::SimWindow, platform::SimMessage, std::uintptr_t,
+                                          std::intptr_t, std::chrono::milliseconds) override {
+        return {};
+    }
+    void wait(std::chrono::milliseconds) override {}
+};
+
+airportdb::AirportRecord departure_airport() {
+    return AirportBuilder()
+        .named("LSTF", "Test Field")
+        .at(47.0, 8.0)
+        .point(47.0, 7.995)
+        .point(47.0, 8.005)
+        .parking("G1", 47.004, 8.004)
+        .path(0, 0, 1, "A")
+        .runway(testing::runway("09", "27", 47.002, 7.992, 47.002, 8.008, 92, 272, "110.3"))
+        .build();
+}
+
+airportdb::AirportRecord destination_airport() {
+    return AirportBuilder().named("YSSY", "Sydney").at(-33.9461, 151.1772).build();
+}
+
+class ChartWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.make_folder("program");
+        state.program_folder = (folder.path() / "program").string();
+        state.settings = app::default_settings("C:\\Fs2002", 1);
+        state.settings.follow_aircraft = app::vb_false;
+        ASSERT_TRUE(app::create_settings(state.program_folder, state.settings));
+        sockets = (folder.path() / "sockets").string();
+        ASSERT_TRUE(platform::make_private_directory(sockets));
+        transport = std::make_unique<platform::PosixSimTransport>(sockets);
+        client = std::make_unique<simlink::FsuipcClient>(*transport);
+    }
+
+    void TearDown() override {
+        if (window) {
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete window.data();
+        }
+    }
+
+    void open(simlink::FsuipcClient& link) {
+        window = open_chart_window(state, departure_airport(), destination_airport(), link,
+                                   [this] { ++ended; });
+    }
+    void open() { open(*client); }
+
+    template <typename T> T* child(const char* name) const {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QTimer* refresher() const { return child<QTimer>("Chart_Refresher"); }
+    QTimer* key_checker() const { return child<QTimer>("KeyPress_Checker"); }
+    QString zoom_text() const { return child<QLabel>("zoom_label")->text(); }
+    void press(const char* button) {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
+    void trigger(const char* action) { child<QAction>(action)->trigger(); }
+    QWidget* area() const { return child<QWidget>("chart_area"); }
+
+    double centre_lon() const { return (window->view().view_left + window->view().view_right) / 2; }
+    double centre_lat() const { return (window->view().view_top + window->view().view_bottom) / 2; }
+    double box_width() const { return window->view().view_right - window->view().view_left; }
+
+    int pixels_of(platform::Rgb colour) const {
+        const QImage& image = window->surface();
+        const QRgb wanted = qRgb(colour.red, colour.green, colour.blue);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    std::optional<app::SettingsRecord> saved_settings() const {
+        return app::load_settings((folder.path() / "program" / "vlq_config.cfg").string());
+    }
+
+    TempFolder folder;
+    std::string sockets;
+    app::AppState state;
+    std::unique_ptr<platform::PosixSimTransport> transport;
+    std::unique_ptr<simlink::FsuipcClient> client;
+    MessageRecorder recorder;
+    QPointer<ChartWindow> window;
+    int ended = 0;
+};
+
+TEST_F(ChartWindowTest, OpensAtStep37OnTheDepartureAirport) {
+    open();
+    EXPECT_EQ(window->windowTitle(), "LSTF Chart");
+    EXPECT_EQ(zoom_text(), "ZoomRate: 37x");
+    EXPECT_EQ(window->view().zoom_rate, 37);
+    EXPECT_NEAR(centre_lon(), 8.0, 1e-9);
+    EXPECT_NEAR(centre_lat(), 47.0, 1e-9);
+    EXPECT_NEAR(box_width(), 0.1168, 0.00005);
+    EXPECT_NEAR(window->view().view_top - window->view().view_bottom, 0.0584, 0.00005);
+    EXPECT_EQ(window->current_airport(), departure_airport());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(refresher()->isActive());
+    EXPECT_EQ(refresher()->interval(), 1000);
+    EXPECT_TRUE(key_checker()->isActive());
+    EXPECT_EQ(key_checker()->interval(), 1);
+    EXPECT_EQ(child<QLabel>("pause_label")->text(), "");
+    EXPECT_FALSE(child<QLabel>("pause_label")->autoFillBackground());
+    EXPECT_EQ(child<QLabel>("altimeter_label")->text(), "Altimeter: 0");
+    EXPECT_EQ(child<QLabel>("active_runway_label")->text(), "Active Runway: -None-");
+    EXPECT_EQ(child<QPushButton>("Command2")->text(), "+");
+    EXPECT_EQ(child<QPushButton>("Command3")->text(), "C");
+    EXPECT_EQ(child<QPushButton>("Command4")->text(), "-");
+    EXPECT_EQ(child<QAction>("dp_airpt_chrt")->text(), "Departure Airport's Chart");
+    EXPECT_EQ(child<QAction>("dst_airpt_chrt")->text(), "Destination Airport's Chart");
+    EXPECT_EQ(window->view().view_width_px, window->frameGeometry().width());
+    EXPECT_EQ(window->view().view_height_px, window->frameGeometry().height());
+    EXPECT_GE(window->surface().width(), std::max(800, window->frameGeometry().width()));
+    EXPECT_GE(window->surface().height(), std::max(600, window->frameGeometry().height()));
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ChartWindowTest, GeometryComesFromTheSettingsInTwips) {
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+    state.settings.chart_left = 1500;
+    state.settings.chart_top = 1200;
+    state.settings.chart_width = 6000;
+    state.settings.chart_height = 4500;
+    open();
+    EXPECT_EQ(window->frameGeometry(),
+              QRect(platform::twips_to_pixels(1500, dpi), platform::twips_to_pixels(1200, dpi),
+                    platform::twips_to_pixels(6000, dpi), platform::twips_to_pixels(4500, dpi)));
+    // The furniture sits at its twips from the client area's top-left.
+    EXPECT_EQ(child<QLabel>("zoom_label")->pos(),
+              QPoint(platform::twips_to_pixels(120, dpi), platform::twips_to_pixels(600, dpi)));
+    EXPECT_EQ(child<QPushButton>("Command4")->geometry(),
+              QRect(platform::twips_to_pixels(120, dpi), platform::twips_to_pixels(1920, dpi),
+                    platform::twips_to_pixels(255, dpi), platform::twips_to_pixels(255, dpi)));
+}
+
+TEST_F(ChartWindowTest, AWindowLeftOffEveryScreenComesBackToThePrimaryOne) {
+    state.settings.chart_left = 300000;
+    state.settings.chart_top = -90000;
+    open();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+    EXPECT_EQ(window->frameGeometry().topLeft(), available.topLeft());
+    EXPECT_EQ(window->frameGeometry().size(),
+              QSize(platform::twips_to_pixels(state.settings.chart_width, dpi),
+                    platform::twips_to_pixels(state.settings.chart_height, dpi)));
+}
+
+TEST_F(ChartWindowTest, WithoutTheSimulatorItWarnsAndKeepsTheSavedFollowing) {
+    for (const std::int16_t saved : {app::vb_false, app::vb_true}) {
+        SCOPED_TRACE(saved);
+        recorder.messages.clear();
+        state.settings.follow_aircraft = saved;
+        open();
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, not_connected);
+        EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
+        EXPECT_EQ(window->simulator_link(), app::vb_false);
+        EXPECT_FALSE(client->is_open());
+        EXPECT_EQ(state.settings.follow_aircraft, saved);
+        EXPECT_EQ(window->display_options().follow_aircraft, saved);
+        EXPECT_TRUE(refresher()->isActive());
+        TearDown();
+    }
+}
+
+TEST_F(ChartWindowTest, WithTheSimulatorFollowingIsSwitchedOn) {
+    StandIn stand_in(sockets);
+    ASSERT_TRUE(stand_in.ready());
+    open();
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(window->simulator_link(), app::vb_true);
+    EXPECT_TRUE(client->is_open());
+    EXPECT_EQ(state.settings.follow_aircraft, app::vb_true);
+    EXPECT_EQ(window->display_options().follow_aircraft, app::vb_true);
+    EXPECT_EQ(zoom_text(), "ZoomRate: 37x");
+
+    window->close();
+    EXPECT_FALSE(client->is_open());
+    EXPECT_EQ(window.isNull() ? app::vb_false : window->simulator_link(), app::vb_false);
+    ASSERT_TRUE(saved_settings());
+    EXPECT_EQ(saved_settings()->follow_aircraft, app::vb_true);
+}
+
+TEST_F(ChartWindowTest, AFailureWhileOpeningEndsTheProgram) {
+    FailingTransport failing;
+    simlink::FsuipcClient failing_client(failing);
+    open(failing_client);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text,
+              "Your Microsoft Windows Version doesn't support the current API used by this "
+              "program. The program will shutdown.");
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Error);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(refresher()->isActive());
+}
+
+TEST_F(ChartWindowTest, TheFirstRefreshDrawsTheChart) {
+    open();
+    // Opening draws at step 1, where only the name shows.
+    EXPECT_EQ(pixels_of(runway_green), 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return pixels_of(runway_green) > 0; }, 3000));
+    EXPECT_GT(pixels_of(taxiway_grey), 0);
+    EXPECT_GT(pixels_of(parking_brown), 0);
+    EXPECT_GT(pixels_of(ils_yellow), 0);
+}
+
+TEST_F(ChartWindowTest, ZoomButtonsStepAndRedraw) {
+    open();
+    press("Command2");
+    EXPECT_EQ(zoom_text(), "ZoomRate: 38x");
+    EXPECT_NEAR(box_width(), 0.1168 * 0.8, 0.00005);
+    EXPECT_GT(pixels_of(runway_green), 0) << "drawn at once";
+    press("Command4");
+    press("Command4");
+    EXPECT_EQ(zoom_text(), "ZoomRate: 36x");
+    EXPECT_NEAR(centre_lon(), 8.0, 1e-9);
+    EXPECT_TRUE(refresher()->isActive());
+    EXPECT_TRUE(key_checker()->isActive());
+
+    for (int step = 36; step < 55; ++step) {
+        press("Command2");
+    }
+    EXPECT_EQ(zoom_text(), "ZoomRate: 55x");
+    const ChartView deepest = window->view();
+    // Stale drawing on the surface: the button at its limit still clears and redraws.
+    QImage& surface = const_cast<QImage&>(window->surface());
+    surface.fill(Qt::red);
+    press("Command2");
+    EXPECT_EQ(window->view(), deepest);
+    EXPECT_EQ(zoom_text(), "ZoomRate: 55x");
+    EXPECT_EQ(surface.pixelColor(0, 0), QColor(Qt::white));
+}
+
+TEST_F(ChartWindowTest, ClicksCentreWithThePrimaryButtonOnly) {
+    open();
+    const QSize size = area()->size();
+    const ChartView before = window->view();
+    QTest::mouseClick(area(), Qt::RightButton, {}, QPoint(size.width(), size.height() / 2));
+    EXPECT_EQ(window->view(), before);
+
+    QTest::mouseClick(area(), Qt::LeftButton, {}, QPoint(size.width() / 2, size.height() / 2));
+    EXPECT_NEAR(centre_lon(), 8.0, box_width() / size.width());
+    EXPECT_NEAR(centre_lat(), 47.0, 0.0584 / size.height());
+
+    const double right_edge = window->view().view_right;
+    QTest::mouseClick(area(), Qt::LeftButton, {}, QPoint(size.width(), 0));
+    EXPECT_NEAR(centre_lon(), right_edge, 1e-9);
+    EXPECT_NEAR(box_width(), before.view_right - before.view_left, 1e-9);
+    EXPECT_TRUE(refresher()->isActive());
+
+    // "C" brings the airport back and stops following.
+    state.settings.follow_aircraft = app::vb_true;
+    press("Command3");
+    EXPECT_NEAR(centre_lon(), 8.0, 1e-9);
+    EXPECT_NEAR(centre_lat(), 47.0, 1e-9);
+    EXPECT_EQ(state.settings.follow_aircraft, app::vb_false);
+    EXPECT_EQ(window->display_options().follow_aircraft, app::vb_false);
+}
+
+TEST_F(ChartWindowTest, SwitchingAirportsKeepsTheStepAndStopsFollowing) {
+    StandIn stand_in(sockets);
+    ASSERT_TRUE(stand_in.ready());
+    open();
+    ASSERT_EQ(state.settings.follow_aircraft, app::vb_true);
+    press("Command2");
+    press("Command2");
+    press("Command2");
+    ASSERT_EQ(zoom_text(), "ZoomRate: 40x");
+    const double width = box_width();
+
+    trigger("dst_airpt_chrt");
+    EXPECT_EQ(window->windowTitle(), "YSSY Chart");
+    EXPECT_EQ(window->current_airport(), destination_airport());
+    EXPECT_EQ(window->view().zoom_rate, 40);
+    EXPECT_EQ(zoom_text(), "ZoomRate: 40x");
+    EXPECT_NEAR(box_width(), width, 1e-12);
+    EXPECT_NEAR(centre_lon(), 151.1772, 1e-9);
+    EXPECT_NEAR(centre_lat(), -33.9461, 1e-9);
+    EXPECT_EQ(state.settings.follow_aircraft, app::vb_false);
+    EXPECT_EQ(window->display_options().follow_aircraft, app::vb_false);
+    EXPECT_TRUE(refresher()->isActive());
+    EXPECT_TRUE(key_checker()->isActive());
+
+    trigger("dp_airpt_chrt");
+    EXPECT_EQ(window->windowTitle(), "LSTF Chart");
+    EXPECT_NEAR(centre_lon(), 8.0, 1e-9);
+
+    window->close();
+    EXPECT_EQ(ended, 1);
+    ASSERT_TRUE(saved_settings());
+    EXPECT_EQ(saved_settings()->follow_aircraft, app::vb_false);
+}
+
+TEST_F(ChartWindowTest, CommandsDoNothingWhileTheRefresherIsOff) {
+    open();
+    state.settings.follow_aircraft = app::vb_true;
+    refresher()->stop();
+    const ChartView before = window->view();
+    press("Command2");
+    press("Command4");
+    press("Command3");
+    trigger("dst_airpt_chrt");
+    QTest::mouseClick(area(), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(window->view(), before);
+    EXPECT_EQ(zoom_text(), "ZoomRate: 37x");
+    EXPECT_EQ(window->windowTitle(), "LSTF Chart");
+    EXPECT_EQ(state.settings.follow_aircraft, app::vb_true);
+    EXPECT_FALSE(refresher()->isActive());
+}
+
+TEST_F(ChartWindowTest, ResizingTakesTheNewOuterSize) {
+    open();
+    window->resize(900, 700);
+    EXPECT_EQ(window->view().view_width_px, window->frameGeometry().width());
+    EXPECT_EQ(window->view().view_height_px, window->frameGeometry().height());
+    EXPECT_GE(window->surface().width(), window->frameGeometry().width());
+    EXPECT_GE(window->surface().height(), window->frameGeometry().height());
+    EXPECT_TRUE(refresher()->isActive());
+
+    window->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(refresher()->isActive());
+    window->resize(500, 400);
+    EXPECT_FALSE(refresher()->isActive()) << "stays off until restored";
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(refresher()->isActive());
+    EXPECT_EQ(window->view().view_width_px, window->frameGeometry().width());
+    EXPECT_EQ(window->view().view_height_px, window->frameGeometry().height());
+}
+
+TEST_F(ChartWindowTest, ClosingSavesTheSettingsAndEndsTheProgram) {
+    open();
+    state.settings.show_gates = app::vb_false;
+    window->close();
+    EXPECT_EQ(ended, 1);
+    ASSERT_TRUE(saved_settings());
+    EXPECT_EQ(saved_settings()->show_gates, app::vb_false);
+}
+
+} // namespace
+} // namespace velquist::chart
