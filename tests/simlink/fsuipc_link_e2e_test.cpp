@@ -328,9 +328,10 @@ TEST_F(OtherUserTest, StandInNeverServesAnotherUser) {
                 connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
                 _exit(3);
             }
+            // The stand-in may close a refused connection before the request is even sent.
             if (send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) !=
                 static_cast<ssize_t>(frame.size())) {
-                _exit(4);
+                _exit(errno == EPIPE || errno == ECONNRESET ? 0 : 4);
             }
             pollfd watch{fd, POLLIN, 0};
             if (poll(&watch, 1, 10000) != 1) {
