@@ -7,6 +7,7 @@
 #include "platform/sim_transport_posix_access.h"
 #include "platform/twips.h"
 #include "simlink/fsuipc_client.h"
+#include "stand_in_process.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -35,36 +35,6 @@ using testing::TempFolder;
 constexpr char not_connected[] =
     "This program couldn't connect to the FS2002. Anyway this program will still display the "
     "currently airport's chart.";
-
-// tools/fsuipc-sim serving FS2002 in `directory` while it lives.
-class StandIn {
-public:
-    explicit StandIn(const std::string& directory) {
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(FSUIPC_SIM_PATH),
-                        {QStringLiteral("--directory"), QString::fromStdString(directory)});
-        while (m_process.waitForReadyRead(5000)) {
-            m_output += m_process.readAll();
-            if (m_output.contains("serving")) {
-                m_ready = true;
-                break;
-            }
-        }
-    }
-    ~StandIn() {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    bool ready() const { return m_ready; }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-    bool m_ready = false;
-};
 
 // A host on which asking for the link fails outright.
 class FailingTransport final : public platform::SimTransport {
@@ -255,7 +225,7 @@ TEST_F(ChartWindowTest, WithoutTheSimulatorItWarnsAndKeepsTheSavedFollowing) {
 }
 
 TEST_F(ChartWindowTest, WithTheSimulatorFollowingIsSwitchedOn) {
-    StandIn stand_in(sockets);
+    testing::StandInProcess stand_in(sockets, {});
     ASSERT_TRUE(stand_in.ready());
     open();
     EXPECT_TRUE(recorder.messages.empty());
@@ -350,7 +320,7 @@ TEST_F(ChartWindowTest, ClicksCentreWithThePrimaryButtonOnly) {
 }
 
 TEST_F(ChartWindowTest, SwitchingAirportsKeepsTheStepAndStopsFollowing) {
-    StandIn stand_in(sockets);
+    testing::StandInProcess stand_in(sockets, {});
     ASSERT_TRUE(stand_in.ready());
     open();
     ASSERT_EQ(state.settings.follow_aircraft, app::vb_true);
