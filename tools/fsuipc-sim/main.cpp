@@ -22,7 +22,6 @@ constexpr std::size_t block_size = 32768;
 constexpr std::string_view message_name = "FSASMLIB:IPC";
 constexpr std::uint32_t offset_fsuipc_version = 0x3304;
 constexpr std::uint32_t offset_signature = 0x3308;
-constexpr std::uint32_t offset_program_check = 0x330A;
 
 struct Options {
     std::string window_class = "FS98MAIN";
@@ -152,8 +151,9 @@ int run(const Options& options) {
             fsuipc_sim::flight_state_at(options.latitude, options.longitude,
                                         options.start_at + running.count() * options.time_scale);
         fsuipc_sim::publish_flight(state, space);
-        // The program's check-in at 0x330A is taken and not stored: that offset is the upper
-        // half of the signature, which must read the same on the next pass.
+        // Writes are taken and not stored: the program's check-in at 0x330A lands on the upper
+        // half of the signature, which must read the same on the next pass, and the served
+        // values come from the script alone.
         const fsuipc_sim::BlockService service = fsuipc_sim::serve_block(
             incoming.block, space, [](std::uint32_t, std::span<const std::uint8_t>) {});
         ++exchanges;
