@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+namespace velquist::tools {
+
+// Exit codes of the database commands; options the parser rejects exit with exit_usage.
+inline constexpr int exit_ok = 0;
+inline constexpr int exit_usage = 2;
+inline constexpr int exit_no_database = 3;
+inline constexpr int exit_damaged_database = 4;
+inline constexpr int exit_no_match = 5;
+
+} // namespace velquist::tools

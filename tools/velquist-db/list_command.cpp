@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "list_command.h"
+
+#include "airportdb/airport_database.h"
+#include "database_present.h"
+#include "exit_codes.h"
+#include "platform/ansi_text.h"
+
+#include <memory>
+
+namespace velquist::tools {
+
+int run_list_command(const std::string& program_folder, std::FILE* out, std::FILE* err) {
+    if (!database_present(program_folder, "list", err)) {
+        return exit_no_database;
+    }
+    const airportdb::AirportList list = airportdb::read_airport_list(program_folder);
+    for (const airportdb::AirportHead& head : list.heads) {
+        std::fprintf(out, "%s\n", platform::cp1252_to_utf8(head.icao + " - " + head.name).c_str());
+    }
+    if (list.damaged) {
+        std::fprintf(err,
+                     "velquist-db list: the database is damaged after %zu record(s); what lies "
+                     "behind the damage cannot be listed.\n",
+                     list.heads.size());
+        return exit_damaged_database;
+    }
+    return exit_ok;
+}
+
+void add_list_command(CLI::App& app, int& exit_code) {
+    auto program_folder = std::make_shared<std::string>(".");
+    CLI::App* list = app.add_subcommand(
+        "list", "Print the airport list's lines (ICAO - name) of a program folder's database");
+    list->add_option("--program-folder", *program_folder,
+                     "Where world_airports.dat lives (default: the current directory)");
+    list->callback([program_folder, &exit_code] {
+        exit_code = run_list_command(*program_folder, stdout, stderr);
+    });
+}
+
+} // namespace velquist::tools
