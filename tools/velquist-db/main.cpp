@@ -4,6 +4,7 @@
 #include "dump_command.h"
 #include "exit_codes.h"
 #include "list_command.h"
+#include "scan_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     int exit_code = velquist::tools::exit_ok;
     velquist::tools::add_list_command(app, exit_code);
     velquist::tools::add_dump_command(app, exit_code);
+    velquist::tools::add_scan_command(app, exit_code);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

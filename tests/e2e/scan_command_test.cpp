@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// velquist-db scan run as a user runs it, on generated simulator folders.
+#include "airportdb/airport_database.h"
+#include "app/settings_record.h"
+#include "e2e/run_tool.h"
+#include "scan_driver/sim_world.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace velquist {
+namespace {
+
+using testing::run_tool;
+using testing::SimWorld;
+
+class ScanCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.write_bgl("Scenery/World/scenery/one.bgl",
+                        {{"KSEA", "Seattle Tacoma Intl"}, {"KBFI", "Boeing Field King Co Intl"}});
+        world.write_bgl("Scenery/World/scenery/two.bgl", {{"BIKF", "Keflavik"}});
+        world.write_file("Scenery/World/scenery/other.bgl", {0, 1, 2, 3});
+        world.write_library({{"World Airports", "Scenery\\World"}, {"No Folder", ""}});
+    }
+
+    testing::ToolRun scan(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"scan", world.fs_path(), "--program-folder",
+                                         world.program_folder()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run_tool(VELQUIST_DB, args);
+    }
+
+    std::vector<std::string> icaos() const {
+        std::vector<std::string> result;
+        for (const auto& head : airportdb::list_airports(world.program_folder())) {
+            result.push_back(head.icao);
+        }
+        std::ranges::sort(result);
+        return result;
+    }
+
+    SimWorld world;
+};
+
+TEST_F(ScanCommandTest, ScansIntoTheProgramFolderAndSumsUp) {
+    const auto run = scan();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(icaos(), (std::vector<std::string>{"BIKF", "KBFI", "KSEA"}));
+    for (const char* line :
+         {"Areas: 2\n", "Files: 3\n", "Airports: 3\n", "Files that failed: 0\n", "Time: "}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
+    }
+    // Not a terminal: plain status lines, no bar drawn over itself.
+    EXPECT_NE(run.out.find("World Airports\n"), std::string::npos);
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_FALSE(world.root().exists("program/vlq_config.cfg"));
+    EXPECT_FALSE(world.root().exists("program/sceneryCFG.tmp"));
+}
+
+TEST_F(ScanCommandTest, ASecondScanReplacesTheDatabase) {
+    ASSERT_EQ(scan().status, 0);
+    const auto first = world.root().read("program/world_airports.dat");
+    ASSERT_EQ(scan().status, 0);
+    EXPECT_EQ(world.root().read("program/world_airports.dat"), first);
+}
+
+TEST_F(ScanCommandTest, TheCountsGoIntoAnExistingSettingsFile) {
+    auto settings = app::default_settings("C:\\Fs2002", 1);
+    settings.airport_count = 41;
+    settings.airspace_count = 3;
+    ASSERT_TRUE(app::create_settings(world.program_folder(), settings));
+    ASSERT_EQ(scan().status, 0);
+    const auto stored = app::load_settings(world.program_folder() + "/vlq_config.cfg");
+    ASSERT_TRUE(stored);
+    settings.airport_count = 3;
+    settings.airspace_count = 0;
+    EXPECT_EQ(*stored, settings);
+}
+
+TEST_F(ScanCommandTest, ADamagedSettingsFileIsLeftAloneAndNothingIsScanned) {
+    world.root().write("program/vlq_config.cfg", std::string_view("\x0d\x00Velq", 6));
+    const auto run = scan();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("vlq_config.cfg"), std::string::npos) << run.err;
+    EXPECT_EQ(world.root().read("program/vlq_config.cfg").size(), 6u);
+    EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
+}
+
+TEST_F(ScanCommandTest, AFolderWithoutALibraryFailsWithTheWarning) {
+    const auto run = run_tool(VELQUIST_DB, {"scan", world.root().str() + "/nowhere",
+                                            "--program-folder", world.program_folder()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Warning: The scenery library could not be read"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("Airports: 0\n"), std::string::npos) << run.out;
+}
+
+TEST_F(ScanCommandTest, TheProgramFolderDefaultsToTheCurrentDirectory) {
+    testing::CurrentDirectory cwd(world.program_folder());
+    const auto run = run_tool(VELQUIST_DB, {"scan", world.fs_path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(icaos().size(), 3u);
+}
+
+TEST_F(ScanCommandTest, WithoutASimulatorFolderItSaysHowToCallIt) {
+    const auto run = run_tool(VELQUIST_DB, {"scan"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE((run.out + run.err).find("SIMULATOR-FOLDER"), std::string::npos);
+    EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
+}
+
+} // namespace
+} // namespace velquist

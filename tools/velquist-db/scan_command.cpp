@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scan_command.h"
+
+#include "app/app_state.h"
+#include "app/settings_record.h"
+#include "app/startup_decision.h"
+#include "exit_codes.h"
+#include "platform/ansi_text.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "scan/scan_driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace velquist::tools {
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void note_interrupt(int) {
+    g_interrupted = 1;
+}
+
+bool is_terminal(std::FILE* stream) {
+#ifdef _WIN32
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
+
+// An absolute path without a trailing separator, the form the scan composes its paths from.
+std::string folder_text(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(folder, ec);
+    if (ec) {
+        path = folder;
+    }
+    std::string text = path.lexically_normal().string();
+    if (text.size() > 1) {
+        text = platform::program_folder_from(text);
+    }
+    return text;
+}
+
+// A bar redrawn in place on a terminal; elsewhere one line per status, so a log stays short.
+class PrintedScanView : public scan::ScanView {
+public:
+    PrintedScanView(std::FILE* out, bool terminal)
+        : m_out(out)
+        , m_terminal(terminal) {}
+
+    void show_status(std::string_view status) override {
+        if (platform::cp1252_to_utf8(status) == m_status) {
+            return;
+        }
+        m_status = platform::cp1252_to_utf8(status);
+        if (m_terminal) {
+            redraw();
+        } else {
+            std::fprintf(m_out, "%s\n", m_status.c_str());
+        }
+    }
+
+    void show_progress(const scan::ScanProgress& progress) override {
+        m_progress = progress;
+        if (m_terminal) {
+            redraw();
+        }
+    }
+
+    void end_line() {
+        if (m_terminal) {
+            std::fputc('\n', m_out);
+        }
+        std::fflush(m_out);
+    }
+
+private:
+    // The bar's scale keeps one step spare for the last, empty tick; the files are what it counts.
+    void redraw() {
+        constexpr int width = 30;
+        const double files = std::max(1.0, static_cast<double>(m_progress.maximum) - 1);
+        const double share = std::min(1.0, static_cast<double>(m_progress.value) / files);
+        const int filled = static_cast<int>(share * width);
+        std::string bar(static_cast<std::size_t>(filled), '#');
+        bar.resize(width, '.');
+        std::fprintf(m_out, "\r[%s] %.0f/%.0f %-40.40s", bar.c_str(),
+                     static_cast<double>(m_progress.value),
+                     static_cast<double>(m_progress.maximum - 1), m_status.c_str());
+        std::fflush(m_out);
+    }
+
+    std::FILE* m_out;
+    bool m_terminal;
+    std::string m_status;
+    scan::ScanProgress m_progress;
+};
+
+} // namespace
+
+int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FILE* err,
+                     bool terminal) {
+    app::AppState state;
+    state.program_folder = folder_text(options.program_folder);
+    if (!platform::directory_exists(state.program_folder)) {
+        std::fprintf(err, "velquist-db scan: the program folder %s does not exist.\n",
+                     state.program_folder.c_str());
+        return exit_scan_failed;
+    }
+    // The counts go into a settings file that is there; one that cannot be read is left alone
+    // rather than overwritten by a record that would lose its contents.
+    const std::string settings_path =
+        platform::join_path(state.program_folder, app::settings_file_name);
+    if (platform::normal_file_exists(settings_path)) {
+        auto record = app::load_settings(settings_path);
+        if (!record) {
+            std::fprintf(err,
+                         "velquist-db scan: the settings file %s cannot be read; repair or "
+                         "remove it.\n",
+                         settings_path.c_str());
+            return exit_scan_failed;
+        }
+        state.adopt_settings(std::move(*record));
+    }
+    state.first_run = true;
+    state.scan_fs_version = 1;
+    state.scan_fs_path = folder_text(options.simulator_folder);
+
+    // The scan appends, so a database left by an earlier scan is replaced, as the first-run purge
+    // does.
+    platform::delete_file_quietly(
+        platform::join_path(state.program_folder, app::database_file_name));
+
+    PrintedScanView view(out, terminal);
+    scan::ScanDriver driver(state, view);
+    const auto started = std::chrono::steady_clock::now();
+    driver.prepare();
+
+    g_interrupted = 0;
+    const auto previous = std::signal(SIGINT, note_interrupt);
+    while (driver.scan_step() == scan::ScanTick::Scanning) {
+        if (g_interrupted != 0) {
+            break;
+        }
+    }
+    std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
+    view.end_line();
+    if (g_interrupted != 0) {
+        driver.discard_partial_database();
+        std::fprintf(err, "velquist-db scan: interrupted; the partly written database was "
+                          "deleted.\n");
+        return exit_scan_interrupted;
+    }
+
+    const scan::ScanMessage message = driver.finishing_message();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const scan::ScanTally& tally = driver.tally();
+    std::fprintf(out, "Areas: %d\nFiles: %d\nAirports: %d\nFiles that failed: %d\nTime: %.2f s\n",
+                 tally.areas, tally.files, static_cast<int>(state.scan_airport_count),
+                 tally.failed_files, seconds);
+    if (message.warning) {
+        std::fprintf(err, "Warning: %s\n", platform::cp1252_to_utf8(message.text).c_str());
+        return exit_scan_failed;
+    }
+    return exit_ok;
+}
+
+void add_scan_command(CLI::App& app, int& exit_code) {
+    auto options = std::make_shared<ScanCommandOptions>();
+    options->program_folder = ".";
+    CLI::App* scan = app.add_subcommand(
+        "scan", "Scan a simulator folder into the program folder's world_airports.dat, which is "
+                "replaced; the counts go into its settings file when there is one");
+    scan->add_option("SIMULATOR-FOLDER", options->simulator_folder,
+                     "The simulator's main folder (it holds scenery.cfg)")
+        ->required();
+    scan->add_option("--program-folder", options->program_folder,
+                     "Where world_airports.dat and vlq_config.cfg live (default: the current "
+                     "directory)");
+    scan->callback([options, &exit_code] {
+        exit_code = run_scan_command(*options, stdout, stderr, is_terminal(stdout));
+    });
+}
+
+} // namespace velquist::tools
