@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 namespace velquist::scan {
 
@@ -19,6 +20,14 @@ static std::string lower_case(std::string text) {
     std::ranges::transform(text, text.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+static std::FILE* open_for_reading(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"rb");
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
 }
 
 ScanDriver::ScanDriver(app::AppState& state, ScanView& view)
@@ -109,7 +118,7 @@ ScanTick ScanDriver::scan_step() {
 void ScanDriver::scan_file() {
     ++m_tally.files;
     // The lower-case path is matched case-insensitively on systems that tell letter case apart.
-    std::FILE* file = std::fopen(platform::resolve_path(m_current_file).c_str(), "rb");
+    std::FILE* file = open_for_reading(platform::resolve_path(m_current_file));
     if (file == nullptr) {
         ++m_tally.failed_files;
         return;
@@ -163,8 +172,7 @@ ScanMessage ScanDriver::finishing_message() const {
     if (library_failed) {
         text += "The scenery library could not be read, so no scenery was scanned. Check that " +
                 platform::join_path(m_state.scan_fs_path, "scenery.cfg") +
-                " exists and can be read, and that the program folder " + m_state.program_folder +
-                " can be written.";
+                " exists and can be read.";
     }
     if (m_write_failed) {
         if (!text.empty()) {
