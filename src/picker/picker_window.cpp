@@ -166,11 +166,11 @@ void PickerWindow::show_progress(const scan::ScanProgress& progress) {
     m_progress_bar->repaint();
 }
 
+// The drop-down and the four buttons are the inputs; they are enabled and disabled together.
 void PickerWindow::set_inputs_enabled(bool enabled) {
-    for (QWidget* input :
-         {static_cast<QWidget*>(m_airport_list), static_cast<QWidget*>(m_set_departure),
-          static_cast<QWidget*>(m_set_destination), static_cast<QWidget*>(m_get_airport),
-          static_cast<QWidget*>(m_close_program)}) {
+    const std::initializer_list<QWidget*> inputs = {
+        m_airport_list, m_set_departure, m_set_destination, m_get_airport, m_close_program};
+    for (QWidget* input : inputs) {
         input->setEnabled(enabled);
     }
 }
