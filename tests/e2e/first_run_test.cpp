@@ -45,7 +45,9 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-std::string utf8(const std::string& cp1252) { return platform::cp1252_to_utf8(cp1252); }
+std::string utf8(const std::string& cp1252) {
+    return platform::cp1252_to_utf8(cp1252);
+}
 
 // The fields a chart reads, compared with the record velquist-db dumps for the same line; the
 // dump gives texts as UTF-8.
