@@ -7,7 +7,6 @@
 #include "platform/paths.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 namespace velquist::airportdb {
@@ -104,6 +103,7 @@ AirportList read_airport_list(std::string_view program_folder) {
     AirportList list;
     auto file = DatabaseFile::open_for_reading(database_path(program_folder));
     if (!file) {
+        list.unreadable = true;
         return list;
     }
     list.damaged = !walk(*file, [&](const StoredHead& head, std::int32_t position) {

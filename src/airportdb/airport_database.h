@@ -33,11 +33,13 @@ struct AirportHead {
 
 struct AirportList {
     std::vector<AirportHead> heads;
+    // The file could not be opened (or created).
+    bool unreadable = false;
     // The walk stopped at a damaged spot before the end of the file.
     bool damaged = false;
 };
 
-// The heads in file order, and whether the walk met damage.
+// The heads in file order, and whether the walk got to the end of the file.
 AirportList read_airport_list(std::string_view program_folder);
 
 // The heads in file order; what the picker lists.

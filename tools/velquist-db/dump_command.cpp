@@ -45,6 +45,11 @@ int run_dump_command(const std::string& program_folder, const std::string& key, 
         return exit_no_database;
     }
     const airportdb::AirportList list = airportdb::read_airport_list(program_folder);
+    if (list.unreadable) {
+        std::fprintf(err, "velquist-db dump: world_airports.dat in %s cannot be read.\n",
+                     program_folder.c_str());
+        return exit_damaged_database;
+    }
     auto load = [&](const airportdb::AirportHead& head) {
         auto record = airportdb::load_airport(program_folder, head.position);
         if (!record) {

@@ -15,6 +15,11 @@ int run_list_command(const std::string& program_folder, std::FILE* out, std::FIL
         return exit_no_database;
     }
     const airportdb::AirportList list = airportdb::read_airport_list(program_folder);
+    if (list.unreadable) {
+        std::fprintf(err, "velquist-db list: world_airports.dat in %s cannot be read.\n",
+                     program_folder.c_str());
+        return exit_damaged_database;
+    }
     for (const airportdb::AirportHead& head : list.heads) {
         std::fprintf(out, "%s\n", platform::cp1252_to_utf8(head.icao + " - " + head.name).c_str());
     }
