@@ -239,7 +239,7 @@ private:
     }
 
     bool ils_candidate(std::int64_t p, double h, double h_recip, RunwayEntry& r) {
-        if (word(p + 40) != ils_kind_localizer) {
+        if (word(p + 40) != used_ils_kind) {
             return true;
         }
         const double course = angle_degrees(word(p + 32));

@@ -34,7 +34,7 @@ enum class ComService : std::int32_t {
 };
 
 // The only ILS-record kind that gives a runway its ILS frequency.
-inline constexpr std::int32_t ils_kind_localizer = 4;
+inline constexpr std::int32_t used_ils_kind = 4;
 
 // What one airport's decoding needs besides the image. The counters belong to the caller (the scan
 // driver), which reads them after the scan: `airport_count` is raised by one for every record
