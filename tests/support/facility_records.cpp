@@ -79,7 +79,9 @@ std::int32_t frequency_word(double mhz) {
 }
 
 std::int32_t parking_name_word(std::int32_t name_code, std::int32_t number) {
-    return number * 128 + name_code;
+    // Wraps like the 32-bit word it is, whatever numbers a description gives.
+    return std::bit_cast<std::int32_t>(std::bit_cast<std::uint32_t>(number) * 128u +
+                                       std::bit_cast<std::uint32_t>(name_code));
 }
 
 std::vector<std::uint8_t> airport_header_record(std::int32_t latitude, std::int32_t longitude,

@@ -51,7 +51,7 @@ std::vector<std::uint8_t> build_magdec_file(const nlohmann::json& d) {
                 throw DescriptionError(where + "[" + std::to_string(o) +
                                        "]: expected degrees within -180 to 180");
             }
-            values[static_cast<std::size_t>(a + o * latitudes)] = *units;
+            values[static_cast<std::size_t>(a) + static_cast<std::size_t>(o) * latitudes] = *units;
         }
     }
     return testing::build_magdec(values);

@@ -33,9 +33,8 @@ int write_bgl(const std::string& input, const std::string& output, const Build& 
             return 1;
         }
         return 0;
-    } catch (const nlohmann::json::exception& e) {
-        std::fprintf(stderr, "bglgen: %s: %s\n", input.c_str(), e.what());
-    } catch (const velquist::bglgen::DescriptionError& e) {
+    } catch (const std::exception& e) {
+        // A JSON syntax error, a description off the schema, or a file too large to build.
         std::fprintf(stderr, "bglgen: %s: %s\n", input.c_str(), e.what());
     }
     return 1;
