@@ -79,8 +79,10 @@ bool LittleEndianReader::seek(std::size_t offset) {
 }
 
 void LittleEndianWriter::unsigned_value(std::uint64_t value, std::size_t width) {
+    const std::size_t at = m_data.size();
+    m_data.resize(at + width);
     for (std::size_t i = 0; i < width; ++i) {
-        m_data.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        m_data[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
 }
 
