@@ -86,11 +86,21 @@ void LittleEndianWriter::unsigned_value(std::uint64_t value, std::size_t width) 
     }
 }
 
-void LittleEndianWriter::u8(std::uint8_t value) { unsigned_value(value, 1); }
-void LittleEndianWriter::u16(std::uint16_t value) { unsigned_value(value, 2); }
-void LittleEndianWriter::i16(std::int16_t value) { u16(std::bit_cast<std::uint16_t>(value)); }
-void LittleEndianWriter::u32(std::uint32_t value) { unsigned_value(value, 4); }
-void LittleEndianWriter::i32(std::int32_t value) { u32(std::bit_cast<std::uint32_t>(value)); }
+void LittleEndianWriter::u8(std::uint8_t value) {
+    unsigned_value(value, 1);
+}
+void LittleEndianWriter::u16(std::uint16_t value) {
+    unsigned_value(value, 2);
+}
+void LittleEndianWriter::i16(std::int16_t value) {
+    u16(std::bit_cast<std::uint16_t>(value));
+}
+void LittleEndianWriter::u32(std::uint32_t value) {
+    unsigned_value(value, 4);
+}
+void LittleEndianWriter::i32(std::int32_t value) {
+    u32(std::bit_cast<std::uint32_t>(value));
+}
 void LittleEndianWriter::f64(double value) {
     unsigned_value(std::bit_cast<std::uint64_t>(value), 8);
 }

@@ -15,7 +15,8 @@ namespace velquist::base {
 // a read that would pass the end fails (nullopt) and leaves the cursor where it was.
 class LittleEndianReader {
 public:
-    explicit LittleEndianReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    explicit LittleEndianReader(std::span<const std::uint8_t> bytes)
+        : m_bytes(bytes) {}
 
     std::optional<std::uint8_t> u8();
     std::optional<std::uint16_t> u16();

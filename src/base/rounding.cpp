@@ -36,7 +36,11 @@ template <typename Int> static std::optional<Int> to_int(double value) {
     return static_cast<Int>(rounded);
 }
 
-std::optional<std::int16_t> to_i16(double value) { return to_int<std::int16_t>(value); }
-std::optional<std::int32_t> to_i32(double value) { return to_int<std::int32_t>(value); }
+std::optional<std::int16_t> to_i16(double value) {
+    return to_int<std::int16_t>(value);
+}
+std::optional<std::int32_t> to_i32(double value) {
+    return to_int<std::int32_t>(value);
+}
 
 } // namespace velquist::base

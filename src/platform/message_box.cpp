@@ -12,7 +12,9 @@ static MessageSink& message_sink() {
     return sink;
 }
 
-void set_message_sink(MessageSink sink) { message_sink() = std::move(sink); }
+void set_message_sink(MessageSink sink) {
+    message_sink() = std::move(sink);
+}
 
 void show_message(std::string_view text, MessageIcon icon) {
     if (message_sink()) {

@@ -12,9 +12,8 @@ namespace fs = std::filesystem;
 
 #ifndef _WIN32
 static bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 static std::vector<std::string> split_components(std::string_view text) {
