@@ -3,6 +3,7 @@
 #include "app/setup_window.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
+#include "support/fire_timer.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
@@ -14,15 +15,9 @@
 namespace velquist::app {
 namespace {
 
-using testing::TempFolder;
+using testing::fire;
 
-// Lets a running timer fire now instead of after its interval.
-void fire(QTimer& timer) {
-    bool fired = false;
-    QObject::connect(&timer, &QTimer::timeout, [&] { fired = true; });
-    timer.start(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, 2000));
-}
+using testing::TempFolder;
 
 TEST(Startup, SplashShowsThenAFirstRunOpensTheSetup) {
     testing::MessageRecorder recorder;

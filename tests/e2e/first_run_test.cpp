@@ -9,6 +9,7 @@
 #include "picker/picker_window.h"
 #include "platform/ansi_text.h"
 #include "scan/scan_driver.h"
+#include "support/fire_timer.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
@@ -25,16 +26,10 @@
 namespace velquist {
 namespace {
 
+using testing::fire;
+
 using airportdb::AirportRecord;
 using testing::run_tool;
-
-void fire(QTimer& timer) {
-    bool fired = false;
-    auto connection = QObject::connect(&timer, &QTimer::timeout, [&] { fired = true; });
-    timer.start(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, 2000));
-    QObject::disconnect(connection);
-}
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;

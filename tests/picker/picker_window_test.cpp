@@ -4,6 +4,7 @@
 #include "picker/picker_window.h"
 #include "scan/scan_driver.h"
 #include "scan_driver/sim_world.h"
+#include "support/fire_timer.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
@@ -20,6 +21,8 @@
 namespace velquist::picker {
 namespace {
 
+using testing::fire;
+
 using airportdb::AirportRecord;
 using testing::MessageRecorder;
 using testing::TempFolder;
@@ -30,15 +33,6 @@ AirportRecord airport(std::string icao, std::string name, double latitude = 0) {
     record.name = std::move(name);
     record.latitude = latitude;
     return record;
-}
-
-// Lets a timer fire now instead of after its interval.
-void fire(QTimer& timer) {
-    bool fired = false;
-    auto connection = QObject::connect(&timer, &QTimer::timeout, [&] { fired = true; });
-    timer.start(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, 2000));
-    QObject::disconnect(connection);
 }
 
 struct ChartCall {
