@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup_decision.h"
 
+#include "airportdb/airport_database.h"
 #include "app/settings_record.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -11,7 +12,7 @@ namespace velquist::app {
 
 StartupPath decide_startup(std::string_view program_folder) {
     const std::string settings = platform::join_path(program_folder, settings_file_name);
-    const std::string database = platform::join_path(program_folder, database_file_name);
+    const std::string database = platform::join_path(program_folder, airportdb::database_file_name);
     const std::string airspaces = platform::join_path(program_folder, legacy_airspaces_file_name);
 
     const bool settings_exists = platform::normal_file_exists(settings);

@@ -5,7 +5,6 @@
 
 namespace velquist::app {
 
-inline constexpr std::string_view database_file_name = "world_airports.dat";
 inline constexpr std::string_view legacy_airspaces_file_name = "world_airspaces.dat";
 inline constexpr std::string_view legacy_airports_file_name = "all_fs_airports.dat";
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/scan_driver.h"
 
+#include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
 #include "app/settings_record.h"
 #include "app/startup_decision.h"
@@ -180,7 +181,7 @@ ScanMessage ScanDriver::finishing_message() const {
         }
         text += "Some airports could not be written to the database, so they are missing from "
                 "the list. Check that " +
-                platform::join_path(m_state.program_folder, app::database_file_name) +
+                platform::join_path(m_state.program_folder, airportdb::database_file_name) +
                 " can be written and that its disk is not full.";
     }
     text += " The list now shows what the database holds.";
@@ -201,7 +202,7 @@ void ScanDriver::discard_partial_database() {
     m_image = BglImage{};
     m_listing = platform::FileListing();
     platform::delete_file_quietly(
-        platform::join_path(m_state.program_folder, app::database_file_name));
+        platform::join_path(m_state.program_folder, airportdb::database_file_name));
 }
 
 } // namespace velquist::scan

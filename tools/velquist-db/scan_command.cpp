@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan_command.h"
 
+#include "airportdb/airport_database.h"
 #include "app/app_state.h"
 #include "app/settings_record.h"
 #include "app/startup_decision.h"
@@ -141,7 +142,7 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
     // The scan appends, so a database left by an earlier scan is replaced, as the first-run purge
     // does.
     platform::delete_file_quietly(
-        platform::join_path(state.program_folder, app::database_file_name));
+        platform::join_path(state.program_folder, airportdb::database_file_name));
 
     PrintedScanView view(out, terminal);
     scan::ScanDriver driver(state, view);
