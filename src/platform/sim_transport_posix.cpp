@@ -36,9 +36,10 @@ int milliseconds_left(Clock::time_point deadline) {
 }
 
 // A connection to the socket of a window class whose other end runs as this user, or -1. A
-// listener with a full backlog is retried until the deadline.
+// listener with a full backlog is retried until the deadline; still full then, it is a window
+// that does not take its messages in time (`timed_out`), not a system error.
 int connect_checked(const std::string& directory, std::string_view class_name,
-                    Clock::time_point deadline) {
+                    Clock::time_point deadline, bool& timed_out) {
     const std::optional<std::string> path = sim_socket_path(directory, class_name);
     if (!path || !private_directory_ok(directory) || !own_socket(*path)) {
         return -1;
@@ -49,8 +50,10 @@ int connect_checked(const std::string& directory, std::string_view class_name,
     }
     const sockaddr_un address = socket_address(*path);
     while (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        if ((errno != EAGAIN && errno != EINTR) || Clock::now() >= deadline) {
+        const int error = errno;
+        if ((error != EAGAIN && error != EINTR) || Clock::now() >= deadline) {
             close(fd);
+            timed_out = error == EAGAIN;
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -128,7 +131,8 @@ std::uint32_t PosixSimTransport::current_process_id() {
 }
 
 SimWindow PosixSimTransport::find_window(std::string_view class_name) {
-    const int fd = connect_checked(m_directory, class_name, Clock::now());
+    bool timed_out = false;
+    const int fd = connect_checked(m_directory, class_name, Clock::now(), timed_out);
     if (fd < 0) {
         return 0;
     }
@@ -280,9 +284,10 @@ SimSendOutcome PosixSimTransport::send_message(SimWindow window, SimMessage mess
         message - first_number >= m_messages.size()) {
         return {SimSendStatus::failed, 0};
     }
-    const int fd = connect_checked(m_directory, m_windows[window - 1], deadline);
+    bool timed_out = false;
+    const int fd = connect_checked(m_directory, m_windows[window - 1], deadline, timed_out);
     if (fd < 0) {
-        return {SimSendStatus::failed, 0};
+        return {timed_out ? SimSendStatus::timed_out : SimSendStatus::failed, 0};
     }
     const std::vector<std::uint8_t> frame =
         encode_request({m_messages[message - first_number], wparam, lparam});

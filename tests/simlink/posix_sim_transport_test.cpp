@@ -9,10 +9,10 @@
 
 #include <atomic>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -291,6 +291,37 @@ TEST_F(PosixSimExchangeTest, HeldMessageTimesOutAndAGoneWindowFails) {
     EXPECT_EQ(transport.send_message(found, message, 0, 0, 50ms).status, SimSendStatus::failed);
     EXPECT_EQ(transport.send_message(0, message, 0, 0, 50ms).status, SimSendStatus::failed);
     EXPECT_EQ(transport.send_message(found, 0, 0, 0, 50ms).status, SimSendStatus::failed);
+}
+
+// A window that has stopped taking its messages: found while its backlog had room, then every
+// further connection waits in vain, as a message to a hung window does.
+TEST_F(PosixSimExchangeTest, StalledWindowWithAFullBacklogTimesOut) {
+    ASSERT_TRUE(make_private_directory(directory));
+    const sockaddr_un address = socket_address(directory + "/FS98MAIN");
+    const int listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    const SimWindow found = transport.find_window("FS98MAIN");
+    ASSERT_NE(found, 0u);
+
+    std::vector<int> waiting;
+    bool full = false;
+    for (int i = 0; i < 64 && !full; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        full = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 &&
+               errno == EAGAIN;
+        waiting.push_back(fd);
+    }
+    ASSERT_TRUE(full);
+
+    const SimMessage message = transport.register_message("FSASMLIB:IPC");
+    EXPECT_EQ(transport.send_message(found, message, 0, 0, 50ms).status, SimSendStatus::timed_out);
+    for (const int fd : waiting) {
+        ::close(fd);
+    }
+    ::close(listener);
 }
 
 // Sends a request frame with `fd` attached from a connection of its own; true when an answer
