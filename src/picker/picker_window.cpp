@@ -209,11 +209,13 @@ void PickerWindow::list_database() {
     m_airports.set_lines(std::move(lines));
     m_airport_list->setCurrentIndex(-1);
     m_airport_list->setEditText(text);
-    if (m_state.first_run) {
-        m_driver.complete();
-    }
+    const bool scanned = m_state.first_run;
     set_status(done_status);
     set_inputs_enabled(true);
+    // The bar goes back to 0 only once the list is ready for use.
+    if (scanned) {
+        m_driver.complete();
+    }
 }
 
 // Only a line of the list reaches a box: typed text that is not the selected line's is dropped.

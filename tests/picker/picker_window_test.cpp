@@ -296,6 +296,31 @@ TEST_F(PickerScanTest, AFirstRunScansThenListsTheNewDatabase) {
     EXPECT_EQ(child<QProgressBar>("progress_bar")->maximum(), 3);
 }
 
+TEST_F(PickerScanTest, StatusesMessagesAndTheBarComeInTheirOrder) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KSEA", "Seattle Tacoma Intl"}});
+    world.write_library({{"World Airports", "Scenery\\World"}});
+    open();
+    std::vector<std::string> events;
+    QObject::connect(child<QLineEdit>("status_box"), &QLineEdit::textChanged,
+                     [&](const QString& text) { events.push_back(text.toStdString()); });
+    QObject::connect(child<QProgressBar>("progress_bar"), &QProgressBar::valueChanged,
+                     [&](int value) {
+                         events.push_back("bar " + std::to_string(value) +
+                                          (list()->isEnabled() ? ", inputs on" : ", inputs off"));
+                     });
+    platform::set_message_sink([&](const std::string& text, platform::MessageIcon) {
+        events.push_back(text == scan::first_run_message ? "first-run message" : "final message");
+    });
+    fire(window->read_sceneries_paths());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Done"; }, 5000));
+    platform::set_message_sink({});
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Magdec.bgl File", "Scenery.cfg File", "first-run message",
+                                        "World Airports", "bar 1, inputs off",
+                                        "Updating Configuration...", "final message",
+                                        "Reading Database Files...", "Done", "bar 0, inputs on"}));
+}
+
 TEST_F(PickerScanTest, AScanThatCouldNotReadTheLibraryWarnsAndStillFinishes) {
     open();
     fire(window->read_sceneries_paths());
