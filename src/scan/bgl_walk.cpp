@@ -53,7 +53,7 @@ bool name_entry(const BglImage& image, std::int64_t entry, std::int64_t length, 
         return true;
     }
     failures.airport_entry_met();
-    if (group <= 0 || word(image, group) != 1 || word(image, group + 8) != 1) {
+    if (group <= 0 || word(image, group) != 1 || word(image, std::int64_t{group} + 8) != 1) {
         return true;
     }
     // Read only for the handler: the text is not needed otherwise, and skipping it keeps the walk's
