@@ -17,6 +17,8 @@ struct StoredHead {
     std::string name;
     std::string icao;
     std::int32_t next_pos = 0;
+    // The bytes the head takes in the file.
+    std::int64_t size = 0;
 };
 
 std::string database_path(std::string_view program_folder) {
@@ -36,7 +38,8 @@ std::optional<StoredHead> parse_head(std::span<const std::uint8_t> bytes) {
     if (!next_pos) {
         return std::nullopt;
     }
-    return StoredHead{std::move(*name), std::move(*icao), *next_pos};
+    return StoredHead{std::move(*name), std::move(*icao), *next_pos,
+                      static_cast<std::int64_t>(in.position())};
 }
 
 // The head of the record at the 0-based `offset`, or nullopt when it does not fit in the file.
@@ -59,13 +62,14 @@ std::optional<StoredHead> read_head(DatabaseFile& file, std::uint64_t offset) {
 }
 
 // Follows next_pos from position 1 and calls visit(head, position) for every record that has a
-// name or an ICAO identifier. False when the walk stopped at a damaged spot.
+// name or an ICAO identifier. False when the walk stopped at a damaged spot. A next_pos must lead
+// past its own head: heads that overlap would let a small file yield more text than it holds.
 template <typename Visit> bool walk(DatabaseFile& file, Visit&& visit) {
     const std::int64_t end = static_cast<std::int64_t>(file.length()) + 1;
     std::int64_t position = 1;
     while (position < end) {
         const auto head = read_head(file, static_cast<std::uint64_t>(position - 1));
-        if (!head || head->next_pos <= position || head->next_pos > end) {
+        if (!head || head->next_pos < position + head->size || head->next_pos > end) {
             return false;
         }
         if (!head->name.empty() || !head->icao.empty()) {

@@ -19,9 +19,9 @@ inline constexpr std::string_view database_file_name = "world_airports.dat";
 //
 // A walk follows `next_pos` to the end of the file. It passes over a record whose `name` and
 // `icao` are both empty (such a record is neither listed nor loaded), and it ends early only at a
-// damaged spot: a head that does not fit in the file, or a `next_pos` that does not move forward
-// or points past the end. So it never loops and never reads outside the file, and one record
-// with an empty field hides nothing behind it.
+// damaged spot: a head that does not fit in the file, or a `next_pos` that does not lead past the
+// record's own head or points past the end. So it never loops, never reads outside the file nor
+// yields more than the file holds, and one record with an empty field hides nothing behind it.
 
 struct AirportHead {
     std::string name;

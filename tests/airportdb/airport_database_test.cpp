@@ -321,6 +321,29 @@ TEST(AirportDatabaseWalk, DamagedNextPosEndsTheWalkThere) {
     }
 }
 
+// Heads that overlap, each next_pos pointing 8 bytes on, inside the head it belongs to: no writer
+// makes them, and following them would list far more text than the file holds (a file of under a
+// megabyte with 64 KB names exhausts memory).
+TEST(AirportDatabaseWalk, NextPosInsideItsOwnHeadEndsTheWalk) {
+    TempFolder dir;
+    append_all(dir, {named("A", "A")});
+    std::vector<std::uint8_t> file = database_bytes(dir);
+    const auto base = static_cast<std::uint32_t>(file.size());
+    // Cycle c of 8 bytes: a name count of 8 and an empty ICAO count, read by the head starting
+    // there, then the next_pos that the head one cycle earlier reads behind its 8-byte name.
+    constexpr std::uint32_t heads = 4;
+    for (std::uint32_t c = 0; c <= heads; ++c) {
+        const std::uint32_t next_pos = c == heads ? base + 8 * (heads + 1) + 1 : base + 8 * c + 1;
+        Bytes cycle;
+        cycle.u16(8).u16(0).u32(next_pos);
+        file.insert(file.end(), cycle.b.begin(), cycle.b.end());
+    }
+    write_database(dir, file);
+    const AirportList list = read_airport_list(dir.str());
+    EXPECT_TRUE(list.damaged);
+    EXPECT_EQ(positions(list.heads), std::vector<std::int32_t>{1});
+}
+
 TEST(AirportDatabaseWalk, LoadOutsideTheFileGivesNothing) {
     TempFolder dir;
     const auto starts = append_all(dir, {named("A", "A")});
