@@ -199,13 +199,19 @@ void ChartWindow::open() {
 }
 
 // The settings keep the outer geometry in twips. A window restored wholly outside every screen
-// (a monitor was unplugged since) comes back onto the primary screen with its size.
+// (a monitor was unplugged since) comes back onto the primary screen with its size. No window is
+// larger than the desktop, as Windows keeps them: a damaged size would otherwise size the drawing
+// bitmap, which is at least the window, as large as the window system allows.
 void ChartWindow::place_window() {
     const app::SettingsRecord& s = m_state.settings;
-    const QRect outer(platform::twips_to_pixels(s.chart_left, m_dpi),
-                      platform::twips_to_pixels(s.chart_top, m_dpi),
-                      platform::twips_to_pixels(s.chart_width, m_dpi),
-                      platform::twips_to_pixels(s.chart_height, m_dpi));
+    QSize restored(platform::twips_to_pixels(s.chart_width, m_dpi),
+                   platform::twips_to_pixels(s.chart_height, m_dpi));
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        restored = restored.boundedTo(primary->virtualGeometry().size());
+    }
+    const QRect outer(QPoint(platform::twips_to_pixels(s.chart_left, m_dpi),
+                             platform::twips_to_pixels(s.chart_top, m_dpi)),
+                      restored);
     QPoint top_left = outer.topLeft();
     const auto screens = QGuiApplication::screens();
     const bool on_a_screen =

@@ -206,6 +206,23 @@ TEST_F(ChartWindowTest, AWindowLeftOffEveryScreenComesBackToThePrimaryOne) {
                     platform::twips_to_pixels(state.settings.chart_height, dpi)));
 }
 
+// A damaged size must not make the drawing bitmap as large as the window system allows.
+TEST_F(ChartWindowTest, ARestoredSizeBeyondTheDesktopIsCutToIt) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const double dpi = primary->logicalDotsPerInch();
+    const QSize desktop = primary->virtualGeometry().size();
+    state.settings.chart_left = 0;
+    state.settings.chart_top = 0;
+    state.settings.chart_width = platform::pixels_to_twips(desktop.width() * 4, dpi);
+    state.settings.chart_height = platform::pixels_to_twips(desktop.height() * 4, dpi);
+    open();
+    EXPECT_EQ(window->frameGeometry().size(), desktop);
+    EXPECT_EQ(window->view().view_width_px, desktop.width());
+    EXPECT_EQ(window->view().view_height_px, desktop.height());
+    EXPECT_LE(window->surface().width(), std::max(800, desktop.width()));
+    EXPECT_LE(window->surface().height(), std::max(600, desktop.height()));
+}
+
 TEST_F(ChartWindowTest, WithoutTheSimulatorItWarnsAndKeepsTheSavedFollowing) {
     for (const std::int16_t saved : {app::vb_false, app::vb_true}) {
         SCOPED_TRACE(saved);
