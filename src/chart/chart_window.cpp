@@ -55,7 +55,12 @@ protected:
         QPainter painter(this);
         painter.drawImage(0, 0, m_surface);
     }
+    // A label over the chart keeps its presses, as a label does: they reach the area only
+    // because a label ignores them.
     void mousePressEvent(QMouseEvent* event) override {
+        if (childAt(event->position().toPoint()) != nullptr) {
+            return;
+        }
         m_pressed(event->button(), event->position());
     }
 

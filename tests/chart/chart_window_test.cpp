@@ -316,6 +316,9 @@ TEST_F(ChartWindowTest, ClicksCentreWithThePrimaryButtonOnly) {
     const ChartView before = window->view();
     QTest::mouseClick(area(), Qt::RightButton, {}, QPoint(size.width(), size.height() / 2));
     EXPECT_EQ(window->view(), before);
+    // A press on a label over the chart is the label's, not the chart's.
+    QTest::mouseClick(child<QLabel>("zoom_label"), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(window->view(), before);
 
     QTest::mouseClick(area(), Qt::LeftButton, {}, QPoint(size.width() / 2, size.height() / 2));
     EXPECT_NEAR(centre_lon(), 8.0, box_width() / size.width());
