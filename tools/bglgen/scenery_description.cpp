@@ -62,10 +62,9 @@ std::int32_t integer_value(const json& value, const std::string& where) {
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
         std::uint32_t v = 0;
-        const char* first = text.data() + 2;
         const char* last = text.data() + text.size();
         if (text.size() > 2 && text.compare(0, 2, "0x") == 0) {
-            const auto parsed = std::from_chars(first, last, v, 16);
+            const auto parsed = std::from_chars(text.data() + 2, last, v, 16);
             if (parsed.ec == std::errc() && parsed.ptr == last) {
                 return static_cast<std::int32_t>(v);
             }
