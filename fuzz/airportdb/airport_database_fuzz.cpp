@@ -4,6 +4,7 @@
 // outside it or loop, and every listed record must load with the head it was listed with.
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_record_codec.h"
+#include "scratch_folder.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,28 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-namespace {
 
 namespace fs = std::filesystem;
 using namespace velquist;
 
-const std::string& scratch_folder() {
-    static const std::string folder = [] {
-        const fs::path path =
-            fs::temp_directory_path() / ("velquist-fuzz-database-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path.string();
-    }();
-    return folder;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& folder = scratch_folder();
+    const std::string& folder = fuzzing::scratch_folder("database");
     {
         std::ofstream out(fs::path(folder) / std::string(airportdb::database_file_name),
                           std::ios::binary | std::ios::trunc);

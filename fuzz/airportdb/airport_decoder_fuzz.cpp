@@ -5,30 +5,16 @@
 #include "airportdb/airport_decoder.h"
 #include "airportdb/airport_record_codec.h"
 #include "scan/bgl_image.h"
+#include "scratch_folder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-namespace {
 
 namespace fs = std::filesystem;
 using namespace velquist;
-
-const std::string& scratch_folder() {
-    static const std::string folder = [] {
-        const fs::path path =
-            fs::temp_directory_path() / ("velquist-fuzz-decoder-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path.string();
-    }();
-    return folder;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const scan::BglImage image =
@@ -40,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return g;
     }();
-    const std::string& folder = scratch_folder();
+    const std::string& folder = fuzzing::scratch_folder("decoder");
     std::error_code ec;
     fs::remove(fs::path(folder) / std::string(airportdb::database_file_name), ec);
 
