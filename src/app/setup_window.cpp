@@ -154,9 +154,10 @@ void SetupWindow::open_folder_item(QListWidgetItem* item) {
     browse_to(item->data(Qt::UserRole).toString());
 }
 
-// A drive root such as "C:\" is kept as "C:"; the POSIX root "/" is one character and stays.
+// A drive root such as "C:\" is kept as "C:". Only a drive root: a three-character POSIX folder
+// such as "/fs" keeps its slash, and the root "/" stays.
 void SetupWindow::path_text_changed(const QString& text) {
-    if (text.size() == 3) {
+    if (text.size() == 3 && text[1] == ':') {
         QString bare = text;
         bare.remove('\\').remove('/');
         m_path_box->setText(bare);

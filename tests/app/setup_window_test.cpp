@@ -105,6 +105,21 @@ TEST_F(SetupWindowTest, TheListShowsTheWayFromTheRootAndAnAncestorGoesUp) {
     EXPECT_EQ(path_box()->text().toStdString(), program.str());
 }
 
+// Only a drive root loses its separator; a POSIX folder that happens to be three characters
+// long is a real path and must stay absolute.
+TEST_F(SetupWindowTest, OnlyADriveRootLosesItsSeparator) {
+    struct Case {
+        const char* shown;
+        const char* kept;
+    };
+    for (const Case c :
+         {Case{"C:\\", "C:"}, {"d:/", "d:"}, {"/fs", "/fs"}, {"/", "/"}, {"C:\\Fs", "C:\\Fs"}}) {
+        SCOPED_TRACE(c.shown);
+        path_box()->setText(QString::fromLatin1(c.shown));
+        EXPECT_EQ(path_box()->text().toStdString(), c.kept);
+    }
+}
+
 TEST_F(SetupWindowTest, ClosingBeforeFinishingEndsTheProgram) {
     program.write("program/vlq_config.cfg", "partial");
     press_next();
