@@ -109,8 +109,12 @@ std::optional<SettingsRecord> decode_settings(const std::vector<std::uint8_t>& b
     return r;
 }
 
+// The fixed part plus two strings of the greatest length a 16-bit count allows: nothing after
+// that can belong to the record, so a larger file is read no further.
+static constexpr std::size_t largest_settings_record = 79 + 2 * 0xFFFF;
+
 std::optional<SettingsRecord> load_settings(std::string_view path) {
-    const auto bytes = platform::read_whole_file(path);
+    const auto bytes = platform::read_file_start(path, largest_settings_record);
     if (!bytes) {
         return std::nullopt;
     }

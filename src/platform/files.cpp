@@ -3,8 +3,10 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace velquist::platform {
@@ -35,13 +37,23 @@ void delete_file_quietly(std::string_view path) {
 }
 
 std::optional<std::vector<std::uint8_t>> read_whole_file(std::string_view path) {
+    return read_file_start(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::vector<std::uint8_t>> read_file_start(std::string_view path,
+                                                         std::size_t max_bytes) {
     std::ifstream in(resolve_path(path), std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;
     char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    while (bytes.size() < max_bytes) {
+        const std::size_t want = std::min(sizeof buffer, max_bytes - bytes.size());
+        in.read(buffer, static_cast<std::streamsize>(want));
+        if (in.gcount() <= 0) {
+            break;
+        }
         bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     }
     if (in.bad()) {

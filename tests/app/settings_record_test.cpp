@@ -131,5 +131,17 @@ TEST(SettingsFile, ShortOrDamagedFilesCountAsAbsent) {
     EXPECT_FALSE(load_settings(dir.str() + "\\missing.cfg").has_value());
 }
 
+TEST(SettingsFile, RecordsWithTheLongestStringsLoadAndBytesAfterTheRecordAreIgnored) {
+    TempFolder dir;
+    auto record = default_settings(std::string(0xFFFF, 'p'), 1);
+    record.title = std::string(0xFFFF, 't');
+    record.chart_width = 777;
+    auto bytes = encode_settings(record);
+    ASSERT_EQ(bytes.size(), 79u + 2u * 0xFFFFu);
+    bytes.resize(bytes.size() + 100000, 0xEE);
+    dir.write("vlq_config.cfg", bytes);
+    EXPECT_EQ(load_settings(dir.str() + "\\vlq_config.cfg"), record);
+}
+
 } // namespace
 } // namespace velquist::app

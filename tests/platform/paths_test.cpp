@@ -52,9 +52,11 @@ TEST(Paths, ProgramFolderDropsOneTrailingSeparator) {
         const char* current;
         const char* folder;
     };
-    for (const Case c : {Case{"C:\\", "C:"}, {"C:\\Velquist\\", "C:\\Velquist"},
+    for (const Case c : {Case{"C:\\", "C:"},
+                         {"C:\\Velquist\\", "C:\\Velquist"},
                          {"/home/pilot/velquist/", "/home/pilot/velquist"},
-                         {"/home/pilot", "/home/pilot"}, {"D:\\x\\\\", "D:\\x\\"}}) {
+                         {"/home/pilot", "/home/pilot"},
+                         {"D:\\x\\\\", "D:\\x\\"}}) {
         SCOPED_TRACE(c.current);
         EXPECT_EQ(program_folder_from(c.current), c.folder);
     }
@@ -68,6 +70,29 @@ TEST(Paths, WriteAtNeverTruncates) {
     EXPECT_TRUE(write_at(file, 0, {1, 2, 3, 4}, true));
     EXPECT_TRUE(write_at(file, 1, {9}, false));
     EXPECT_EQ(dir.read("f.bin"), (std::vector<std::uint8_t>{1, 9, 3, 4}));
+}
+
+TEST(Paths, ReadingTheStartOfAFileStopsAtItsLimit) {
+    TempFolder dir;
+    std::vector<std::uint8_t> content(200000);
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        content[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    dir.write("big.bin", content);
+    const std::string file = join_path(dir.str(), "big.bin");
+    struct Case {
+        std::size_t limit;
+        std::size_t expected;
+    };
+    for (const Case c : {Case{0, 0}, {5, 5}, {65536, 65536}, {131149, 131149}, {500000, 200000}}) {
+        SCOPED_TRACE(c.limit);
+        const auto start = read_file_start(file, c.limit);
+        ASSERT_TRUE(start.has_value());
+        EXPECT_EQ(*start, std::vector<std::uint8_t>(
+                              content.begin(), content.begin() + static_cast<long>(c.expected)));
+    }
+    EXPECT_EQ(read_whole_file(file), content);
+    EXPECT_FALSE(read_file_start(join_path(dir.str(), "missing.bin"), 10).has_value());
 }
 
 } // namespace
