@@ -176,7 +176,16 @@ void SetupWindow::next_step() {
     const std::uint8_t version = m_version_option->isChecked() ? 1 : 0;
     m_state.settings = default_settings(folder, version);
     m_state.scan_fs_path = folder;
-    create_settings(m_state.program_folder, m_state.settings);
+    // A program folder that cannot be written would otherwise be reported as a success and then
+    // lose the scan's database too; the user stays here to fix it.
+    if (!create_settings(m_state.program_folder, m_state.settings)) {
+        platform::show_message("The settings file vlq_config.cfg could not be written in " +
+                                   m_state.program_folder +
+                                   ". Please check that this folder can be written to and try "
+                                   "again.",
+                               platform::MessageIcon::Warning);
+        return;
+    }
     platform::show_message("Settings file created successfully!",
                            platform::MessageIcon::Information);
     m_setup_finished = true;

@@ -131,5 +131,19 @@ TEST_F(SetupWindowTest, ClosingBeforeFinishingEndsTheProgram) {
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(SetupWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndSetupStays) {
+    program.write("Sim/FS2002.EXE", "x");
+    // A folder in the settings file's place makes the write fail, whoever runs the test.
+    program.make_folder("program/vlq_config.cfg");
+    window->browse_to(QString::fromStdString((program.path() / "Sim").string()));
+    press_next();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_NE(recorder.messages[0].text.find("vlq_config.cfg could not be written"),
+              std::string::npos);
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(window->isVisible());
+}
+
 } // namespace
 } // namespace velquist::app
