@@ -11,8 +11,16 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         double value;
         double expected;
     };
-    for (const Case c : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                         {2.4999, 2}, {2.5001, 3}, {-2.5001, -3}, {7.0, 7}}) {
+    for (const Case c : {Case{0.5, 0},
+                         {1.5, 2},
+                         {2.5, 2},
+                         {-0.5, 0},
+                         {-1.5, -2},
+                         {-2.5, -2},
+                         {2.4999, 2},
+                         {2.5001, 3},
+                         {-2.5001, -3},
+                         {7.0, 7}}) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(round_half_even(c.value), c.expected);
     }

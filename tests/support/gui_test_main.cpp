@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main of GUI test binaries: one QApplication that outlives every test's windows.
-#include <gtest/gtest.h>
-
 #include <QApplication>
+
+#include <gtest/gtest.h>
 
 int main(int argc, char* argv[]) {
     // Test windows never need a real display, also when test discovery runs the binary.

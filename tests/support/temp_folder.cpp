@@ -48,14 +48,17 @@ fs::path TempFolder::make_folder(std::string_view relative) const {
     return dir;
 }
 
-bool TempFolder::exists(std::string_view relative) const { return fs::exists(m_path / relative); }
+bool TempFolder::exists(std::string_view relative) const {
+    return fs::exists(m_path / relative);
+}
 
 std::vector<std::uint8_t> TempFolder::read(std::string_view relative) const {
     std::ifstream in(m_path / relative, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-CurrentDirectory::CurrentDirectory(const fs::path& dir) : m_previous(fs::current_path()) {
+CurrentDirectory::CurrentDirectory(const fs::path& dir)
+    : m_previous(fs::current_path()) {
     fs::current_path(dir);
 }
 
