@@ -256,10 +256,7 @@ TEST_F(PickerWindowTest, TypingCompletesOnTheIcaoAndOnWordsOfTheName) {
 class PickerScanTest : public PickerWindowTest {
 protected:
     void SetUp() override {
-        state.program_folder = world.program_folder();
-        state.scan_fs_path = world.fs_path();
-        state.scan_fs_version = 1;
-        state.first_run = true;
+        state = world.first_run_state();
         state.settings = app::default_settings(world.fs_path(), 1);
         ASSERT_TRUE(app::create_settings(state.program_folder, state.settings));
     }

@@ -31,12 +31,7 @@ public:
 
 class ScanDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        state.program_folder = world.program_folder();
-        state.scan_fs_path = world.fs_path();
-        state.scan_fs_version = 1;
-        state.first_run = true;
-    }
+    void SetUp() override { state = world.first_run_state(); }
 
     // Runs the scan to its end; the number of steps that did not finish it.
     int run_scan() {

@@ -13,6 +13,15 @@ SimWorld::SimWorld() {
     m_root.make_folder("program");
 }
 
+app::AppState SimWorld::first_run_state() const {
+    app::AppState state;
+    state.program_folder = program_folder();
+    state.scan_fs_path = fs_path();
+    state.scan_fs_version = 1;
+    state.first_run = true;
+    return state;
+}
+
 void SimWorld::write_library(const std::vector<Area>& areas) const {
     std::string text = "[General]\r\nTitle=FS2002 World Scenery\r\n";
     int number = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/app_state.h"
 #include "support/temp_folder.h"
 
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     std::string fs_path() const { return (m_root.path() / "FS2002").string(); }
     std::string program_folder() const { return (m_root.path() / "program").string(); }
     const TempFolder& root() const { return m_root; }
+    // The run's state as the first-run setup leaves it for this world.
+    app::AppState first_run_state() const;
 
     // FS2002/scenery.cfg with a general section and one [Area.nnn] section per area.
     void write_library(const std::vector<Area>& areas) const;
