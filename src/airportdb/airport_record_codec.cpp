@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/airport_record_codec.h"
 
+#include "base/field_reader.h"
 #include "base/little_endian.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace velquist::airportdb {
 
 namespace {
 
-using base::LittleEndianReader;
+using base::FieldReader;
 using base::LittleEndianWriter;
 
 constexpr std::size_t max_text = 0xFFFF;
@@ -62,33 +63,6 @@ template <typename T> void write_list(LittleEndianWriter& w, const StoredList<T>
         write(w, element);
     }
 }
-
-// Field readers that remember the first failure, so that a record reads as one sequence.
-class FieldReader {
-public:
-    explicit FieldReader(std::span<const std::uint8_t> bytes)
-        : m_in(bytes) {}
-
-    bool ok() const { return m_ok; }
-    void fail() { m_ok = false; }
-    std::size_t remaining() const { return m_in.remaining(); }
-
-    void text(std::string& field) { field = take(m_in.text16()).value_or(""); }
-    void i16(std::int16_t& field) { field = take(m_in.i16()).value_or(0); }
-    void u16(std::uint16_t& field) { field = take(m_in.u16()).value_or(0); }
-    void u32(std::uint32_t& field) { field = take(m_in.u32()).value_or(0); }
-    void i32(std::int32_t& field) { field = take(m_in.i32()).value_or(0); }
-    void f64(double& field) { field = take(m_in.f64()).value_or(0.0); }
-
-private:
-    template <typename V> std::optional<V> take(std::optional<V> value) {
-        m_ok = m_ok && value.has_value();
-        return value;
-    }
-
-    LittleEndianReader m_in;
-    bool m_ok = true;
-};
 
 // The fewest bytes an element can take, to bound an element count by the bytes left.
 template <typename T> constexpr std::size_t min_stored_size();

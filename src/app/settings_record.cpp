@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings_record.h"
 
+#include "base/field_reader.h"
 #include "base/little_endian.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -62,48 +63,27 @@ std::vector<std::uint8_t> encode_settings(const SettingsRecord& r) {
 }
 
 std::optional<SettingsRecord> decode_settings(const std::vector<std::uint8_t>& bytes) {
-    base::LittleEndianReader in(bytes);
+    base::FieldReader in(bytes);
     SettingsRecord r;
-    bool ok = true;
-    auto text = [&](std::string& field) {
-        const auto v = in.text16();
-        ok = ok && v.has_value();
-        field = v.value_or("");
-    };
-    auto u8 = [&](std::uint8_t& field) {
-        const auto v = in.u8();
-        ok = ok && v.has_value();
-        field = v.value_or(0);
-    };
-    auto i16 = [&](std::int16_t& field) {
-        const auto v = in.i16();
-        ok = ok && v.has_value();
-        field = v.value_or(0);
-    };
-    auto i32 = [&](std::int32_t& field) {
-        const auto v = in.i32();
-        ok = ok && v.has_value();
-        field = v.value_or(0);
-    };
-    text(r.title);
-    u8(r.setup_marker);
-    u8(r.fs_version);
-    text(r.fs_path);
+    in.text(r.title);
+    in.u8(r.setup_marker);
+    in.u8(r.fs_version);
+    in.text(r.fs_path);
     for (auto* f :
          {&r.airport_count, &r.airspace_count, &r.key_departure, &r.key_destination, &r.key_zoom_in,
           &r.key_zoom_out, &r.key_follow, &r.key_pause, &r.key_show_hide}) {
-        i32(*f);
+        in.i32(*f);
     }
     for (auto* f : {&r.follow_aircraft, &r.show_ils, &r.show_ils_freq, &r.show_taxiways,
                     &r.show_taxiway_ids, &r.show_gates, &r.show_airspace, &r.show_airport_name,
                     &r.show_runway_ids, &r.show_runway_headings}) {
-        i16(*f);
+        in.i16(*f);
     }
-    u8(r.altimeter_units);
+    in.u8(r.altimeter_units);
     for (auto* f : {&r.chart_top, &r.chart_left, &r.chart_height, &r.chart_width}) {
-        i32(*f);
+        in.i32(*f);
     }
-    if (!ok) {
+    if (!in.ok()) {
         return std::nullopt;
     }
     return r;
