@@ -5,9 +5,9 @@
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
 #include "airportdb/airport_record_codec.h"
+#include "bgl_writer/bgl_builder.h"
+#include "bgl_writer/facility_records.h"
 #include "scan/bgl_walk.h"
-#include "support/bgl_builder.h"
-#include "support/facility_records.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace velquist;
-using namespace velquist::testing;
+using namespace velquist::bgl_writer;
 
 constexpr int file_airports = 2000;
 constexpr int hubs_in_file = 5;
@@ -120,7 +120,7 @@ const scan::BglImage& scenery_image() {
 // Walk and decode only: the records are built but not written.
 void BM_DecodeFileInMemory(benchmark::State& state) {
     const scan::BglImage& image = scenery_image();
-    const scan::MagVarGrid grid;
+    const geo::MagVarGrid grid;
     std::size_t runways = 0;
     for (auto _ : state) {
         scan::walk_bgl_image(
@@ -140,7 +140,7 @@ BENCHMARK(BM_DecodeFileInMemory)->Unit(benchmark::kMillisecond);
 void BM_DecodeFileIntoDatabase(benchmark::State& state) {
     const scan::BglImage& image = scenery_image();
     const ProgramFolder folder("decode");
-    const scan::MagVarGrid grid;
+    const geo::MagVarGrid grid;
     std::int32_t count = 0;
     bool failed = false;
     const airportdb::DecodeContext ctx{folder.str(), &grid, &count, &failed};
@@ -169,7 +169,7 @@ struct Database {
     std::uint64_t bytes = 0;
 
     Database() {
-        const scan::MagVarGrid grid;
+        const geo::MagVarGrid grid;
         std::vector<std::uint8_t> file;
         for (int i = 0; i < database_airports; ++i) {
             const bool hub = i % (database_airports / hubs_in_database) == 7;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draw_Chart of a large airport at the opening step, as the once-a-second refresh draws it.
 #include "chart/chart_renderer.h"
+#include "geo/magnetic_variation.h"
 #include "platform/qpainter_canvas.h"
-#include "scan/magvar_grid.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -96,8 +96,8 @@ chart::ChartView opening_view() {
     return view;
 }
 
-app::DisplayOptions every_layer() {
-    app::DisplayOptions o;
+settings::DisplayOptions every_layer() {
+    settings::DisplayOptions o;
     o.show_ils = o.show_ils_freq = o.show_taxiways = o.show_taxiway_ids = o.show_gates =
         o.show_airport_name = o.show_runway_ids = o.show_runway_headings = -1;
     return o;
@@ -107,8 +107,8 @@ app::DisplayOptions every_layer() {
 void BM_DrawChartFrame(benchmark::State& state) {
     const airportdb::AirportRecord airport = large_airport();
     const chart::ChartView view = opening_view();
-    const app::DisplayOptions options = every_layer();
-    const scan::MagVarGrid grid;
+    const settings::DisplayOptions options = every_layer();
+    const geo::MagVarGrid grid;
     QImage surface(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {
         platform::QPainterCanvas canvas(surface, QGuiApplication::font());
@@ -143,8 +143,8 @@ public:
 void BM_DrawChartGeometryOnly(benchmark::State& state) {
     const airportdb::AirportRecord airport = large_airport();
     const chart::ChartView view = opening_view();
-    const app::DisplayOptions options = every_layer();
-    const scan::MagVarGrid grid;
+    const settings::DisplayOptions options = every_layer();
+    const geo::MagVarGrid grid;
     NullCanvas canvas;
     for (auto _ : state) {
         chart::Draw_Chart({canvas, chart::To_Screen_Point, view.view_width_px}, view, airport,

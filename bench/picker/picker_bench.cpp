@@ -3,9 +3,9 @@
 // the model reset behind the drop-down, and the whole preparation tick of a picker that lists the
 // database, on Qt's offscreen platform.
 #include "airportdb/airport_database.h"
-#include "app/app_state.h"
 #include "picker/airport_list_model.h"
 #include "picker/picker_window.h"
+#include "session/app_state.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -91,7 +91,7 @@ BENCHMARK(BM_FillModelBehindTheDropDown)->Unit(benchmark::kMillisecond);
 
 // A fresh picker from its opening to "Done": preparation tick, listing, model, repaints.
 void BM_PickerListsTheDatabase(benchmark::State& bench) {
-    app::AppState state;
+    session::AppState state;
     state.program_folder = database().folder();
     state.scan_fs_path = database().folder();
     for (auto _ : bench) {

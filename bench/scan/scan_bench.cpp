@@ -2,9 +2,9 @@
 // What one scan tick costs for a large file (signature check, load, walk) and what loading the
 // variation grid costs, each next to merely reading the same bytes into memory. The files are read
 // from the page cache after the first run.
+#include "bgl_writer/bgl_builder.h"
 #include "scan/bgl_walk.h"
-#include "scan/magvar_grid.h"
-#include "support/bgl_builder.h"
+#include "scan/magdec_file.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -30,7 +30,7 @@ public:
         fs::create_directories(m_dir);
         write(bgl_path(), facility_file());
         write(magdec_path(),
-              velquist::testing::build_magdec(std::vector<std::int16_t>(65160, 321)));
+              velquist::bgl_writer::build_magdec(std::vector<std::int16_t>(65160, 321)));
     }
     ~BenchFiles() {
         std::error_code ec;
@@ -46,9 +46,9 @@ private:
     // 20,000 airports in one name list, each with records enough to make the file 50 MB.
     static std::vector<std::uint8_t> facility_file() {
         const std::size_t per_airport = facility_file_bytes / airports - 16 - 24;
-        const std::vector<std::uint8_t> records = velquist::testing::bgl_record(
+        const std::vector<std::uint8_t> records = velquist::bgl_writer::bgl_record(
             0x10003, std::vector<std::uint8_t>(per_airport - 8, 0x5A));
-        velquist::testing::BglBuilder builder;
+        velquist::bgl_writer::BglBuilder builder;
         for (int i = 0; i < airports; ++i) {
             builder.add_airport("AIRPORT" + std::to_string(100000 + i), records);
         }
@@ -153,7 +153,7 @@ void BM_ReadMagdecBytes(benchmark::State& state) {
 
 void BM_LoadMagVarGrid(benchmark::State& state) {
     const std::string path = files().magdec_path();
-    velquist::scan::MagVarGrid grid;
+    velquist::geo::MagVarGrid grid;
     for (auto _ : state) {
         if (!velquist::scan::load_magvar_grid(grid, path)) {
             state.SkipWithError("grid not loaded");
@@ -164,11 +164,11 @@ void BM_LoadMagVarGrid(benchmark::State& state) {
 }
 
 void BM_MagneticVariationLookup(benchmark::State& state) {
-    velquist::scan::MagVarGrid grid;
+    velquist::geo::MagVarGrid grid;
     grid.values.fill(1000);
     double lon = -180;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(velquist::scan::magnetic_variation(grid, 47.4, lon));
+        benchmark::DoNotOptimize(velquist::geo::magnetic_variation(grid, 47.4, lon));
         lon = lon >= 180 ? -180 : lon + 0.37;
     }
 }

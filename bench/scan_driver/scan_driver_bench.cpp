@@ -5,11 +5,11 @@
 // and the rest only other scenery, about 300 MB in all. After the first pass the files come from
 // the page cache, so the figures compare the scan's own work with the cost of the reads.
 #include "airportdb/airport_database.h"
-#include "app/app_state.h"
+#include "bgl_writer/bgl_builder.h"
+#include "bgl_writer/facility_records.h"
 #include "platform/file_listing.h"
-#include "scan/scan_driver.h"
-#include "support/bgl_builder.h"
-#include "support/facility_records.h"
+#include "session/app_state.h"
+#include "session/scan_driver.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -33,7 +33,7 @@ constexpr std::size_t other_file_bytes = 100u << 10;
 // An airport as a medium field stores it: reference point, ICAO, two runways with an ILS, three
 // frequencies and a small taxiway network with parking spots.
 std::vector<std::uint8_t> airport_records(int index) {
-    using namespace velquist::testing;
+    using namespace velquist::bgl_writer;
     const double lat = -60 + (index % 1200) * 0.1;
     const double lon = -170 + (index / 1200) * 20.0 + (index % 7) * 0.01;
     std::vector<TaxiPointEntry> points;
@@ -78,7 +78,7 @@ public:
         fs::create_directories(m_dir / "program");
         std::string library = "[General]\r\nTitle=FS2002 World Scenery\r\n";
         // Other scenery: a header without a facility section, then bytes the scan never reads.
-        std::vector<std::uint8_t> other = testing::BglBuilder().facility_position(0).build();
+        std::vector<std::uint8_t> other = bgl_writer::BglBuilder().facility_position(0).build();
         other.resize(other_file_bytes, 0x3C);
         int airport = 0;
         for (int area = 0; area < area_count; ++area) {
@@ -89,7 +89,7 @@ public:
                 const fs::path path = m_dir / "FS2002" / folder / "scenery" /
                                       ("file" + std::to_string(file) + ".bgl");
                 if (file < facility_files_per_area) {
-                    testing::BglBuilder builder;
+                    bgl_writer::BglBuilder builder;
                     for (int i = 0; i < airports_per_facility_file; ++i, ++airport) {
                         builder.add_airport("Airport " + std::to_string(airport),
                                             airport_records(airport));
@@ -127,10 +127,10 @@ const World& world() {
     return instance;
 }
 
-class SilentView : public scan::ScanView {
+class SilentView : public session::ScanView {
 public:
     void show_status(std::string_view) override {}
-    void show_progress(const scan::ScanProgress&) override {}
+    void show_progress(const session::ScanProgress&) override {}
 };
 
 void BM_ScanWorld(benchmark::State& bench) {
@@ -139,16 +139,16 @@ void BM_ScanWorld(benchmark::State& bench) {
     for (auto _ : bench) {
         bench.PauseTiming();
         fs::remove(fs::path(w.program_folder()) / "world_airports.dat");
-        app::AppState state;
+        session::AppState state;
         state.program_folder = w.program_folder();
         state.scan_fs_path = w.fs_path();
         state.scan_fs_version = 1;
         state.first_run = true;
         SilentView view;
-        scan::ScanDriver driver(state, view);
+        session::ScanDriver driver(state, view);
         bench.ResumeTiming();
         driver.prepare();
-        while (driver.scan_step() == scan::ScanTick::Scanning) {
+        while (driver.scan_step() == session::ScanTick::Scanning) {
         }
         airports = state.scan_airport_count;
     }

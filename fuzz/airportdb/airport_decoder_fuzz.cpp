@@ -19,8 +19,8 @@ using namespace velquist;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const scan::BglImage image =
         scan::BglImage::from_file_bytes(std::vector<std::uint8_t>(data, data + size));
-    static const scan::MagVarGrid grid = [] {
-        scan::MagVarGrid g;
+    static const geo::MagVarGrid grid = [] {
+        geo::MagVarGrid g;
         for (std::size_t k = 0; k < g.values.size(); ++k) {
             g.values[k] = static_cast<std::int16_t>(k * 7919);
         }

@@ -3,11 +3,11 @@
 
 #include "airportdb/airport_database.h"
 #include "airportdb/frequency_text.h"
-#include "airportdb/geodesy.h"
 #include "airportdb/taxiway_decoder.h"
-#include "airportdb/text_case.h"
 #include "base/rounding.h"
+#include "base/text_case.h"
 #include "geo/angles.h"
+#include "geo/great_circle.h"
 
 #include <array>
 #include <cmath>
@@ -112,7 +112,7 @@ double fold_longitude(double lon) {
 
 class AirportWalk {
 public:
-    AirportWalk(const BglImage& image, const scan::MagVarGrid& grid, AirportRecord& record)
+    AirportWalk(const BglImage& image, const geo::MagVarGrid& grid, AirportRecord& record)
         : m_image(image)
         , m_grid(grid)
         , m_record(record) {}
@@ -222,8 +222,8 @@ private:
             return std::nullopt;
         }
         r.elevation_ft = *elevation_ft;
-        r.mag_heading = magnetic_heading(h, r.end1_lat, r.end1_lon, m_grid);
-        r.mag_heading_recip = magnetic_heading(h_recip, r.end2_lat, r.end2_lon, m_grid);
+        r.mag_heading = geo::magnetic_heading(h, r.end1_lat, r.end1_lon, m_grid);
+        r.mag_heading_recip = geo::magnetic_heading(h_recip, r.end2_lat, r.end2_lon, m_grid);
         r.length_raw = length_raw;
         r.width_raw = word(p + 44);
 
@@ -265,10 +265,11 @@ private:
             return false;
         }
         const std::int64_t at = p + 8;
-        m_record.icao = at <= std::numeric_limits<std::int32_t>::max()
-                            ? upper_case(scan::read_text(m_image, static_cast<std::int32_t>(at),
-                                                         static_cast<std::int16_t>(size)))
-                            : std::string();
+        m_record.icao =
+            at <= std::numeric_limits<std::int32_t>::max()
+                ? base::upper_case(scan::read_text(m_image, static_cast<std::int32_t>(at),
+                                                   static_cast<std::int16_t>(size)))
+                : std::string();
         return true;
     }
 
@@ -310,16 +311,16 @@ private:
     }
 
     const BglImage& m_image;
-    const scan::MagVarGrid& m_grid;
+    const geo::MagVarGrid& m_grid;
     AirportRecord& m_record;
     // The airport reference point the taxiway offsets count from; (0, 0) until a header is met.
-    LatLon m_reference;
+    geo::LatLon m_reference;
 };
 
 } // namespace
 
 AirportRecord decode_airport_facilities(const BglImage& image, std::int32_t group_pos,
-                                        const std::string& name, const scan::MagVarGrid& grid) {
+                                        const std::string& name, const geo::MagVarGrid& grid) {
     AirportRecord record;
     record.name = name;
     try {
@@ -339,11 +340,6 @@ bool decode_airport(const BglImage& image, std::int32_t group_pos, const std::st
     }
     *ctx.airport_count += 1;
     return true;
-}
-
-std::int16_t magnetic_heading(double course, double lat, double lon, const scan::MagVarGrid& grid) {
-    const std::int32_t whole = base::to_i16(course).value_or(0);
-    return geo::normalize_heading(whole - scan::magnetic_variation(grid, lat, lon));
 }
 
 } // namespace velquist::airportdb

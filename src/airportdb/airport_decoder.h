@@ -2,8 +2,8 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
+#include "geo/magnetic_variation.h"
 #include "scan/bgl_image.h"
-#include "scan/magvar_grid.h"
 
 #include <cstdint>
 #include <string>
@@ -41,7 +41,7 @@ inline constexpr std::int32_t used_ils_kind = 4;
 // written completely, `write_failed` set when an append fails. `grid` must not be null.
 struct DecodeContext {
     std::string program_folder;
-    const scan::MagVarGrid* grid;
+    const geo::MagVarGrid* grid;
     std::int32_t* airport_count;
     bool* write_failed;
 };
@@ -57,10 +57,6 @@ bool decode_airport(const scan::BglImage& image, std::int32_t group_pos, const s
 
 // The record decode_airport appends, as far as its decoding got.
 AirportRecord decode_airport_facilities(const scan::BglImage& image, std::int32_t group_pos,
-                                        const std::string& name, const scan::MagVarGrid& grid);
-
-// The magnetic heading, whole degrees folded into 0..360, of a true course: the course rounded
-// (halves to even) minus the variation at (lat, lon). A course beyond 16 bits counts as 0.
-std::int16_t magnetic_heading(double course, double lat, double lon, const scan::MagVarGrid& grid);
+                                        const std::string& name, const geo::MagVarGrid& grid);
 
 } // namespace velquist::airportdb

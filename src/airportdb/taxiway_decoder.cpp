@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/taxiway_decoder.h"
 
-#include "airportdb/text_case.h"
 #include "base/rounding.h"
+#include "base/text_case.h"
 
 #include <array>
 #include <bit>
@@ -41,17 +41,17 @@ double float_at(const BglImage& image, std::int64_t pos) {
 }
 
 // Latitude only from the northward move and longitude only from the eastward one.
-LatLon offset_point(const LatLon& reference, double x, double y) {
-    LatLon point = reference;
+geo::LatLon offset_point(const geo::LatLon& reference, double x, double y) {
+    geo::LatLon point = reference;
     if (x > 0) {
-        point.lon = offset_position(reference.lat, reference.lon, 90, x).lon;
+        point.lon = geo::offset_position(reference.lat, reference.lon, 90, x).lon;
     } else if (x < 0) {
-        point.lon = offset_position(reference.lat, reference.lon, 270, x).lon;
+        point.lon = geo::offset_position(reference.lat, reference.lon, 270, x).lon;
     }
     if (y > 0) {
-        point.lat = offset_position(reference.lat, reference.lon, 0, y).lat;
+        point.lat = geo::offset_position(reference.lat, reference.lon, 0, y).lat;
     } else if (y < 0) {
-        point.lat = offset_position(reference.lat, reference.lon, 180, y).lat;
+        point.lat = geo::offset_position(reference.lat, reference.lon, 180, y).lat;
     }
     return point;
 }
@@ -65,11 +65,12 @@ void replace_list(StoredList<T>& list, std::int32_t& count_field, std::int32_t c
 }
 
 void decode_points(const BglImage& image, std::int64_t q, std::int32_t count, AirportRecord& record,
-                   const LatLon& reference) {
+                   const geo::LatLon& reference) {
     replace_list(record.taxi_points, record.taxi_point_count, count);
     for (TaxiwayPoint& point : record.taxi_points.elements) {
         point.point_kind = word_at(image, q);
-        const LatLon at = offset_point(reference, float_at(image, q + 4), float_at(image, q + 8));
+        const geo::LatLon at =
+            offset_point(reference, float_at(image, q + 4), float_at(image, q + 8));
         point.lat = at.lat;
         point.lon = at.lon;
         q += static_cast<std::int64_t>(TaxiwayBlock::Points);
@@ -77,10 +78,10 @@ void decode_points(const BglImage& image, std::int64_t q, std::int32_t count, Ai
 }
 
 bool decode_parkings(const BglImage& image, std::int64_t q, std::int32_t count,
-                     AirportRecord& record, const LatLon& reference) {
+                     AirportRecord& record, const geo::LatLon& reference) {
     replace_list(record.parkings, record.parking_count, count);
     for (ParkingEntry& parking : record.parkings.elements) {
-        const LatLon at = offset_point(reference, float_at(image, q), float_at(image, q + 4));
+        const geo::LatLon at = offset_point(reference, float_at(image, q), float_at(image, q + 4));
         parking.lat = at.lat;
         parking.lon = at.lon;
         const auto radius_ft = base::to_i32(float_at(image, q + 8) / 0.3048);
@@ -173,13 +174,13 @@ std::string parking_label(std::int32_t name_word) {
     const std::int32_t code = w - 128 * number;
     std::string label;
     if (code >= 1 && code <= static_cast<std::int32_t>(parking_names.size())) {
-        label = upper_case(parking_names[static_cast<std::size_t>(code - 1)]) + " ";
+        label = base::upper_case(parking_names[static_cast<std::size_t>(code - 1)]) + " ";
     }
     return label + std::to_string(number);
 }
 
 bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, AirportRecord& record,
-                          const LatLon& reference_point) {
+                          const geo::LatLon& reference_point) {
     std::int64_t q = std::int64_t{record_pos} + 8;
     for (;;) {
         const std::int32_t count = word_at(image, q);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
-#include "airportdb/geodesy.h"
+#include "geo/great_circle.h"
 #include "scan/bgl_image.h"
 
 #include <cstdint>
@@ -33,7 +33,7 @@ inline constexpr std::int32_t max_block_count = 32767;
 // radius beyond 32 bits, a runway path whose runway is not in the list), with the record left
 // as far as it was filled.
 bool decode_taxiway_group(const scan::BglImage& image, std::int32_t record_pos,
-                          AirportRecord& record, const LatLon& reference_point);
+                          AirportRecord& record, const geo::LatLon& reference_point);
 
 // The IEEE-754 single-precision value of a word; infinities and not-a-numbers give 0.
 double decode_float32(std::int32_t word);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/app_state.h"
 #include "app/startup.h"
+#include "session/app_state.h"
 
 #include <QApplication>
 
@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
 #endif
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    velquist::app::AppState state;
+    velquist::session::AppState state;
     velquist::app::Startup startup(state, [] { QApplication::exit(0); });
     startup.begin();
     return QApplication::exec();

@@ -7,13 +7,14 @@
 
 namespace velquist::app {
 
-void open_chart_window(AppState& state, airportdb::AirportRecord departure,
+void open_chart_window(session::AppState& state, airportdb::AirportRecord departure,
                        airportdb::AirportRecord destination, std::function<void()> end_program) {
-    chart::open_chart_window(state, std::move(departure), std::move(destination),
-                             simlink::fsuipc_client(), std::move(end_program));
+    chart::open_chart_window({state.program_folder, state.settings, state.magvar_grid},
+                             std::move(departure), std::move(destination), simlink::fsuipc_client(),
+                             std::move(end_program));
 }
 
-QWidget* open_airport_picker(AppState& state, std::function<void()> end_program,
+QWidget* open_airport_picker(session::AppState& state, std::function<void()> end_program,
                              ChartOpener open_chart) {
     auto* picker = new picker::PickerWindow(
         state,

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
-#include "app/app_state.h"
+#include "session/app_state.h"
 
 #include <QWidget>
 
@@ -13,15 +13,15 @@ namespace velquist::app {
 // Opens the chart window on the two records the picker loaded; `end_program` is what closing it
 // leads to.
 using ChartOpener =
-    std::function<void(AppState& state, airportdb::AirportRecord departure,
+    std::function<void(session::AppState& state, airportdb::AirportRecord departure,
                        airportdb::AirportRecord destination, std::function<void()> end_program)>;
 
-void open_chart_window(AppState& state, airportdb::AirportRecord departure,
+void open_chart_window(session::AppState& state, airportdb::AirportRecord departure,
                        airportdb::AirportRecord destination, std::function<void()> end_program);
 
 // Opens the airport picker once start-up or setup is done with the run's state; "GET AIRPORT"
 // hands over to `open_chart`. The window deletes itself when closed.
-QWidget* open_airport_picker(AppState& state, std::function<void()> end_program,
+QWidget* open_airport_picker(session::AppState& state, std::function<void()> end_program,
                              ChartOpener open_chart = open_chart_window);
 
 } // namespace velquist::app

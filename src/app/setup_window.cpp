@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/setup_window.h"
 
-#include "app/settings_record.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
+#include "settings/settings_record.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -20,7 +20,7 @@
 
 namespace velquist::app {
 
-SetupWindow::SetupWindow(AppState& state, std::function<void()> on_finished,
+SetupWindow::SetupWindow(session::AppState& state, std::function<void()> on_finished,
                          std::function<void()> end_program)
     : m_state(state)
     , m_on_finished(std::move(on_finished))
@@ -174,14 +174,13 @@ void SetupWindow::next_step() {
         return;
     }
     const std::uint8_t version = m_version_option->isChecked() ? 1 : 0;
-    m_state.settings = default_settings(folder, version);
+    m_state.settings = settings::default_settings(folder, version);
     m_state.scan_fs_path = folder;
     // A program folder that cannot be written would otherwise be reported as a success and then
     // lose the scan's database too; the user stays here to fix it.
-    if (!create_settings(m_state.program_folder, m_state.settings)) {
-        platform::show_message("The settings file vlq_config.cfg could not be written in " +
-                                   m_state.program_folder +
-                                   ". Please check that this folder can be written to and try "
+    if (!settings::create_settings(m_state.program_folder, m_state.settings)) {
+        platform::show_message(settings::settings_not_written(m_state.program_folder) +
+                                   " Please check that this folder can be written to and try "
                                    "again.",
                                platform::MessageIcon::Warning);
         return;
@@ -200,7 +199,8 @@ void SetupWindow::closeEvent(QCloseEvent* event) {
     if (m_setup_finished) {
         return;
     }
-    platform::delete_file_quietly(platform::join_path(m_state.program_folder, settings_file_name));
+    platform::delete_file_quietly(
+        platform::join_path(m_state.program_folder, settings::settings_file_name));
     platform::show_message("You didn't finish setup process, program will end",
                            platform::MessageIcon::Information);
     if (m_end_program) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_state.h"
+#include "session/app_state.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,7 +20,7 @@ namespace velquist::app {
 class SetupWindow : public QWidget {
     Q_OBJECT
 public:
-    SetupWindow(AppState& state, std::function<void()> on_finished,
+    SetupWindow(session::AppState& state, std::function<void()> on_finished,
                 std::function<void()> end_program);
 
     // Shows `folder` in the folder list and the path box (what choosing a folder does).
@@ -36,7 +36,7 @@ private:
     void path_text_changed(const QString& text);
     void next_step();
 
-    AppState& m_state;
+    session::AppState& m_state;
     std::function<void()> m_on_finished;
     std::function<void()> m_end_program;
     bool m_setup_finished = false;

@@ -2,15 +2,16 @@
 #include "app/startup.h"
 
 #include "app/picker_handoff.h"
-#include "app/settings_record.h"
 #include "app/setup_window.h"
 #include "app/splash_window.h"
-#include "app/startup_decision.h"
 #include "platform/paths.h"
+#include "session/startup_decision.h"
+#include "settings/settings_record.h"
 
 namespace velquist::app {
 
-Startup::Startup(AppState& state, std::function<void()> end_program, ChartOpener open_chart)
+Startup::Startup(session::AppState& state, std::function<void()> end_program,
+                 ChartOpener open_chart)
     : m_state(state)
     , m_end_program(std::move(end_program))
     , m_open_chart(std::move(open_chart)) {}
@@ -27,10 +28,10 @@ void Startup::begin() {
 
 void Startup::decide() {
     m_state.program_folder = platform::program_folder_from(platform::current_directory());
-    if (decide_startup(m_state.program_folder) == StartupPath::Normal) {
+    if (session::decide_startup(m_state.program_folder) == session::StartupPath::Normal) {
         m_state.first_run = false;
-        if (auto record =
-                load_settings(platform::join_path(m_state.program_folder, settings_file_name))) {
+        if (auto record = settings::load_settings(
+                platform::join_path(m_state.program_folder, settings::settings_file_name))) {
             m_state.adopt_settings(std::move(*record));
         }
         m_splash->close();

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_state.h"
 #include "app/picker_handoff.h"
 #include "app/setup_window.h"
+#include "session/app_state.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,7 @@ class SplashWindow;
 class Startup : public QObject {
     Q_OBJECT
 public:
-    Startup(AppState& state, std::function<void()> end_program,
+    Startup(session::AppState& state, std::function<void()> end_program,
             ChartOpener open_chart = open_chart_window);
     ~Startup() override;
 
@@ -33,7 +33,7 @@ private:
     void decide();
     void open_picker();
 
-    AppState& m_state;
+    session::AppState& m_state;
     std::function<void()> m_end_program;
     ChartOpener m_open_chart;
     std::unique_ptr<SplashWindow> m_splash;

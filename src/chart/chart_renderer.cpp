@@ -2,8 +2,9 @@
 #include "chart/chart_renderer.h"
 
 #include "base/rounding.h"
-#include "chart/geodesic.h"
 #include "geo/angles.h"
+#include "geo/great_circle.h"
+#include "geo/magnetic_variation.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,6 +13,12 @@
 namespace velquist::chart {
 
 namespace {
+
+using geo::distance_feet;
+using geo::LatLon;
+using geo::offset_position_feet;
+using geo::true_course;
+using geo::true_heading;
 
 constexpr std::int16_t feather_length_ft = 1800;
 constexpr std::int16_t feather_half_opening_deg = 5;
@@ -39,8 +46,8 @@ bool on(std::int16_t flag) {
 class ChartPainter {
 public:
     ChartPainter(const ChartSurface& surface, const ChartView& view,
-                 const airportdb::AirportRecord& airport, const app::DisplayOptions& options,
-                 const scan::MagVarGrid& grid)
+                 const airportdb::AirportRecord& airport, const settings::DisplayOptions& options,
+                 const geo::MagVarGrid& grid)
         : m_surface(surface)
         , m_canvas(surface.canvas)
         , m_view(view)
@@ -239,16 +246,20 @@ private:
     platform::Canvas& m_canvas;
     const ChartView& m_view;
     const airportdb::AirportRecord& m_airport;
-    const app::DisplayOptions& m_options;
-    const scan::MagVarGrid& m_grid;
+    const settings::DisplayOptions& m_options;
+    const geo::MagVarGrid& m_grid;
 };
 
 } // namespace
 
 void Draw_Chart(const ChartSurface& surface, const ChartView& view,
-                const airportdb::AirportRecord& airport, const app::DisplayOptions& options,
-                const scan::MagVarGrid& grid) {
+                const airportdb::AirportRecord& airport, const settings::DisplayOptions& options,
+                const geo::MagVarGrid& grid) {
     ChartPainter(surface, view, airport, options, grid).draw();
+}
+
+std::int32_t parking_radius(std::int32_t width_px) {
+    return base::to_i32(width_px / 100.0).value_or(0);
 }
 
 } // namespace velquist::chart

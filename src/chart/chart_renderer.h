@@ -2,15 +2,12 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
-#include "app/display_options.h"
 #include "chart/chart_view.h"
+#include "geo/magnetic_variation.h"
 #include "platform/canvas.h"
+#include "settings/display_options.h"
 
 #include <cstdint>
-
-namespace velquist::scan {
-struct MagVarGrid;
-}
 
 namespace velquist::chart {
 
@@ -21,6 +18,9 @@ inline constexpr platform::Rgb runway_green{0, 192, 0};
 inline constexpr platform::Rgb taxiway_grey{192, 192, 192};
 inline constexpr platform::Rgb parking_brown{128, 64, 64};
 inline constexpr platform::Rgb ils_yellow{255, 255, 0};
+
+// The radius of a gate or parking disc on a surface `width_px` wide.
+std::int32_t parking_radius(std::int32_t width_px);
 
 // To_Screen_Point for the window and the saved image, To_Page_Point for the printed page.
 using PointTransform = PixelPoint (*)(const ChartView& view, double lat, double lon);
@@ -39,7 +39,7 @@ struct ChartSurface {
 // elements, and a path whose end lies outside its list is skipped, so a damaged record draws
 // what it can. The canvas is left at line width 1 in green.
 void Draw_Chart(const ChartSurface& surface, const ChartView& view,
-                const airportdb::AirportRecord& airport, const app::DisplayOptions& options,
-                const scan::MagVarGrid& grid);
+                const airportdb::AirportRecord& airport, const settings::DisplayOptions& options,
+                const geo::MagVarGrid& grid);
 
 } // namespace velquist::chart

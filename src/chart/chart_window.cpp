@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_window.h"
 
-#include "app/settings_record.h"
 #include "chart/chart_renderer.h"
 #include "platform/message_box.h"
 #include "platform/qpainter_canvas.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
+#include "settings/settings_record.h"
 #include "simlink/fsuipc_client.h"
 
 #include <QCloseEvent>
@@ -69,19 +69,18 @@ private:
     std::function<void(Qt::MouseButton, QPointF)> m_pressed;
 };
 
-ChartWindow::ChartWindow(app::AppState& state, airportdb::AirportRecord departure,
+ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
                          airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
                          std::function<void()> end_program)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint)
-    , m_state(state)
+    , m_run(std::move(run))
     , m_departure(std::move(departure))
     , m_destination(std::move(destination))
     , m_current(m_departure)
     , m_fsuipc(fsuipc)
     , m_end_program(std::move(end_program))
-    , m_options(app::DisplayOptions::from_settings(state.settings))
     , m_surface(min_surface_width, min_surface_height, QImage::Format_RGB32)
     , m_refresher(this)
     , m_key_checker(this) {
@@ -160,10 +159,10 @@ void ChartWindow::build_controls() {
 
 void ChartWindow::open() {
     place_window();
-    m_shown_on_top = app::vb_true;
+    m_shown_on_top = settings::vb_true;
     m_current = m_departure;
     setWindowTitle(platform::to_qstring(m_current.icao + " Chart"));
-    m_simulator_link = app::vb_false;
+    m_simulator_link = settings::vb_false;
     show();
     fit_outer_size();
     try {
@@ -171,14 +170,13 @@ void ChartWindow::open() {
         m_fsuipc.fsuipc_reset();
         simlink::FsuipcResult result = simlink::FsuipcResult::ok;
         m_simulator_link =
-            m_fsuipc.fsuipc_open(fs2002_version, result) ? app::vb_true : app::vb_false;
+            m_fsuipc.fsuipc_open(fs2002_version, result) ? settings::vb_true : settings::vb_false;
         if (m_simulator_link) {
-            m_state.settings.follow_aircraft = app::vb_true;
-            m_options.follow_aircraft = app::vb_true;
+            m_run.settings.display.follow_aircraft = settings::vb_true;
         } else {
             platform::show_message(not_connected_message, platform::MessageIcon::Warning);
             m_fsuipc.fsuipc_close();
-            m_simulator_link = app::vb_false;
+            m_simulator_link = settings::vb_false;
         }
         clear_surface();
         update_view_size();
@@ -189,7 +187,6 @@ void ChartWindow::open() {
             set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
         }
         Set_View_Scale();
-        m_options = app::DisplayOptions::from_settings(m_state.settings);
         m_refresher.start();
         m_pause_label->setAutoFillBackground(false);
         set_label(m_pause_label, QString());
@@ -208,7 +205,7 @@ void ChartWindow::open() {
 // larger than the desktop, as Windows keeps them: a damaged size would otherwise size the drawing
 // bitmap, which is at least the window, as large as the window system allows.
 void ChartWindow::place_window() {
-    const app::SettingsRecord& s = m_state.settings;
+    const settings::SettingsRecord& s = m_run.settings;
     QSize restored(platform::twips_to_pixels(s.chart_width, m_dpi),
                    platform::twips_to_pixels(s.chart_height, m_dpi));
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
@@ -385,8 +382,8 @@ void ChartWindow::clear_surface() {
 void ChartWindow::draw_chart() {
     {
         platform::QPainterCanvas canvas(m_surface, font());
-        Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current, m_options,
-                   m_state.magvar_grid);
+        Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
+                   m_run.settings.display, m_run.magvar_grid);
     }
     m_area->update();
 }
@@ -402,8 +399,7 @@ void ChartWindow::start_timers() {
 }
 
 void ChartWindow::stop_following() {
-    m_state.settings.follow_aircraft = app::vb_false;
-    m_options.follow_aircraft = app::vb_false;
+    m_run.settings.display.follow_aircraft = settings::vb_false;
 }
 
 void ChartWindow::set_label(QLabel* label, const QString& text) {
@@ -415,17 +411,22 @@ void ChartWindow::set_label(QLabel* label, const QString& text) {
 void ChartWindow::closeEvent(QCloseEvent* event) {
     stop_timers();
     m_fsuipc.fsuipc_close();
-    m_simulator_link = app::vb_false;
-    app::save_settings(m_state.program_folder, m_state.settings);
+    m_simulator_link = settings::vb_false;
+    if (!settings::save_settings(m_run.program_folder, m_run.settings)) {
+        platform::show_message(settings::settings_not_written(m_run.program_folder) +
+                                   " The display options and the chart window's place of this "
+                                   "session are not kept.",
+                               platform::MessageIcon::Warning);
+    }
     event->accept();
     m_end_program();
 }
 
-ChartWindow* open_chart_window(app::AppState& state, airportdb::AirportRecord departure,
+ChartWindow* open_chart_window(ChartRun run, airportdb::AirportRecord departure,
                                airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
                                std::function<void()> end_program) {
-    auto* window = new ChartWindow(state, std::move(departure), std::move(destination), fsuipc,
-                                   std::move(end_program));
+    auto* window = new ChartWindow(std::move(run), std::move(departure), std::move(destination),
+                                   fsuipc, std::move(end_program));
     window->open();
     return window;
 }

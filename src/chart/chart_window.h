@@ -2,9 +2,9 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
-#include "app/app_state.h"
-#include "app/display_options.h"
 #include "chart/chart_view.h"
+#include "geo/magnetic_variation.h"
+#include "settings/settings_record.h"
 
 #include <QImage>
 #include <QLabel>
@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace velquist::simlink {
 class FsuipcClient;
@@ -21,6 +22,14 @@ class FsuipcClient;
 namespace velquist::chart {
 
 class ChartArea;
+
+// What the chart window shares with the rest of the run: the program folder its settings are
+// saved in, the one settings record (whose display options drawing reads), and the variation grid.
+struct ChartRun {
+    std::string program_folder;
+    settings::SettingsRecord& settings;
+    const geo::MagVarGrid& magvar_grid;
+};
 
 // The chart of one airport, the current one (a copy of the departure or the destination
 // airport). The drawing lives in a persistent bitmap at least 800 x 600 pixels and at least the
@@ -33,7 +42,7 @@ class ChartWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `end_program` is called once the window has closed, or when it cannot open.
-    ChartWindow(app::AppState& state, airportdb::AirportRecord departure,
+    ChartWindow(ChartRun run, airportdb::AirportRecord departure,
                 airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
                 std::function<void()> end_program);
 
@@ -54,7 +63,7 @@ public:
     const ChartView& view() const { return m_view; }
     const QImage& surface() const { return m_surface; }
     const airportdb::AirportRecord& current_airport() const { return m_current; }
-    const app::DisplayOptions& display_options() const { return m_options; }
+    const settings::DisplayOptions& display_options() const { return m_run.settings.display; }
     // -1 while the simulator link is up, 0 otherwise.
     std::int16_t simulator_link() const { return m_simulator_link; }
 
@@ -81,17 +90,16 @@ private:
     void stop_following();
     void set_label(QLabel* label, const QString& text);
 
-    app::AppState& m_state;
+    ChartRun m_run;
     const airportdb::AirportRecord m_departure;
     const airportdb::AirportRecord m_destination;
     airportdb::AirportRecord m_current;
     simlink::FsuipcClient& m_fsuipc;
     std::function<void()> m_end_program;
-    app::DisplayOptions m_options;
     ChartView m_view;
     ViewScale m_scale;
-    std::int16_t m_simulator_link = app::vb_false;
-    std::int16_t m_shown_on_top = app::vb_false;
+    std::int16_t m_simulator_link = settings::vb_false;
+    std::int16_t m_shown_on_top = settings::vb_false;
     bool m_opened = false;
     double m_dpi = 96.0;
     QSize m_outer_size;
@@ -108,7 +116,7 @@ private:
 
 // What "GET AIRPORT" calls: creates the chart window, which deletes itself when closed, and
 // runs its opening sequence.
-ChartWindow* open_chart_window(app::AppState& state, airportdb::AirportRecord departure,
+ChartWindow* open_chart_window(ChartRun run, airportdb::AirportRecord departure,
                                airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
                                std::function<void()> end_program);
 

@@ -41,7 +41,7 @@ const QString done_status = QStringLiteral("Done");
 
 } // namespace
 
-PickerWindow::PickerWindow(app::AppState& state, OpenChart open_chart,
+PickerWindow::PickerWindow(session::AppState& state, OpenChart open_chart,
                            std::function<void()> end_program)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
@@ -159,7 +159,7 @@ void PickerWindow::show_status(std::string_view status) {
     }
 }
 
-void PickerWindow::show_progress(const scan::ScanProgress& progress) {
+void PickerWindow::show_progress(const session::ScanProgress& progress) {
     m_progress_bar->setRange(static_cast<int>(std::lround(progress.minimum)),
                              static_cast<int>(std::lround(progress.maximum)));
     m_progress_bar->setValue(static_cast<int>(std::lround(progress.value)));
@@ -178,21 +178,21 @@ void PickerWindow::set_inputs_enabled(bool enabled) {
 void PickerWindow::prepare_tick() {
     m_read_sceneries_paths.stop();
     set_inputs_enabled(false);
-    if (m_driver.prepare() == scan::Preparation::ListDatabase) {
+    if (m_driver.prepare() == session::Preparation::ListDatabase) {
         list_database();
         return;
     }
     // No tick may run while the message waits, so the scan timer starts only after it.
-    platform::show_message(scan::first_run_message, platform::MessageIcon::Information);
+    platform::show_message(session::first_run_message, platform::MessageIcon::Information);
     m_scan_bgls.start();
 }
 
 void PickerWindow::scan_tick() {
-    if (m_driver.scan_step() == scan::ScanTick::Scanning) {
+    if (m_driver.scan_step() == session::ScanTick::Scanning) {
         return;
     }
     m_scan_bgls.stop();
-    const scan::ScanMessage message = m_driver.finishing_message();
+    const session::ScanMessage message = m_driver.finishing_message();
     platform::show_message(message.text, message.warning ? platform::MessageIcon::Warning
                                                          : platform::MessageIcon::Information);
     list_database();

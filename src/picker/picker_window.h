@@ -2,9 +2,9 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
-#include "app/app_state.h"
 #include "picker/airport_list_model.h"
-#include "scan/scan_driver.h"
+#include "session/app_state.h"
+#include "session/scan_driver.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,10 +28,10 @@ inline constexpr std::string_view initial_list_text =
 // "Choosing airports": lists the database, or on a first run hosts the scan that builds it, and
 // lets the user choose the departure and destination airports. Its timers pace the scan driver:
 // Read_Sceneries_Paths prepares once, Scan_Bgls handles one file per tick.
-class PickerWindow : public QWidget, private scan::ScanView {
+class PickerWindow : public QWidget, private session::ScanView {
     Q_OBJECT
 public:
-    PickerWindow(app::AppState& state, OpenChart open_chart, std::function<void()> end_program);
+    PickerWindow(session::AppState& state, OpenChart open_chart, std::function<void()> end_program);
 
     QTimer& read_sceneries_paths() { return m_read_sceneries_paths; }
     QTimer& scan_bgls() { return m_scan_bgls; }
@@ -42,7 +42,7 @@ protected:
 
 private:
     void show_status(std::string_view status) override;
-    void show_progress(const scan::ScanProgress& progress) override;
+    void show_progress(const session::ScanProgress& progress) override;
 
     void prepare_tick();
     void scan_tick();
@@ -53,10 +53,10 @@ private:
     void get_airport();
     void close_program();
 
-    app::AppState& m_state;
+    session::AppState& m_state;
     OpenChart m_open_chart;
     std::function<void()> m_end_program;
-    scan::ScanDriver m_driver;
+    session::ScanDriver m_driver;
     AirportListModel m_airports;
     AirportCompletionModel m_completions;
     QTimer m_read_sceneries_paths;

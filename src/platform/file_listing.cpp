@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_listing.h"
 
+#include "base/text_case.h"
 #include "platform/paths.h"
 
-#include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace velquist::platform {
@@ -21,10 +20,8 @@ static bool is_listed(const fs::directory_entry& entry) {
     if (name.front() == '.' || name.size() <= extension.size()) {
         return false;
     }
-    return std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
-                      [](char want, char have) {
-                          return want == std::tolower(static_cast<unsigned char>(have));
-                      });
+    return base::equal_ignoring_ascii_case(
+        std::string_view(name).substr(name.size() - extension.size()), extension);
 }
 
 FileListing::FileListing(std::string_view folder) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/paths.h"
 
+#include "base/text_case.h"
+
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 #include <vector>
 
@@ -11,11 +12,6 @@ namespace velquist::platform {
 namespace fs = std::filesystem;
 
 #ifndef _WIN32
-static bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 static std::vector<std::string> split_components(std::string_view text) {
     std::vector<std::string> parts;
     std::string part;
@@ -44,7 +40,7 @@ static fs::path match_component(const fs::path& dir, const std::string& name) {
     fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
-        if (same_ignoring_case(candidate, name)) {
+        if (base::equal_ignoring_ascii_case(candidate, name)) {
             return dir / candidate;
         }
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/scenery_library.h"
 
+#include "base/text_case.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -13,16 +14,6 @@ namespace velquist::scan {
 namespace {
 
 constexpr std::string_view crlf = "\r\n";
-
-std::string lower_ascii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
 
 std::string_view trim_spaces(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -114,8 +105,8 @@ std::string normalise_line_ends(std::string_view raw) {
 std::string area_key_value(std::string_view section, std::string_view key) {
     std::string text(section);
     text.append(crlf);
-    const std::string needle = lower_ascii(key) + "=";
-    const auto hit = lower_ascii(text).find(needle);
+    const std::string needle = base::lower_ascii(key) + "=";
+    const auto hit = base::lower_ascii(text).find(needle);
     if (hit == std::string::npos) {
         return {};
     }
@@ -131,7 +122,8 @@ std::vector<SceneryArea> parse_scenery_library(std::string_view text) {
     for (const Line& line : split_lines(text)) {
         if (is_header(line.text)) {
             header_starts.push_back(line.start);
-            header_is_area.push_back(lower_ascii(line.text).find("[area.") != std::string::npos);
+            header_is_area.push_back(base::lower_ascii(line.text).find("[area.") !=
+                                     std::string::npos);
         }
     }
     std::vector<SceneryArea> areas;
@@ -153,22 +145,22 @@ void resolve_area_folders(std::vector<SceneryArea>& areas, std::string_view fs_p
             continue;
         }
         std::string value = replace_all(trim_spaces(area.Local), "/", "\\");
-        const std::string lower = lower_ascii(value);
+        const std::string lower = base::lower_ascii(value);
         if (lower != "scenery" && !lower.ends_with("\\scenery")) {
             value += "\\scenery";
         }
         for (const std::string& drive : drives) {
-            const std::string name = drive.size() > 3 ? lower_ascii(drive.substr(3)) : "";
+            const std::string name = drive.size() > 3 ? base::lower_ascii(drive.substr(3)) : "";
             if (name.empty()) {
-                value = lower_ascii(value);
-            } else if (lower_ascii(value).find(name) != std::string::npos) {
-                value = replace_all(lower_ascii(value), name, drive.substr(0, 2));
+                value = base::lower_ascii(value);
+            } else if (base::lower_ascii(value).find(name) != std::string::npos) {
+                value = replace_all(base::lower_ascii(value), name, drive.substr(0, 2));
             }
         }
         if (!entry_exists(value)) {
-            value = lower_ascii(platform::join_path(fs_path, value));
+            value = base::lower_ascii(platform::join_path(fs_path, value));
         }
-        value = lower_ascii(value);
+        value = base::lower_ascii(value);
         area.Local = entry_exists(value) ? value : std::string();
     }
 }

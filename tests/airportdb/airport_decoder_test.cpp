@@ -2,8 +2,8 @@
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
 #include "airportdb/frequency_text.h"
-#include "support/bgl_builder.h"
-#include "support/facility_records.h"
+#include "bgl_writer/bgl_builder.h"
+#include "bgl_writer/facility_records.h"
 #include "support/temp_folder.h"
 
 #include <cmath>
@@ -13,8 +13,9 @@ namespace velquist::airportdb {
 namespace {
 
 using namespace velquist::testing;
+using namespace velquist::bgl_writer;
+using geo::MagVarGrid;
 using scan::BglImage;
-using scan::MagVarGrid;
 
 // An image whose record group starts at 0: the 16-byte group header, then the records.
 BglImage group_image(const std::vector<std::uint8_t>& records) {

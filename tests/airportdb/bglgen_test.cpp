@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
-#include "airportdb/geodesy.h"
 #include "description_error.h"
+#include "geo/great_circle.h"
+#include "geo/magnetic_variation.h"
 #include "local_offset.h"
 #include "magdec_description.h"
 #include "scan/bgl_walk.h"
-#include "scan/magvar_grid.h"
+#include "scan/magdec_file.h"
 #include "scenery_description.h"
 #include "support/temp_folder.h"
 
@@ -22,7 +23,7 @@ using testing::TempFolder;
 // Scans the generated file as the program would and gives back the records in file order.
 std::vector<airportdb::AirportRecord> scan_records(const std::vector<std::uint8_t>& file) {
     TempFolder dir;
-    const scan::MagVarGrid grid;
+    const geo::MagVarGrid grid;
     std::int32_t count = 0;
     bool failed = false;
     const airportdb::DecodeContext ctx{dir.str(), &grid, &count, &failed};
@@ -102,7 +103,7 @@ TEST(Bglgen, DescribedAirportsComeBackFromAScan) {
     EXPECT_NEAR(r.taxi_points.elements[0].lon, -122.28765, 1e-6);
     EXPECT_EQ(r.taxi_points.elements[1].point_kind, 3);
     EXPECT_EQ(r.taxi_points.elements[1].lat,
-              airportdb::offset_position(r.latitude, r.longitude, 180, 500).lat);
+              geo::offset_position(r.latitude, r.longitude, 180, 500).lat);
     ASSERT_EQ(r.parking_count, 2);
     EXPECT_EQ(r.parkings.elements[0].label, "GATE A 5");
     EXPECT_NEAR(r.parkings.elements[0].lat, 47.49, 1e-6);
@@ -136,9 +137,8 @@ TEST(Bglgen, PositionsGivenAsLatitudeAndLongitudeSurviveTheDecoder) {
         const LocalOffset o = local_offset(c.ref_lat, c.ref_lon, c.lat, c.lon);
         const double x = static_cast<float>(o.x);
         const double y = static_cast<float>(o.y);
-        const double lon =
-            airportdb::offset_position(c.ref_lat, c.ref_lon, x > 0 ? 90 : 270, x).lon;
-        const double lat = airportdb::offset_position(c.ref_lat, c.ref_lon, y > 0 ? 0 : 180, y).lat;
+        const double lon = geo::offset_position(c.ref_lat, c.ref_lon, x > 0 ? 90 : 270, x).lon;
+        const double lat = geo::offset_position(c.ref_lat, c.ref_lon, y > 0 ? 0 : 180, y).lat;
         EXPECT_NEAR(lat, c.lat, 1.5e-6);
         EXPECT_NEAR(lon, c.lon, 1.5e-6);
     }
@@ -207,7 +207,7 @@ TEST(Bglgen, MagdecCarriesTheGrid) {
         dir.write("magdec.bgl", build_magdec_file(grid_description([](int lat, int lon) {
                       return lat / 10.0 + (lon < 180 ? lon : lon - 360) / 100.0;
                   })));
-    scan::MagVarGrid grid;
+    geo::MagVarGrid grid;
     ASSERT_TRUE(scan::load_magvar_grid(grid, path.string()));
     const struct {
         double lat, lon;
@@ -220,7 +220,7 @@ TEST(Bglgen, MagdecCarriesTheGrid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lat) + " " + std::to_string(c.lon));
-        EXPECT_EQ(scan::magnetic_variation(grid, c.lat, c.lon), c.variation);
+        EXPECT_EQ(geo::magnetic_variation(grid, c.lat, c.lon), c.variation);
     }
 }
 

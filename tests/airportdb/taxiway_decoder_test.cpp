@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/airport_decoder.h"
-#include "airportdb/geodesy.h"
 #include "airportdb/taxiway_decoder.h"
-#include "support/facility_records.h"
+#include "bgl_writer/facility_records.h"
+#include "geo/great_circle.h"
 
 #include <bit>
 #include <gtest/gtest.h>
@@ -10,8 +10,7 @@
 
 namespace velquist::airportdb {
 namespace {
-
-using namespace velquist::testing;
+using namespace velquist::bgl_writer;
 using scan::BglImage;
 
 // An airport with runway 9L/27R, as the runway list stands when its taxiway group is decoded.
@@ -31,7 +30,7 @@ struct Decoded {
 };
 
 Decoded decode_group(const std::vector<std::vector<std::uint8_t>>& blocks,
-                     AirportRecord record = with_one_runway(), LatLon reference = {}) {
+                     AirportRecord record = with_one_runway(), geo::LatLon reference = {}) {
     const BglImage image = BglImage::from_file_bytes(taxiway_group_record(blocks));
     const bool ok = decode_taxiway_group(image, 0, record, reference);
     return {ok, std::move(record)};
@@ -58,7 +57,7 @@ TEST(Geodesy, OffsetPosition) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lat) + " " + std::to_string(c.course));
-        const LatLon at = offset_position(c.lat, c.lon, c.course, c.distance);
+        const geo::LatLon at = geo::offset_position(c.lat, c.lon, c.course, c.distance);
         EXPECT_NEAR(at.lat, c.expected_lat, 1e-9);
         EXPECT_NEAR(at.lon, c.expected_lon, 1e-9);
     }
@@ -78,9 +77,9 @@ TEST(TaxiwayDecoder, DecodeFloat32) {
 TEST(TaxiwayDecoder, PointsAreOffsetFromTheReferencePoint) {
     const struct {
         const char* name;
-        LatLon reference;
+        geo::LatLon reference;
         float x, y;
-        LatLon expected;
+        geo::LatLon expected;
     } cases[] = {
         {"at the reference point itself",
          {47.123456789, -122.987654321},
@@ -93,7 +92,7 @@ TEST(TaxiwayDecoder, PointsAreOffsetFromTheReferencePoint) {
          {10, 20},
          -1852,
          1852,
-         {10.016667, offset_position(10, 20, 270, 1852).lon}},
+         {10.016667, geo::offset_position(10, 20, 270, 1852).lon}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +249,7 @@ TEST(TaxiwayDecoder, GroupInsideAnAirportUsesItsReferencePoint) {
     const AirportRecord r = decode_airport_facilities(image, 0, "X", {});
     ASSERT_EQ(r.taxi_point_count, 1);
     EXPECT_EQ(r.taxi_points.elements[0].lat,
-              offset_position(r.latitude, r.longitude, 180, 500).lat);
+              geo::offset_position(r.latitude, r.longitude, 180, 500).lat);
     EXPECT_EQ(r.taxi_points.elements[0].lon, r.longitude);
     EXPECT_NEAR(r.taxi_points.elements[0].lat, 47.4955, 1e-5);
 }

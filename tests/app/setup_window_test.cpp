@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/settings_record.h"
 #include "app/setup_window.h"
+#include "settings/settings_record.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
@@ -49,7 +49,7 @@ protected:
 
     TempFolder program;
     std::unique_ptr<testing::CurrentDirectory> cwd;
-    AppState state;
+    session::AppState state;
     QPointer<SetupWindow> window;
     MessageRecorder recorder;
     int finished = 0;
@@ -91,9 +91,9 @@ TEST_F(SetupWindowTest, BrowsingToTheSimulatorCreatesTheSettings) {
     EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Information);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(ended, 0);
-    const auto saved = load_settings(state.program_folder + "\\vlq_config.cfg");
+    const auto saved = settings::load_settings(state.program_folder + "\\vlq_config.cfg");
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(*saved, default_settings(sim_folder, 1));
+    EXPECT_EQ(*saved, settings::default_settings(sim_folder, 1));
     EXPECT_EQ(state.scan_fs_path, sim_folder);
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/settings_record.h"
 #include "app/setup_window.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
+#include "settings/settings_record.h"
 #include "support/fire_timer.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
@@ -24,7 +24,7 @@ TEST(Startup, SplashShowsThenAFirstRunOpensTheSetup) {
     TempFolder dir;
     dir.write("world_airports.dat", "stale");
     testing::CurrentDirectory cwd(dir.path());
-    AppState state;
+    session::AppState state;
     int ended = 0;
     Startup startup(state, [&] { ++ended; });
     startup.begin();
@@ -49,12 +49,12 @@ TEST(Startup, SplashShowsThenAFirstRunOpensTheSetup) {
 
 TEST(Startup, ANormalStartLoadsTheSettings) {
     TempFolder dir;
-    auto record = default_settings("C:\\Fs2002", 1);
+    auto record = settings::default_settings("C:\\Fs2002", 1);
     record.airport_count = 77;
-    dir.write("vlq_config.cfg", encode_settings(record));
+    dir.write("vlq_config.cfg", settings::encode_settings(record));
     dir.write("world_airports.dat", "db");
     testing::CurrentDirectory cwd(dir.path());
-    AppState state;
+    session::AppState state;
     int ended = 0;
     Startup startup(state, [&] { ++ended; });
     startup.begin();

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
-#include "app/display_options.h"
-#include "app/settings_record.h"
 #include "chart/chart_view.h"
+#include "settings/display_options.h"
+#include "settings/settings_record.h"
 
 #include <string>
 #include <utility>
@@ -26,12 +26,12 @@ inline chart::ChartView square_view(std::int16_t zoom_rate) {
     return view;
 }
 
-inline app::DisplayOptions all_options() {
-    app::DisplayOptions o;
+inline settings::DisplayOptions all_options() {
+    settings::DisplayOptions o;
     for (std::int16_t* flag :
          {&o.follow_aircraft, &o.show_ils, &o.show_ils_freq, &o.show_taxiways, &o.show_taxiway_ids,
           &o.show_gates, &o.show_airport_name, &o.show_runway_ids, &o.show_runway_headings}) {
-        *flag = app::vb_true;
+        *flag = settings::vb_true;
     }
     return o;
 }

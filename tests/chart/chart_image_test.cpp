@@ -2,8 +2,8 @@
 // The renderer on a real surface: what a user sees in the window's bitmap.
 #include "chart/chart_renderer.h"
 #include "chart_fixture.h"
+#include "geo/magnetic_variation.h"
 #include "platform/qpainter_canvas.h"
-#include "scan/magvar_grid.h"
 
 #include <QApplication>
 #include <QImage>
@@ -62,8 +62,8 @@ protected:
     QImage image;
     airportdb::AirportRecord airport;
     ChartView view = testing::square_view(36);
-    app::DisplayOptions options = testing::all_options();
-    scan::MagVarGrid grid;
+    settings::DisplayOptions options = testing::all_options();
+    geo::MagVarGrid grid;
 };
 
 TEST_F(ChartImageTest, BelowStep36OnlyTheNameIsOnTheSurface) {

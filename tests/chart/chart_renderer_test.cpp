@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_renderer.h"
-#include "chart/geodesic.h"
 #include "chart_fixture.h"
+#include "geo/great_circle.h"
+#include "geo/magnetic_variation.h"
 #include "recording_canvas.h"
-#include "scan/magvar_grid.h"
 
 #include <algorithm>
 #include <functional>
@@ -40,8 +40,8 @@ protected:
     }
 
     ChartView view = testing::square_view(36);
-    app::DisplayOptions options = testing::all_options();
-    scan::MagVarGrid grid;
+    settings::DisplayOptions options = testing::all_options();
+    geo::MagVarGrid grid;
     RecordingCanvas canvas;
 };
 
@@ -197,7 +197,7 @@ TEST_F(ChartRendererTest, TaxiwayNameSitsHalfWayAlongTheGreatCircle) {
     draw(airport);
     const auto texts = canvas.of_kind(Kind::Text);
     ASSERT_EQ(texts.size(), 2u);
-    ASSERT_EQ(distance_feet(47.0, 8.0, fourteen_feet_north, 8.0), 14);
+    ASSERT_EQ(geo::distance_feet(47.0, 8.0, fourteen_feet_north, 8.0), 14);
     // 7 feet north of the start, at 5 decimals.
     EXPECT_EQ(texts[0].text, "T14");
     EXPECT_EQ((PixelPoint{texts[0].x1, texts[0].y1}), px(47.00002, 8.0));
@@ -265,14 +265,15 @@ TEST_F(ChartRendererTest, RunwayLabelsFollowTheFlags) {
              {"none", false, false, false, {}},
          }) {
         SCOPED_TRACE(c.name);
-        options.show_runway_ids = c.ids ? app::vb_true : app::vb_false;
-        options.show_runway_headings = c.headings ? app::vb_true : app::vb_false;
-        options.show_ils_freq = c.freq ? app::vb_true : app::vb_false;
+        options.show_runway_ids = c.ids ? settings::vb_true : settings::vb_false;
+        options.show_runway_headings = c.headings ? settings::vb_true : settings::vb_false;
+        options.show_ils_freq = c.freq ? settings::vb_true : settings::vb_false;
         draw(airport);
         EXPECT_EQ(canvas.texts(), c.labels);
         EXPECT_EQ(lines_in(runway_green).size(), 2u);
     }
-    options.show_runway_ids = options.show_runway_headings = options.show_ils_freq = app::vb_true;
+    options.show_runway_ids = options.show_runway_headings = options.show_ils_freq =
+        settings::vb_true;
     draw(airport);
     const auto texts = canvas.of_kind(Kind::Text);
     ASSERT_EQ(texts.size(), 4u);
@@ -417,6 +418,17 @@ TEST_F(ChartRendererTest, DamagedRecordsDrawWhatTheyCan) {
         EXPECT_EQ(lines_in(taxiway_grey).size(), c.taxiways);
         EXPECT_EQ(canvas.of_kind(Kind::Ellipse).size(), c.discs);
         EXPECT_EQ(lines_in(runway_green).size(), c.runways);
+    }
+}
+
+TEST(ChartRenderer, ParkingRadiusRoundsHalfToEven) {
+    struct Case {
+        std::int32_t width;
+        std::int32_t radius;
+    };
+    for (const Case c : {Case{250, 2}, {350, 4}, {800, 8}, {849, 8}, {851, 9}, {49, 0}, {0, 0}}) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(parking_radius(c.width), c.radius);
     }
 }
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/settings_record.h"
 #include "chart/chart_renderer.h"
 #include "chart/chart_window.h"
 #include "chart_fixture.h"
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
 #include "platform/twips.h"
+#include "session/app_state.h"
+#include "settings/settings_record.h"
 #include "simlink/fsuipc_client.h"
 #include "stand_in_process.h"
 #include "support/message_recorder.h"
@@ -78,9 +79,9 @@ protected:
     void SetUp() override {
         folder.make_folder("program");
         state.program_folder = (folder.path() / "program").string();
-        state.settings = app::default_settings("C:\\Fs2002", 1);
-        state.settings.follow_aircraft = app::vb_false;
-        ASSERT_TRUE(app::create_settings(state.program_folder, state.settings));
+        state.settings = settings::default_settings("C:\\Fs2002", 1);
+        state.settings.display.follow_aircraft = settings::vb_false;
+        ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
         sockets = (folder.path() / "sockets").string();
         ASSERT_TRUE(platform::make_private_directory(sockets));
         transport = std::make_unique<platform::PosixSimTransport>(sockets);
@@ -95,7 +96,8 @@ protected:
     }
 
     void open(simlink::FsuipcClient& link) {
-        window = open_chart_window(state, departure_airport(), destination_airport(), link,
+        window = open_chart_window({state.program_folder, state.settings, state.magvar_grid},
+                                   departure_airport(), destination_airport(), link,
                                    [this] { ++ended; });
     }
     void open() { open(*client); }
@@ -130,13 +132,13 @@ protected:
         return count;
     }
 
-    std::optional<app::SettingsRecord> saved_settings() const {
-        return app::load_settings((folder.path() / "program" / "vlq_config.cfg").string());
+    std::optional<settings::SettingsRecord> saved_settings() const {
+        return settings::load_settings((folder.path() / "program" / "vlq_config.cfg").string());
     }
 
     TempFolder folder;
     std::string sockets;
-    app::AppState state;
+    session::AppState state;
     std::unique_ptr<platform::PosixSimTransport> transport;
     std::unique_ptr<simlink::FsuipcClient> client;
     MessageRecorder recorder;
@@ -224,17 +226,17 @@ TEST_F(ChartWindowTest, ARestoredSizeBeyondTheDesktopIsCutToIt) {
 }
 
 TEST_F(ChartWindowTest, WithoutTheSimulatorItWarnsAndKeepsTheSavedFollowing) {
-    for (const std::int16_t saved : {app::vb_false, app::vb_true}) {
+    for (const std::int16_t saved : {settings::vb_false, settings::vb_true}) {
         SCOPED_TRACE(saved);
         recorder.messages.clear();
-        state.settings.follow_aircraft = saved;
+        state.settings.display.follow_aircraft = saved;
         open();
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.messages[0].text, not_connected);
         EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
-        EXPECT_EQ(window->simulator_link(), app::vb_false);
+        EXPECT_EQ(window->simulator_link(), settings::vb_false);
         EXPECT_FALSE(client->is_open());
-        EXPECT_EQ(state.settings.follow_aircraft, saved);
+        EXPECT_EQ(state.settings.display.follow_aircraft, saved);
         EXPECT_EQ(window->display_options().follow_aircraft, saved);
         EXPECT_TRUE(refresher()->isActive());
         TearDown();
@@ -246,17 +248,17 @@ TEST_F(ChartWindowTest, WithTheSimulatorFollowingIsSwitchedOn) {
     ASSERT_TRUE(stand_in.ready());
     open();
     EXPECT_TRUE(recorder.messages.empty());
-    EXPECT_EQ(window->simulator_link(), app::vb_true);
+    EXPECT_EQ(window->simulator_link(), settings::vb_true);
     EXPECT_TRUE(client->is_open());
-    EXPECT_EQ(state.settings.follow_aircraft, app::vb_true);
-    EXPECT_EQ(window->display_options().follow_aircraft, app::vb_true);
+    EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_true);
+    EXPECT_EQ(window->display_options().follow_aircraft, settings::vb_true);
     EXPECT_EQ(zoom_text(), "ZoomRate: 37x");
 
     window->close();
     EXPECT_FALSE(client->is_open());
-    EXPECT_EQ(window.isNull() ? app::vb_false : window->simulator_link(), app::vb_false);
+    EXPECT_EQ(window.isNull() ? settings::vb_false : window->simulator_link(), settings::vb_false);
     ASSERT_TRUE(saved_settings());
-    EXPECT_EQ(saved_settings()->follow_aircraft, app::vb_true);
+    EXPECT_EQ(saved_settings()->display.follow_aircraft, settings::vb_true);
 }
 
 TEST_F(ChartWindowTest, AFailureWhileOpeningEndsTheProgram) {
@@ -331,19 +333,19 @@ TEST_F(ChartWindowTest, ClicksCentreWithThePrimaryButtonOnly) {
     EXPECT_TRUE(refresher()->isActive());
 
     // "C" brings the airport back and stops following.
-    state.settings.follow_aircraft = app::vb_true;
+    state.settings.display.follow_aircraft = settings::vb_true;
     press("Command3");
     EXPECT_NEAR(centre_lon(), 8.0, 1e-9);
     EXPECT_NEAR(centre_lat(), 47.0, 1e-9);
-    EXPECT_EQ(state.settings.follow_aircraft, app::vb_false);
-    EXPECT_EQ(window->display_options().follow_aircraft, app::vb_false);
+    EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_false);
+    EXPECT_EQ(window->display_options().follow_aircraft, settings::vb_false);
 }
 
 TEST_F(ChartWindowTest, SwitchingAirportsKeepsTheStepAndStopsFollowing) {
     testing::StandInProcess stand_in(sockets, {});
     ASSERT_TRUE(stand_in.ready());
     open();
-    ASSERT_EQ(state.settings.follow_aircraft, app::vb_true);
+    ASSERT_EQ(state.settings.display.follow_aircraft, settings::vb_true);
     press("Command2");
     press("Command2");
     press("Command2");
@@ -358,8 +360,8 @@ TEST_F(ChartWindowTest, SwitchingAirportsKeepsTheStepAndStopsFollowing) {
     EXPECT_NEAR(box_width(), width, 1e-12);
     EXPECT_NEAR(centre_lon(), 151.1772, 1e-9);
     EXPECT_NEAR(centre_lat(), -33.9461, 1e-9);
-    EXPECT_EQ(state.settings.follow_aircraft, app::vb_false);
-    EXPECT_EQ(window->display_options().follow_aircraft, app::vb_false);
+    EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_false);
+    EXPECT_EQ(window->display_options().follow_aircraft, settings::vb_false);
     EXPECT_TRUE(refresher()->isActive());
     EXPECT_TRUE(key_checker()->isActive());
 
@@ -370,12 +372,12 @@ TEST_F(ChartWindowTest, SwitchingAirportsKeepsTheStepAndStopsFollowing) {
     window->close();
     EXPECT_EQ(ended, 1);
     ASSERT_TRUE(saved_settings());
-    EXPECT_EQ(saved_settings()->follow_aircraft, app::vb_false);
+    EXPECT_EQ(saved_settings()->display.follow_aircraft, settings::vb_false);
 }
 
 TEST_F(ChartWindowTest, CommandsDoNothingWhileTheRefresherIsOff) {
     open();
-    state.settings.follow_aircraft = app::vb_true;
+    state.settings.display.follow_aircraft = settings::vb_true;
     refresher()->stop();
     const ChartView before = window->view();
     press("Command2");
@@ -386,7 +388,7 @@ TEST_F(ChartWindowTest, CommandsDoNothingWhileTheRefresherIsOff) {
     EXPECT_EQ(window->view(), before);
     EXPECT_EQ(zoom_text(), "ZoomRate: 37x");
     EXPECT_EQ(window->windowTitle(), "LSTF Chart");
-    EXPECT_EQ(state.settings.follow_aircraft, app::vb_true);
+    EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_true);
     EXPECT_FALSE(refresher()->isActive());
 }
 
@@ -411,11 +413,11 @@ TEST_F(ChartWindowTest, ResizingTakesTheNewOuterSize) {
 
 TEST_F(ChartWindowTest, ClosingSavesTheSettingsAndEndsTheProgram) {
     open();
-    state.settings.show_gates = app::vb_false;
+    state.settings.display.show_gates = settings::vb_false;
     window->close();
     EXPECT_EQ(ended, 1);
     ASSERT_TRUE(saved_settings());
-    EXPECT_EQ(saved_settings()->show_gates, app::vb_false);
+    EXPECT_EQ(saved_settings()->display.show_gates, settings::vb_false);
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The road of a first run on the demo simulator folder, offscreen: splash, purge, setup, the
 // picker's scan, the list, the two chosen records loaded; checked against velquist-db.
-#include "app/settings_record.h"
 #include "app/setup_window.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
 #include "e2e/run_tool.h"
 #include "picker/picker_window.h"
 #include "platform/ansi_text.h"
-#include "scan/scan_driver.h"
+#include "session/scan_driver.h"
+#include "settings/settings_record.h"
 #include "support/fire_timer.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
@@ -73,12 +73,12 @@ TEST(FirstRun, FromTheSplashToTheLoadedRecords) {
     program.write("world_airspaces.dat", "old");
     program.write("all_fs_airports.dat", "old");
     testing::CurrentDirectory cwd(program.path());
-    app::AppState state;
+    session::AppState state;
     int ended = 0;
     std::optional<std::pair<AirportRecord, AirportRecord>> loaded;
     app::Startup startup(
         state, [&] { ++ended; },
-        [&](app::AppState&, AirportRecord departure, AirportRecord destination,
+        [&](session::AppState&, AirportRecord departure, AirportRecord destination,
             std::function<void()>) { loaded.emplace(departure, destination); });
     startup.begin();
 
@@ -97,10 +97,10 @@ TEST(FirstRun, FromTheSplashToTheLoadedRecords) {
     auto* status = picker->findChild<QLineEdit*>("status_box");
     fire(picker->read_sceneries_paths());
     ASSERT_GE(recorder.messages.size(), 2u);
-    EXPECT_EQ(recorder.messages[1].text, scan::first_run_message);
+    EXPECT_EQ(recorder.messages[1].text, session::first_run_message);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == "Done"; }, 20000));
     ASSERT_EQ(recorder.messages.size(), 3u);
-    EXPECT_EQ(recorder.messages[2].text, scan::scan_success_message);
+    EXPECT_EQ(recorder.messages[2].text, session::scan_success_message);
     EXPECT_FALSE(state.first_run);
 
     // The list holds every airport of the database, as velquist-db lists it.
@@ -114,7 +114,7 @@ TEST(FirstRun, FromTheSplashToTheLoadedRecords) {
     ASSERT_GE(lines.size(), 6u);
 
     // The settings file holds the count of the scan.
-    const auto settings = app::load_settings(program.str() + "/vlq_config.cfg");
+    const auto settings = settings::load_settings(program.str() + "/vlq_config.cfg");
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->airport_count, static_cast<std::int32_t>(lines.size()));
     EXPECT_EQ(settings->fs_path, VELQUIST_DEMO_SIM);

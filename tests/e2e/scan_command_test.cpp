@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velquist-db scan run as a user runs it, on generated simulator folders.
 #include "airportdb/airport_database.h"
-#include "app/settings_record.h"
 #include "e2e/run_tool.h"
-#include "scan_driver/sim_world.h"
+#include "session/sim_world.h"
+#include "settings/settings_record.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -67,12 +67,12 @@ TEST_F(ScanCommandTest, ASecondScanReplacesTheDatabase) {
 }
 
 TEST_F(ScanCommandTest, TheCountsGoIntoAnExistingSettingsFile) {
-    auto settings = app::default_settings("C:\\Fs2002", 1);
+    auto settings = settings::default_settings("C:\\Fs2002", 1);
     settings.airport_count = 41;
     settings.airspace_count = 3;
-    ASSERT_TRUE(app::create_settings(world.program_folder(), settings));
+    ASSERT_TRUE(settings::create_settings(world.program_folder(), settings));
     ASSERT_EQ(scan().status, 0);
-    const auto stored = app::load_settings(world.program_folder() + "/vlq_config.cfg");
+    const auto stored = settings::load_settings(world.program_folder() + "/vlq_config.cfg");
     ASSERT_TRUE(stored);
     settings.airport_count = 3;
     settings.airspace_count = 0;

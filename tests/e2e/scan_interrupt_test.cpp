@@ -2,7 +2,7 @@
 // An interrupted velquist-db scan leaves no partial database behind. The interrupt arrives, as
 // from the keyboard, while the scan prints its first area's status.
 #include "scan_command.h"
-#include "scan_driver/sim_world.h"
+#include "session/sim_world.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/airport_database.h"
-#include "app/settings_record.h"
 #include "picker/picker_window.h"
-#include "scan/scan_driver.h"
-#include "scan_driver/sim_world.h"
+#include "session/scan_driver.h"
+#include "session/sim_world.h"
+#include "settings/settings_record.h"
 #include "support/fire_timer.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
@@ -96,7 +96,7 @@ protected:
     }
 
     TempFolder folder;
-    app::AppState state;
+    session::AppState state;
     QPointer<PickerWindow> window;
     MessageRecorder recorder;
     std::optional<ChartCall> chart;
@@ -257,8 +257,8 @@ class PickerScanTest : public PickerWindowTest {
 protected:
     void SetUp() override {
         state = world.first_run_state();
-        state.settings = app::default_settings(world.fs_path(), 1);
-        ASSERT_TRUE(app::create_settings(state.program_folder, state.settings));
+        state.settings = settings::default_settings(world.fs_path(), 1);
+        ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
     }
 
     testing::SimWorld world;
@@ -272,7 +272,7 @@ TEST_F(PickerScanTest, AFirstRunScansThenListsTheNewDatabase) {
     open();
     fire(window->read_sceneries_paths());
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text, scan::first_run_message);
+    EXPECT_EQ(recorder.messages[0].text, session::first_run_message);
     EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Information);
     EXPECT_TRUE(window->scan_bgls().isActive());
     EXPECT_EQ(window->scan_bgls().timerType(), Qt::PreciseTimer);
@@ -283,7 +283,7 @@ TEST_F(PickerScanTest, AFirstRunScansThenListsTheNewDatabase) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Done"; }, 5000));
     EXPECT_FALSE(window->scan_bgls().isActive());
     ASSERT_EQ(recorder.messages.size(), 2u);
-    EXPECT_EQ(recorder.messages[1].text, scan::scan_success_message);
+    EXPECT_EQ(recorder.messages[1].text, session::scan_success_message);
     EXPECT_EQ(recorder.messages[1].icon, platform::MessageIcon::Information);
     EXPECT_EQ(lines().size(), 3u);
     EXPECT_FALSE(state.first_run);
@@ -306,7 +306,8 @@ TEST_F(PickerScanTest, StatusesMessagesAndTheBarComeInTheirOrder) {
                                           (list()->isEnabled() ? ", inputs on" : ", inputs off"));
                      });
     platform::set_message_sink([&](const std::string& text, platform::MessageIcon) {
-        events.push_back(text == scan::first_run_message ? "first-run message" : "final message");
+        events.push_back(text == session::first_run_message ? "first-run message"
+                                                            : "final message");
     });
     fire(window->read_sceneries_paths());
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Done"; }, 5000));

@@ -2,9 +2,9 @@
 // Byte fixtures written out by hand from the file layout, so that a mistake shared by the builder
 // and the readers cannot pass unseen: the readers must decode them, the builder must reproduce
 // them.
+#include "bgl_writer/bgl_builder.h"
 #include "scan/bgl_walk.h"
-#include "scan/magvar_grid.h"
-#include "support/bgl_builder.h"
+#include "scan/magdec_file.h"
 #include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
@@ -17,7 +17,10 @@
 namespace velquist::scan {
 namespace {
 
-using testing::BglBuilder;
+using geo::magnetic_variation;
+using geo::MagVarGrid;
+
+using bgl_writer::BglBuilder;
 using ::testing::ElementsAre;
 
 using Bytes = std::vector<std::uint8_t>;
@@ -134,7 +137,7 @@ TEST(BglFixtures, TheGridLoadsTheHandWrittenTable) {
                 ElementsAre(-1, -32768, 32767, 183, 5, 0));
     EXPECT_EQ(std::count(grid.values.begin(), grid.values.end(), 0), 65160 - 5);
 
-    Bytes built = testing::build_magdec({-1, -32768, 32767, 183, 5}, 114);
+    Bytes built = bgl_writer::build_magdec({-1, -32768, 32767, 183, 5}, 114);
     EXPECT_EQ(built.back(), 0);
     built.pop_back();
     EXPECT_EQ(built, short_magdec);

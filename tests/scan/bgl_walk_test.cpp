@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/little_endian.h"
+#include "bgl_writer/bgl_builder.h"
 #include "scan/bgl_walk.h"
-#include "support/bgl_builder.h"
 #include "support/temp_folder.h"
 
 #include <climits>
@@ -17,10 +17,10 @@
 namespace velquist::scan {
 namespace {
 
-using testing::BglBlock;
-using testing::BglBuilder;
-using testing::BglEntry;
-using testing::BglGroup;
+using bgl_writer::BglBlock;
+using bgl_writer::BglBuilder;
+using bgl_writer::BglEntry;
+using bgl_writer::BglGroup;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::TempFolder;
@@ -260,7 +260,7 @@ TEST(BglWalk, FailureStages) {
 // revisits entries would pay for quadratically and answer by handing the airport once per block.
 TEST(BglWalk, OverlappingBlocksHandEachEntryOnce) {
     std::vector<std::uint8_t> bytes = BglBuilder().build();
-    bytes.resize(testing::bgl_header_size);
+    bytes.resize(bgl_writer::bgl_header_size);
     constexpr std::size_t heads = 20000;
     for (std::size_t i = 0; i < heads; ++i) {
         bytes.resize(bytes.size() + 24);

@@ -4,7 +4,7 @@
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
 #include "platform/sim_transport_posix_frames.h"
-#include "platform/sim_transport_posix_window.h"
+#include "sim_window_posix.h"
 #include "support/temp_folder.h"
 
 #include <atomic>
@@ -22,6 +22,10 @@
 
 namespace velquist::platform {
 namespace {
+
+using fsuipc_sim::PosixSimWindow;
+using fsuipc_sim::SimHandler;
+using fsuipc_sim::SimIncoming;
 
 using namespace std::chrono_literals;
 

@@ -2,8 +2,8 @@
 #include "magdec_description.h"
 
 #include "base/rounding.h"
+#include "bgl_writer/bgl_builder.h"
 #include "description_error.h"
-#include "support/bgl_builder.h"
 
 #include <string>
 
@@ -54,7 +54,7 @@ std::vector<std::uint8_t> build_magdec_file(const nlohmann::json& d) {
             values[static_cast<std::size_t>(a) + static_cast<std::size_t>(o) * latitudes] = *units;
         }
     }
-    return testing::build_magdec(values);
+    return bgl_writer::build_magdec(values);
 }
 
 } // namespace velquist::bglgen

@@ -2,10 +2,10 @@
 #include "scenery_description.h"
 
 #include "base/rounding.h"
+#include "bgl_writer/bgl_builder.h"
+#include "bgl_writer/facility_records.h"
 #include "local_offset.h"
 #include "platform/ansi_text.h"
-#include "support/bgl_builder.h"
-#include "support/facility_records.h"
 
 #include <array>
 #include <charconv>
@@ -19,7 +19,7 @@ namespace velquist::bglgen {
 namespace {
 
 using nlohmann::json;
-namespace rec = velquist::testing;
+namespace rec = velquist::bgl_writer;
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw DescriptionError(where + ": " + what);
@@ -333,7 +333,7 @@ std::vector<std::uint8_t> build_scenery(const json& description) {
     if (!airports.is_array()) {
         fail("airports", "expected a list");
     }
-    testing::BglBuilder builder;
+    bgl_writer::BglBuilder builder;
     for (std::size_t i = 0; i < airports.size(); ++i) {
         const std::string where = "airports[" + std::to_string(i) + "]";
         builder.add_airport(text(airports[i], "name", where), airport_records(airports[i], where));

@@ -2,9 +2,9 @@
 // fsuipc-sim: the simulator's side of the FSUIPC link on POSIX, serving a scripted flight to the
 // program over the same transport the program uses, with faults that can be switched on.
 #include "platform/sim_transport_posix_access.h"
-#include "platform/sim_transport_posix_window.h"
 #include "request_block.h"
 #include "scripted_flight.h"
+#include "sim_window_posix.h"
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -121,8 +121,8 @@ int run(const Options& options) {
     sigdelset(&waiting_mask, SIGHUP);
 
     std::string error;
-    const std::unique_ptr<platform::PosixSimWindow> window =
-        platform::PosixSimWindow::open(options.directory, options.window_class, block_size, error);
+    const std::unique_ptr<fsuipc_sim::PosixSimWindow> window = fsuipc_sim::PosixSimWindow::open(
+        options.directory, options.window_class, block_size, error);
     if (!window) {
         std::fprintf(stderr, "fsuipc-sim: %s\n", error.c_str());
         return 1;
@@ -138,8 +138,8 @@ int run(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
     std::uint64_t exchanges = 0;
 
-    const platform::SimHandler handler =
-        [&](const platform::SimIncoming& incoming) -> std::optional<std::uint64_t> {
+    const fsuipc_sim::SimHandler handler =
+        [&](const fsuipc_sim::SimIncoming& incoming) -> std::optional<std::uint64_t> {
         if (incoming.message_name != message_name || incoming.block.empty()) {
             return 0;
         }

@@ -2,7 +2,7 @@
 #include "dump_command.h"
 
 #include "airportdb/airport_database.h"
-#include "airportdb/text_case.h"
+#include "base/text_case.h"
 #include "database_present.h"
 #include "exit_codes.h"
 #include "platform/ansi_text.h"
@@ -19,7 +19,7 @@ namespace {
 std::optional<airportdb::AirportHead> find_head(const std::vector<airportdb::AirportHead>& heads,
                                                 const std::string& key) {
     const std::string text = platform::utf8_to_cp1252(key);
-    const std::string icao = airportdb::upper_case(text);
+    const std::string icao = base::upper_case(text);
     std::optional<airportdb::AirportHead> by_line;
     std::optional<airportdb::AirportHead> by_icao;
     for (const airportdb::AirportHead& head : heads) {

@@ -2,14 +2,14 @@
 #include "scan_command.h"
 
 #include "airportdb/airport_database.h"
-#include "app/app_state.h"
-#include "app/settings_record.h"
-#include "app/startup_decision.h"
 #include "exit_codes.h"
 #include "platform/ansi_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "scan/scan_driver.h"
+#include "session/app_state.h"
+#include "session/scan_driver.h"
+#include "session/startup_decision.h"
+#include "settings/settings_record.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,7 +56,7 @@ std::string folder_text(const std::string& folder) {
 }
 
 // A bar redrawn in place on a terminal; elsewhere one line per status, so a log stays short.
-class PrintedScanView : public scan::ScanView {
+class PrintedScanView : public session::ScanView {
 public:
     PrintedScanView(std::FILE* out, bool terminal)
         : m_out(out)
@@ -74,7 +74,7 @@ public:
         }
     }
 
-    void show_progress(const scan::ScanProgress& progress) override {
+    void show_progress(const session::ScanProgress& progress) override {
         m_progress = progress;
         if (m_terminal) {
             redraw();
@@ -106,14 +106,14 @@ private:
     std::FILE* m_out;
     bool m_terminal;
     std::string m_status;
-    scan::ScanProgress m_progress;
+    session::ScanProgress m_progress;
 };
 
 } // namespace
 
 int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FILE* err,
                      bool terminal) {
-    app::AppState state;
+    session::AppState state;
     state.program_folder = folder_text(options.program_folder);
     if (!platform::directory_exists(state.program_folder)) {
         std::fprintf(err, "velquist-db scan: the program folder %s does not exist.\n",
@@ -123,9 +123,9 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
     // The counts go into a settings file that is there; one that cannot be read is left alone
     // rather than overwritten by a record that would lose its contents.
     const std::string settings_path =
-        platform::join_path(state.program_folder, app::settings_file_name);
+        platform::join_path(state.program_folder, settings::settings_file_name);
     if (platform::normal_file_exists(settings_path)) {
-        auto record = app::load_settings(settings_path);
+        auto record = settings::load_settings(settings_path);
         if (!record) {
             std::fprintf(err,
                          "velquist-db scan: the settings file %s cannot be read; repair or "
@@ -145,13 +145,13 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
         platform::join_path(state.program_folder, airportdb::database_file_name));
 
     PrintedScanView view(out, terminal);
-    scan::ScanDriver driver(state, view);
+    session::ScanDriver driver(state, view);
     const auto started = std::chrono::steady_clock::now();
     driver.prepare();
 
     g_interrupted = 0;
     const auto previous = std::signal(SIGINT, note_interrupt);
-    while (driver.scan_step() == scan::ScanTick::Scanning) {
+    while (driver.scan_step() == session::ScanTick::Scanning) {
         if (g_interrupted != 0) {
             break;
         }
@@ -165,13 +165,17 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
         return exit_scan_interrupted;
     }
 
-    const scan::ScanMessage message = driver.finishing_message();
+    const session::ScanMessage message = driver.finishing_message();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const scan::ScanTally& tally = driver.tally();
+    const session::ScanTally& tally = driver.tally();
     std::fprintf(out, "Areas: %d\nFiles: %d\nAirports: %d\nFiles that failed: %d\nTime: %.2f s\n",
                  tally.areas, tally.files, static_cast<int>(state.scan_airport_count),
                  tally.failed_files, seconds);
+    if (tally.magvar_missing) {
+        std::fprintf(out, "Magnetic variation: Scenery\\magdec.bgl could not be read, so every "
+                          "runway heading is stored as true\n");
+    }
     if (message.warning) {
         std::fprintf(err, "Warning: %s\n", platform::cp1252_to_utf8(message.text).c_str());
         return exit_scan_failed;

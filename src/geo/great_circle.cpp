@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "geo/great_circle.h"
+
+#include "base/rounding.h"
+#include "base/units.h"
+#include "geo/angles.h"
+
+#include <cmath>
+
+namespace velquist::geo {
+
+namespace {
+
+constexpr double max_distance_ft = 32767;
+
+double radians(double degrees) {
+    return degrees * pi / 180;
+}
+double degrees(double radians) {
+    return radians * 180 / pi;
+}
+
+// The end of a great-circle leg in radians, longitude west-positive as the formula is written.
+// Both offsets share it; each computes its own central angle `d`, since the order of their
+// arithmetic differs in the last bit.
+LatLon travel(double phi1, double lambda_w, double course, double d) {
+    const double phi =
+        arc_sine(std::sin(phi1) * std::cos(d) + std::cos(phi1) * std::sin(d) * std::cos(course));
+    double lambda = lambda_w;
+    if (std::cos(phi) != 0) {
+        lambda =
+            angle_modulo(lambda_w - arc_sine(std::sin(course) * std::sin(d) / std::cos(phi)) + pi,
+                         two_pi) -
+            pi;
+    }
+    return {phi, lambda};
+}
+
+// Haversine while both differences stay under a radian (it keeps its digits over short
+// distances, where the law of cosines loses them); the law of cosines beyond.
+double central_angle(double phi1, double lambda1, double phi2, double lambda2) {
+    if (std::abs(phi1 - phi2) < 1 && std::abs(lambda2 - lambda1) < 1) {
+        const double s_phi = std::sin((phi1 - phi2) / 2);
+        const double s_lambda = std::sin((lambda1 - lambda2) / 2);
+        return 2 * arc_sine(std::sqrt(s_phi * s_phi +
+                                      std::cos(phi1) * std::cos(phi2) * s_lambda * s_lambda));
+    }
+    return arc_cosine(std::sin(phi1) * std::sin(phi2) +
+                      std::cos(phi1) * std::cos(phi2) * std::cos(lambda1 - lambda2));
+}
+
+} // namespace
+
+LatLon offset_position(double lat, double lon, double course, double distance) {
+    const double d =
+        (std::abs(distance) / base::metres_per_nautical_mile) * pi / base::minutes_per_radian_pi;
+    const LatLon end = travel(lat * pi / 180, -lon * pi / 180, course * pi / 180, d);
+    return {base::round_half_even(end.lat * 180 / pi, 6),
+            base::round_half_even(-end.lon * 180 / pi, 6)};
+}
+
+std::int16_t distance_feet(double lat1, double lon1, double lat2, double lon2) {
+    const double d = central_angle(radians(lat1), radians(lon1), radians(lat2), radians(lon2));
+    const double nautical_miles = base::round_half_even(d * base::minutes_per_radian_pi / pi, 5);
+    double feet = base::round_half_even(nautical_miles * base::feet_per_nautical_mile, 5);
+    if (feet > max_distance_ft) {
+        feet = max_distance_ft;
+    }
+    // A non-finite coordinate has no distance to speak of; it must not become a wild integer.
+    return base::to_i16(feet).value_or(0);
+}
+
+std::int16_t true_course(double lat1, double lon1, double lat2, double lon2) {
+    const double phi1 = radians(lat1);
+    const double phi2 = radians(lat2);
+    const double lambda1 = radians(lon1);
+    const double lambda2 = radians(lon2);
+    const double d = central_angle(phi1, lambda1, phi2, lambda2);
+    if (d == 0 || !std::isfinite(d)) {
+        return 0;
+    }
+    const double a = arc_cosine((std::sin(phi2) - std::sin(phi1) * std::cos(d)) /
+                                (std::sin(d) * std::cos(phi1)));
+    const double tc = std::sin(lambda2 - lambda1) > 0 ? a : two_pi - a;
+    const double whole = std::trunc(degrees(tc));
+    // A full turn is given as 0, and so is a course a damaged coordinate made non-finite.
+    if (!(whole >= 0 && whole < 360)) {
+        return 0;
+    }
+    return static_cast<std::int16_t>(whole);
+}
+
+LatLon offset_position_feet(double lat, double lon, std::int16_t course, std::int16_t distance_ft) {
+    const double s = distance_ft < 0 ? 0.0 : static_cast<double>(distance_ft);
+    const double d = (s / base::feet_per_nautical_mile) * (pi / base::minutes_per_radian_pi);
+    const LatLon end = travel(radians(lat), -radians(lon), radians(course), d);
+    return {base::round_half_even(degrees(end.lat), 5),
+            base::round_half_even(degrees(-end.lon), 5)};
+}
+
+} // namespace velquist::geo

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+namespace velquist::geo {
+
+struct LatLon {
+    double lat = 0;
+    double lon = 0;
+
+    bool operator==(const LatLon&) const = default;
+};
+
+// Two families of great-circle helpers live here because their results are stored or drawn and
+// must stay as they have always been: the decoder works in metres with 1852 to the nautical mile
+// and 6 decimals, the chart in whole feet with 6080 to the nautical mile and 5 decimals.
+
+// The point reached from (lat, lon) by travelling |distance| metres on the great circle that
+// leaves at `course` degrees (0 north, 90 east); both results rounded to 6 decimals, halves to
+// even.
+LatLon offset_position(double lat, double lon, double course, double distance);
+
+// Great-circle distance in feet, 0..32767: longer distances are reported as 32767.
+std::int16_t distance_feet(double lat1, double lon1, double lat2, double lon2);
+
+// Initial great-circle course from point 1 to point 2, whole degrees 0..359 (truncated).
+std::int16_t true_course(double lat1, double lon1, double lat2, double lon2);
+
+// The point `distance_ft` feet from (lat, lon) along the true `course`, each coordinate rounded
+// to 5 decimals; a negative distance counts as 0.
+LatLon offset_position_feet(double lat, double lon, std::int16_t course, std::int16_t distance_ft);
+
+} // namespace velquist::geo

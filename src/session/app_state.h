@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "geo/magnetic_variation.h"
+#include "settings/settings_record.h"
+
+#include <cstdint>
+#include <string>
+
+namespace velquist::session {
+
+// The run's state that outlives any one window: the program folder, the one in-memory settings
+// record, and the scan's working copies that the settings feed.
+struct AppState {
+    std::string program_folder;
+    settings::SettingsRecord settings;
+    bool first_run = false;
+    std::uint8_t scan_fs_version = 0;
+    std::string scan_fs_path;
+    std::int32_t scan_airport_count = 0;
+    std::int32_t scan_airspace_count = 0;
+    // Loaded at every picker opening; the decoder and the chart read it for the whole run.
+    geo::MagVarGrid magvar_grid;
+
+    // Takes a loaded record as the run's settings and copies its scan fields.
+    void adopt_settings(settings::SettingsRecord record);
+};
+
+} // namespace velquist::session

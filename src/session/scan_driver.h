@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/file_listing.h"
+#include "scan/bgl_image.h"
+#include "scan/scenery_library.h"
+#include "session/app_state.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velquist::session {
+
+struct ScanProgress {
+    float value = 0;
+    float minimum = 0;
+    float maximum = 1;
+
+    bool operator==(const ScanProgress&) const = default;
+};
+
+// Where a scan shows its statuses and progress as they happen: the picker paints them at once,
+// the command-line tool prints them.
+class ScanView {
+public:
+    virtual ~ScanView() = default;
+    virtual void show_status(std::string_view status) = 0;
+    virtual void show_progress(const ScanProgress& progress) = 0;
+};
+
+enum class Preparation {
+    ListDatabase, // not a first run: the existing database is listed, nothing is scanned
+    ScanArmed,    // the first-run message is due, then one scan_step per tick
+};
+
+enum class ScanTick { Scanning, Finished };
+
+struct ScanMessage {
+    std::string text;
+    bool warning = false;
+};
+
+// What a scan met, for the command-line summary.
+struct ScanTally {
+    int areas = 0;
+    int files = 0;
+    int failed_files = 0;
+    // magdec.bgl could not be read: every variation is then 0, which the window never shows.
+    bool magvar_missing = false;
+};
+
+inline constexpr std::string_view first_run_message =
+    "This is the first time you run this program. Now this program will create database files "
+    "of all the airports and airspaces of the FS2002 world. This process can take a few minutes, "
+    "please wait.";
+
+inline constexpr std::string_view scan_success_message =
+    "The Database Files were created successfully!. Now this program will add all airports to "
+    "the list, please wait.";
+
+// The first-run build of world_airports.dat as a state machine driven from outside, one step per
+// timer tick: the picker paces it with its timers, the command-line tool calls it in a loop. The
+// state is only the area index, the current folder and its running listing, so a step never
+// searches for its place; one scan::BglImage is held at a time.
+class ScanDriver {
+public:
+    ScanDriver(session::AppState& state, ScanView& view);
+
+    // The preparation tick: loads the magnetic variation grid and, on a first run, reads the
+    // scenery library, counts the files for the progress scale and resets the counters.
+    Preparation prepare();
+
+    // One scan tick: one file, or one area that adds nothing. When every area is done it runs
+    // the finishing steps up to storing the counts in the settings and answers Finished.
+    ScanTick scan_step();
+
+    // The message due after Finished: success, or a warning saying what failed and what to
+    // check, because a scan that lost airports must not be reported as a success.
+    ScanMessage finishing_message() const;
+
+    // The last finishing steps, once the list is filled: the run is no longer a first run and
+    // the progress bar goes back to 0.
+    void complete();
+
+    // True from an armed preparation to the finishing tick: the database is partly written.
+    bool scanning() const { return m_scanning; }
+
+    // Deletes the partly written database of a scan that is abandoned, so that the next start
+    // counts it as missing and scans again instead of taking part of the world for all of it.
+    void discard_partial_database();
+
+    const ScanTally& tally() const { return m_tally; }
+    const ScanProgress& progress() const { return m_progress; }
+    std::int32_t file_total() const { return m_file_total; }
+    const std::string& current_file() const { return m_current_file; }
+
+private:
+    void set_status(std::string_view status);
+    void paint_progress();
+    void advance_progress();
+    void scan_file();
+    void finish();
+
+    session::AppState& m_state;
+    ScanView& m_view;
+    scan::SceneryLibrary m_library;
+    std::size_t m_area_index = 0;
+    std::string m_current_folder;
+    std::string m_current_file;
+    platform::FileListing m_listing;
+    scan::BglImage m_image;
+    std::int32_t m_file_total = 0;
+    ScanProgress m_progress;
+    ScanTally m_tally;
+    bool m_scanning = false;
+    bool m_write_failed = false;
+    bool m_settings_failed = false;
+};
+
+} // namespace velquist::session

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "geo/great_circle.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace velquist::geo {
+namespace {
+
+// Expected values below come from the standard spherical formulas (atan2 course, destination
+// point), computed apart from this code.
+
+TEST(Geodesic, DistanceFeet) {
+    struct Case {
+        const char* name;
+        double lat1, lon1, lat2, lon2;
+        std::int16_t feet;
+    };
+    for (const Case c : {
+             Case{"one minute of latitude is a nautical mile", 0, 0, 1.0 / 60, 0, 6080},
+             {"one minute of longitude on the equator", 0, 0, 0, 1.0 / 60, 6080},
+             {"diagonal", 47, 8, 47.01, 8.01, 4415},
+             {"same point", 47.5, 8.5, 47.5, 8.5, 0},
+             {"40000 feet", 0, 0, 40000.0 / 6080 / 60, 0, 32767},
+             {"law of cosines beyond a radian", 10, 10, 80, -100, 32767},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(distance_feet(c.lat1, c.lon1, c.lat2, c.lon2), c.feet);
+        EXPECT_EQ(distance_feet(c.lat2, c.lon2, c.lat1, c.lon1), c.feet);
+    }
+    EXPECT_EQ(distance_feet(std::numeric_limits<double>::quiet_NaN(), 0, 1, 1), 0);
+}
+
+TEST(Geodesic, TrueCourse) {
+    struct Case {
+        const char* name;
+        double lat1, lon1, lat2, lon2;
+        std::int16_t course;
+    };
+    for (const Case c : {
+             Case{"north", 0, 0, 1, 0, 0},
+             {"east", 0, 0, 0, 1, 90},
+             {"south", 0, 0, -1, 0, 180},
+             {"north-east, truncated from 44.996", 0, 0, 1, 1, 44},
+             {"short, east of north", 47, 8, 47.1, 8.1, 34},
+             {"short, south-west", 47, 8, 46.9, 7.9, 214},
+             {"southern hemisphere", -33.9, 151.2, -33.95, 151.17, 206},
+             {"long, by the law of cosines", 51.5, 0, 40.6, -73.8, 288},
+             {"long, to the east", 0, 0, 10, 100, 79},
+             {"same point", 47.5, 8.5, 47.5, 8.5, 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(true_course(c.lat1, c.lon1, c.lat2, c.lon2), c.course);
+    }
+    EXPECT_EQ(true_course(std::numeric_limits<double>::quiet_NaN(), 0, 1, 1), 0);
+}
+
+TEST(Geodesic, OffsetPositionFeet) {
+    struct Case {
+        const char* name;
+        double lat, lon;
+        std::int16_t course, distance;
+        LatLon expected;
+    };
+    for (const Case c : {
+             Case{"north", 47.25, 8.5, 0, 1800, {47.25493, 8.5}},
+             {"ten degrees east of north", 47.25, 8.5, 10, 1800, {47.25486, 8.50126}},
+             {"north-east, a nautical mile", 47.25, 8.5, 45, 6080, {47.26178, 8.51737}},
+             {"south-west, southern and eastern hemisphere",
+              -33.9,
+              151.2,
+              225,
+              10000,
+              {-33.91938, 151.17664}},
+             {"east across the equator's meridian", 0, -0.001, 90, 6080, {0, 0.01567}},
+             {"zero distance", 47.123456, 8.654321, 77, 0, {47.12346, 8.65432}},
+             {"a negative distance counts as zero", 47.25, 8.5, 90, -500, {47.25, 8.5}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const LatLon p = offset_position_feet(c.lat, c.lon, c.course, c.distance);
+        EXPECT_NEAR(p.lat, c.expected.lat, 1e-9);
+        EXPECT_NEAR(p.lon, c.expected.lon, 1e-9);
+    }
+}
+
+} // namespace
+} // namespace velquist::geo

@@ -1,0 +1,345 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "airportdb/airport_database.h"
+#include "bgl_writer/bgl_builder.h"
+#include "platform/file_listing.h"
+#include "session/scan_driver.h"
+#include "session/sim_world.h"
+#include "settings/settings_record.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace velquist::session {
+namespace {
+
+using testing::SimWorld;
+using Airport = SimWorld::Airport;
+
+class RecordingView : public ScanView {
+public:
+    void show_status(std::string_view status) override { statuses.emplace_back(status); }
+    void show_progress(const ScanProgress& progress) override {
+        EXPECT_LE(progress.value, progress.maximum);
+        progresses.push_back(progress);
+    }
+
+    std::vector<std::string> statuses;
+    std::vector<ScanProgress> progresses;
+};
+
+class ScanDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override { state = world.first_run_state(); }
+
+    // Runs the scan to its end; the number of steps that did not finish it.
+    int run_scan() {
+        EXPECT_EQ(driver.prepare(), Preparation::ScanArmed);
+        int steps = 0;
+        while (driver.scan_step() == ScanTick::Scanning) {
+            ++steps;
+            if (steps > 10000) {
+                ADD_FAILURE() << "the scan does not end";
+                break;
+            }
+        }
+        return steps;
+    }
+
+    std::vector<std::string> database_icaos() const {
+        std::vector<std::string> icaos;
+        for (const auto& head : airportdb::list_airports(state.program_folder)) {
+            icaos.push_back(head.icao);
+        }
+        return icaos;
+    }
+
+    // The scan's lower-case path of a file under the simulator folder.
+    std::string local(std::string_view relative) const {
+        std::string tail(relative);
+        std::ranges::replace(tail, '/', '\\');
+        std::string path = state.scan_fs_path + "\\" + tail;
+        std::ranges::transform(path, path.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return path;
+    }
+
+    SimWorld world;
+    session::AppState state;
+    RecordingView view;
+    ScanDriver driver{state, view};
+};
+
+TEST_F(ScanDriverTest, StepsAndFileTotalFollowTheLibrary) {
+    // Folder a holds two files of one airport each, folder b one file.
+    const struct {
+        const char* name;
+        std::vector<SimWorld::Area> areas;
+        int steps;
+        int file_total;
+        std::vector<std::string> icaos;
+    } cases[] = {
+        {"no area", {}, 0, 0, {}},
+        {"areas without a folder",
+         {{"No Local", ""}, {"Missing", "Scenery\\Nowhere"}, {"Blank", "   "}},
+         3,
+         0,
+         {}},
+        {"an empty folder", {{"Empty", "Scenery\\Empty"}}, 1, 0, {}},
+        {"one folder of two files", {{"A", "Scenery\\A"}}, 3, 2, {"AAA1", "AAA2"}},
+        {"one folder of three files", {{"C", "Scenery\\C"}}, 4, 3, {"CCC1", "CCC2", "CCC3"}},
+        {"the same folder twice in a row",
+         {{"A", "Scenery\\A"}, {"A again", "scenery\\a"}},
+         4,
+         4,
+         {"AAA1", "AAA2"}},
+        {"the same folder with an empty area between",
+         {{"A", "Scenery\\A"}, {"No Local", ""}, {"A again", "Scenery\\A"}},
+         5,
+         4,
+         {"AAA1", "AAA2"}},
+        {"the same folder with another folder between",
+         {{"A", "Scenery\\A"}, {"B", "Scenery\\B"}, {"A again", "Scenery\\A"}},
+         8,
+         5,
+         {"AAA1", "AAA2", "BBB1", "AAA1", "AAA2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimWorld w;
+        w.make_folder("Scenery/Empty/scenery");
+        w.write_bgl("Scenery/A/scenery/a1.bgl", {{"AAA1", "First A"}});
+        w.write_bgl("Scenery/A/scenery/a2.bgl", {{"AAA2", "Second A"}});
+        w.write_bgl("Scenery/B/scenery/b1.bgl", {{"BBB1", "First B"}});
+        for (int i = 1; i <= 3; ++i) {
+            w.write_bgl("Scenery/C/scenery/c" + std::to_string(i) + ".bgl",
+                        {{"CCC" + std::to_string(i), "C"}});
+        }
+        w.write_library(c.areas);
+        session::AppState s = state;
+        s.program_folder = w.program_folder();
+        s.scan_fs_path = w.fs_path();
+        RecordingView v;
+        ScanDriver d(s, v);
+        ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
+        EXPECT_EQ(d.file_total(), c.file_total);
+        EXPECT_EQ(d.progress(), (ScanProgress{0, 0, static_cast<float>(c.file_total) + 1}));
+        int steps = 0;
+        while (d.scan_step() == ScanTick::Scanning && steps <= 100) {
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.steps);
+        std::vector<std::string> icaos;
+        for (const auto& head : airportdb::list_airports(s.program_folder)) {
+            icaos.push_back(head.icao);
+        }
+        // Within a folder the listing's order decides, so only the multiset is compared here.
+        auto sorted = [](std::vector<std::string> names) {
+            std::ranges::sort(names);
+            return names;
+        };
+        EXPECT_EQ(sorted(icaos), sorted(c.icaos));
+        EXPECT_EQ(s.scan_airport_count, static_cast<std::int32_t>(c.icaos.size()));
+        EXPECT_FALSE(d.scanning());
+        EXPECT_EQ(d.finishing_message().text, scan_success_message);
+    }
+}
+
+TEST_F(ScanDriverTest, StatusesAndProgressOfAScan) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    world.write_bgl("Scenery/World/scenery/two.bgl", {{"KTWO", "Two"}});
+    world.write_library({{"World Airports", "Scenery\\World"}});
+    EXPECT_EQ(run_scan(), 3);
+    EXPECT_EQ(view.statuses, (std::vector<std::string>{
+                                 "Magdec.bgl File", "Scenery.cfg File", "World Airports",
+                                 "World Airports", "World Airports", "Updating Configuration..."}));
+    ASSERT_EQ(view.progresses.size(), 3u);
+    EXPECT_EQ(view.progresses[0], (ScanProgress{0, 0, 3}));
+    EXPECT_EQ(view.progresses[2], (ScanProgress{2, 0, 3}));
+    driver.complete();
+    EXPECT_EQ(view.progresses.back(), (ScanProgress{0, 0, 3}));
+    EXPECT_FALSE(state.first_run);
+}
+
+TEST_F(ScanDriverTest, TheDatabaseFollowsLibraryListingAndNameListOrder) {
+    const std::map<std::string, std::vector<std::string>> north = {
+        {"n1.bgl", {"NAA1", "NAA2"}}, {"n2.bgl", {"NBB1", "NBB2"}}, {"n3.bgl", {"NCC1"}}};
+    for (const auto& [file, icaos] : north) {
+        std::vector<Airport> airports;
+        for (const std::string& icao : icaos) {
+            airports.push_back({icao, "North"});
+        }
+        world.write_bgl("Scenery/North/scenery/" + file, airports);
+    }
+    world.write_bgl("Scenery/South/scenery/s1.bgl", {{"SAA1", "S"}, {"SAA2", "S"}});
+    world.write_library({{"South", "Scenery\\South"}, {"North", "Scenery\\North"}});
+    run_scan();
+
+    // Areas in library order, files in the listing's own order, airports in name-list order.
+    std::vector<std::string> expected = {"SAA1", "SAA2"};
+    platform::FileListing listing(local("scenery/north/scenery"));
+    for (std::string name = listing.next_name(); !name.empty(); name = listing.next_name()) {
+        const auto& icaos = north.at(name);
+        expected.insert(expected.end(), icaos.begin(), icaos.end());
+    }
+    EXPECT_EQ(database_icaos(), expected);
+}
+
+TEST_F(ScanDriverTest, CapitalsInFileAndFolderNamesAreFoundUnderTheLowerCasePath) {
+    world.write_bgl("Scenery/World/Scenery/AIRPORT.BGL", {{"KCAP", "Capitals"}});
+    world.write_bgl("Scenery/World/Scenery/Mixed.Bgl", {{"KMIX", "Mixed"}});
+    world.write_file("Scenery/World/Scenery/notes.txt", {1, 2, 3});
+    world.write_file("Scenery/World/Scenery/.hidden.bgl",
+                     testing::airport_bgl({{"KHID", "Hidden"}}));
+    world.make_folder("Scenery/World/Scenery/folder.bgl");
+    world.write_library({{"World", "Scenery\\World"}});
+    ASSERT_EQ(driver.prepare(), Preparation::ScanArmed);
+    EXPECT_EQ(driver.file_total(), 2);
+    std::vector<std::string> opened;
+    while (driver.scan_step() == ScanTick::Scanning) {
+        if (opened.empty() || opened.back() != driver.current_file()) {
+            opened.push_back(driver.current_file());
+        }
+    }
+    std::ranges::sort(opened);
+    EXPECT_EQ(opened, (std::vector<std::string>{local("scenery/world/scenery/airport.bgl"),
+                                                local("scenery/world/scenery/mixed.bgl")}));
+    auto icaos = database_icaos();
+    std::ranges::sort(icaos);
+    EXPECT_EQ(icaos, (std::vector<std::string>{"KCAP", "KMIX"}));
+}
+
+TEST_F(ScanDriverTest, FilesThatFailStillAdvanceTheProgress) {
+    bgl_writer::BglBuilder damaged;
+    damaged.block(0).entries.push_back({.name = "Bad", .length = 0x10000 + 8});
+    world.write_file("Scenery/World/scenery/damaged.bgl", damaged.build());
+    world.write_file("Scenery/World/scenery/unsigned.bgl",
+                     bgl_writer::BglBuilder().signature(0x87654320).build());
+    world.write_file("Scenery/World/scenery/short.bgl", {0x21, 0x43});
+    world.write_bgl("Scenery/World/scenery/good.bgl", {{"GOOD", "Good"}});
+    world.write_bgl("Scenery/World/scenery/vanishing.bgl", {{"GONE", "Gone"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    ASSERT_EQ(driver.prepare(), Preparation::ScanArmed);
+    ASSERT_EQ(driver.file_total(), 5);
+
+    // The listing has started; a file it still has to hand out disappears before its turn.
+    ASSERT_EQ(driver.scan_step(), ScanTick::Scanning);
+    if (driver.current_file().ends_with("vanishing.bgl")) {
+        std::filesystem::remove(world.root().path() / "FS2002/Scenery/World/scenery/good.bgl");
+    } else {
+        std::filesystem::remove(world.root().path() / "FS2002/Scenery/World/scenery/vanishing.bgl");
+    }
+    while (driver.scan_step() == ScanTick::Scanning) {
+    }
+    EXPECT_EQ(driver.progress().value, 5);
+    EXPECT_EQ(driver.tally().files, 5);
+    EXPECT_EQ(driver.tally().failed_files, 2);
+    EXPECT_EQ(database_icaos().size(), 1u);
+    EXPECT_EQ(driver.finishing_message().text, scan_success_message);
+}
+
+TEST_F(ScanDriverTest, TheMaximumFollowsFilesThatWereNotCounted) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    ASSERT_EQ(driver.prepare(), Preparation::ScanArmed);
+    world.write_bgl("Scenery/World/scenery/two.bgl", {{"KTWO", "Two"}});
+    world.write_bgl("Scenery/World/scenery/three.bgl", {{"KTRE", "Three"}});
+    while (driver.scan_step() == ScanTick::Scanning) {
+    }
+    EXPECT_EQ(driver.file_total(), 1);
+    EXPECT_EQ(driver.progress(), (ScanProgress{3, 0, 4}));
+    EXPECT_EQ(database_icaos().size(), 3u);
+}
+
+TEST_F(ScanDriverTest, TheCountsReachTheSettingsFileWhenThereIsOne) {
+    world.write_bgl("Scenery/World/scenery/two.bgl", {{"KONE", "One"}, {"KTWO", "Two"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    state.settings = settings::default_settings(world.fs_path(), 1);
+    state.settings.airport_count = 99;
+    state.settings.airspace_count = 7;
+    ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
+    state.scan_airspace_count = 7;
+    run_scan();
+    const auto stored = settings::load_settings(state.program_folder + "/vlq_config.cfg");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->airport_count, 2);
+    EXPECT_EQ(stored->airspace_count, 0);
+    EXPECT_EQ(*stored, state.settings);
+}
+
+TEST_F(ScanDriverTest, WithoutASettingsFileNoneIsCreated) {
+    world.write_library({});
+    run_scan();
+    EXPECT_FALSE(world.root().exists("program/vlq_config.cfg"));
+}
+
+TEST_F(ScanDriverTest, AnUnreadableLibraryEndsInAWarning) {
+    run_scan();
+    const ScanMessage message = driver.finishing_message();
+    EXPECT_TRUE(message.warning);
+    EXPECT_NE(message.text.find("scenery library could not be read"), std::string::npos);
+    EXPECT_NE(message.text.find(world.fs_path() + "\\scenery.cfg"), std::string::npos);
+    EXPECT_EQ(driver.tally().areas, 0);
+}
+
+TEST_F(ScanDriverTest, AnAirportThatCannotBeWrittenEndsInAWarning) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    // A folder where the database file should be: every append fails.
+    world.root().make_folder("program/world_airports.dat");
+    run_scan();
+    const ScanMessage message = driver.finishing_message();
+    EXPECT_TRUE(message.warning);
+    EXPECT_NE(message.text.find("could not be written"), std::string::npos);
+    EXPECT_NE(message.text.find(state.program_folder + "\\world_airports.dat"), std::string::npos);
+    EXPECT_EQ(message.text.find("scenery library"), std::string::npos);
+    EXPECT_EQ(state.scan_airport_count, 0);
+}
+
+TEST_F(ScanDriverTest, AnAbandonedScanDeletesItsPartialDatabase) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    world.write_bgl("Scenery/World/scenery/two.bgl", {{"KTWO", "Two"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    ASSERT_EQ(driver.prepare(), Preparation::ScanArmed);
+    ASSERT_EQ(driver.scan_step(), ScanTick::Scanning);
+    ASSERT_TRUE(world.root().exists("program/world_airports.dat"));
+    EXPECT_TRUE(driver.scanning());
+    driver.discard_partial_database();
+    EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
+    EXPECT_FALSE(driver.scanning());
+}
+
+TEST_F(ScanDriverTest, AFinishedDatabaseIsNotDiscarded) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    run_scan();
+    driver.discard_partial_database();
+    EXPECT_TRUE(world.root().exists("program/world_airports.dat"));
+}
+
+TEST_F(ScanDriverTest, AVersionOtherThanFs2002ScansNothing) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    state.scan_fs_version = 0;
+    EXPECT_EQ(run_scan(), 0);
+    EXPECT_EQ(driver.file_total(), 0);
+    EXPECT_EQ(view.statuses.front(), "Magdec.bgl File");
+    EXPECT_EQ(std::ranges::count(view.statuses, "Scenery.cfg File"), 0);
+    EXPECT_FALSE(driver.finishing_message().warning);
+}
+
+TEST_F(ScanDriverTest, TheGridIsLoadedOnEveryPreparation) {
+    std::vector<std::int16_t> values(65160, 0);
+    values[90] = 1820; // latitude 0, longitude 0
+    world.write_file("Scenery/magdec.bgl", bgl_writer::build_magdec(values));
+    state.first_run = false;
+    EXPECT_EQ(driver.prepare(), Preparation::ListDatabase);
+    EXPECT_EQ(state.magvar_grid.values[90], 1820);
+    EXPECT_EQ(view.statuses, std::vector<std::string>{"Magdec.bgl File"});
+    EXPECT_FALSE(driver.scanning());
+    EXPECT_EQ(driver.scan_step(), ScanTick::Finished);
+}
+
+} // namespace
+} // namespace velquist::session
