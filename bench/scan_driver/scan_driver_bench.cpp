@@ -142,7 +142,7 @@ void BM_ScanWorld(benchmark::State& bench) {
         session::AppState state;
         state.program_folder = w.program_folder();
         state.scan_fs_path = w.fs_path();
-        state.scan_fs_version = 1;
+        state.scan_fs_version = settings::SimulatorVersion::Fs2002;
         state.first_run = true;
         SilentView view;
         session::ScanDriver driver(state, view);

@@ -26,7 +26,7 @@ void BM_SixValueRefresh(benchmark::State& state) {
     velquist::platform::PosixSimTransport transport(directory);
     FsuipcClient client(transport);
     FsuipcResult result = FsuipcResult::ok;
-    if (!client.fsuipc_open(6, result)) {
+    if (!client.fsuipc_open(velquist::simlink::FsuipcSimulator::Fs2002, result)) {
         state.SkipWithError("the link did not open");
         return;
     }

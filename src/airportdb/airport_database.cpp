@@ -165,7 +165,7 @@ FoundAirports find_airports(std::string_view program_folder, std::string_view de
     std::int32_t departure = 0;
     std::int32_t destination = 0;
     walk(*file, [&](const StoredHead& head, std::int32_t position) {
-        const std::string line = head.icao + " - " + head.name;
+        const std::string line = line_text(head.icao, head.name);
         if (line == departure_text) {
             departure = position;
         }

@@ -6,6 +6,7 @@
 #include "airportdb/taxiway_decoder.h"
 #include "base/rounding.h"
 #include "base/text_case.h"
+#include "base/units.h"
 #include "geo/angles.h"
 #include "geo/great_circle.h"
 
@@ -21,27 +22,47 @@ namespace {
 
 using scan::BglImage;
 
-// Positions are carried as 64-bit values so that no sum of damaged words overflows; whatever
-// lies beyond 32-bit positions is outside the image and reads as 0 like any other outside byte.
-std::int32_t word_at(const BglImage& image, std::int64_t pos) {
-    if (pos < std::numeric_limits<std::int32_t>::min() ||
-        pos > std::numeric_limits<std::int32_t>::max()) {
-        return 0;
-    }
-    return scan::read_i32(image, static_cast<std::int32_t>(pos));
-}
+using base::angle_degrees;
+using base::latitude_degrees;
 
-double latitude_degrees(std::int32_t raw) {
-    return raw * 90.0 / 10001750.0;
-}
-double angle_degrees(std::int32_t raw) {
-    return raw * 360.0 / 4294967296.0;
-}
+// Offsets from a record's id word. A record's size word sits at 4 in every record.
+constexpr std::int64_t record_size_at = 4;
+namespace header_at {
+constexpr std::int64_t latitude = 12;
+constexpr std::int64_t longitude = 20;
+constexpr std::int64_t elevation_m = 28;
+} // namespace header_at
+namespace runway_at {
+constexpr std::int64_t centre_latitude = 12;
+constexpr std::int64_t centre_longitude = 20;
+constexpr std::int64_t elevation_m = 28;
+constexpr std::int64_t true_heading = 32;
+constexpr std::int64_t length_ft = 40;
+constexpr std::int64_t width_ft = 44;
+constexpr std::int64_t letter_code = 48;
+constexpr std::int64_t number = 52;
+} // namespace runway_at
+namespace ils_at {
+constexpr std::int64_t course = 32;
+constexpr std::int64_t frequency = 36;
+constexpr std::int64_t kind = 40;
+} // namespace ils_at
+namespace com_at {
+constexpr std::int64_t frequency = 8;
+constexpr std::int64_t service = 12;
+} // namespace com_at
+
+// The runway's ends are placed from its length less 60 metres once it is longer than 300 metres,
+// on a sphere of this circumference. Both figures are kept as stored databases were made with
+// them: every stored end coordinate depends on them.
+constexpr double runway_end_inset_threshold_m = 300;
+constexpr double runway_end_inset_m = 60;
+constexpr double earth_circumference_m = 40007000;
 
 // The position of the record behind the one at p, or nullopt when its size would not move the
 // walk forward: such a record ends the airport as an unknown id does, so the walk cannot loop.
 std::optional<std::int64_t> next_record(const BglImage& image, std::int64_t p) {
-    const std::int64_t next = p + word_at(image, p + 4) + 8;
+    const std::int64_t next = p + scan::read_word(image, p + record_size_at) + 8;
     if (next <= p) {
         return std::nullopt;
     }
@@ -64,7 +85,7 @@ bool known_record(std::int32_t id) {
 }
 
 std::optional<std::int32_t> feet(std::int32_t metres) {
-    return base::to_i32(metres / 0.3048);
+    return base::to_i32(metres / base::metres_per_foot);
 }
 
 std::int64_t degrees_whole(double degrees) {
@@ -168,13 +189,13 @@ public:
     }
 
 private:
-    std::int32_t word(std::int64_t pos) const { return word_at(m_image, pos); }
+    std::int32_t word(std::int64_t pos) const { return scan::read_word(m_image, pos); }
 
     bool airport_header(std::int64_t p) {
-        m_record.latitude = latitude_degrees(word(p + 12));
-        m_record.longitude = angle_degrees(word(p + 20));
+        m_record.latitude = latitude_degrees(word(p + header_at::latitude));
+        m_record.longitude = angle_degrees(word(p + header_at::longitude));
         m_reference = {m_record.latitude, m_record.longitude};
-        const auto elevation_ft = feet(word(p + 28));
+        const auto elevation_ft = feet(word(p + header_at::elevation_m));
         if (!elevation_ft) {
             return false;
         }
@@ -188,36 +209,38 @@ private:
         if (m_record.runway_count >= max_block_count) {
             return std::nullopt;
         }
-        const double centre_lat = latitude_degrees(word(p + 12));
-        const double centre_lon = angle_degrees(word(p + 20));
-        const std::int32_t heading_raw = word(p + 32);
-        const std::int32_t length_raw = word(p + 40);
+        const double centre_lat = latitude_degrees(word(p + runway_at::centre_latitude));
+        const double centre_lon = angle_degrees(word(p + runway_at::centre_longitude));
+        const std::int32_t heading_raw = word(p + runway_at::true_heading);
+        const std::int32_t length_raw = word(p + runway_at::length_ft);
 
         const double h = angle_degrees(heading_raw);
+        // The reciprocal, h - 180, in the two 16-bit halves the stored headings were computed with.
         const double h_recip = (heading_raw / 65536.0 - 32768) * 360 / 65536;
-        double length_m = length_raw * 0.3048;
-        if (length_m > 300) {
-            length_m -= 60;
+        double length_m = length_raw * base::metres_per_foot;
+        if (length_m > runway_end_inset_threshold_m) {
+            length_m -= runway_end_inset_m;
         }
         const double north = std::cos(h * geo::pi / 180) * length_m;
         const double east = std::sin(h * geo::pi / 180) * length_m;
-        const double half_lat = north * 360 * 0.5 / 40007000;
+        const double half_lat = north * 360 * 0.5 / earth_circumference_m;
         const double half_lon =
-            east * 360 * 0.5 / (std::cos(centre_lat * geo::pi / 180) * 40007000);
+            east * 360 * 0.5 / (std::cos(centre_lat * geo::pi / 180) * earth_circumference_m);
 
         m_record.runway_count += 1;
         m_record.runways.present = true;
         m_record.runways.elements.resize(static_cast<std::size_t>(m_record.runway_count) + 1);
         RunwayEntry& r =
             m_record.runways.elements[static_cast<std::size_t>(m_record.runway_count - 1)];
-        RunwayEnds ends = designators(word(p + 52), word(p + 48));
+        RunwayEnds ends =
+            designators(word(p + runway_at::number), word(p + runway_at::letter_code));
         r.designator = std::move(ends.primary);
         r.designator_recip = std::move(ends.opposite);
         r.end1_lat = centre_lat - half_lat;
         r.end1_lon = fold_longitude(centre_lon - half_lon);
         r.end2_lat = centre_lat + half_lat;
         r.end2_lon = fold_longitude(centre_lon + half_lon);
-        const auto elevation_ft = feet(word(p + 28));
+        const auto elevation_ft = feet(word(p + runway_at::elevation_m));
         if (!elevation_ft) {
             return std::nullopt;
         }
@@ -225,7 +248,7 @@ private:
         r.mag_heading = geo::magnetic_heading(h, r.end1_lat, r.end1_lon, m_grid);
         r.mag_heading_recip = geo::magnetic_heading(h_recip, r.end2_lat, r.end2_lon, m_grid);
         r.length_raw = length_raw;
-        r.width_raw = word(p + 44);
+        r.width_raw = word(p + runway_at::width_ft);
 
         p = next;
         while (word(p) == static_cast<std::int32_t>(FacilityRecord::Ils)) {
@@ -239,11 +262,11 @@ private:
     }
 
     bool ils_candidate(std::int64_t p, double h, double h_recip, RunwayEntry& r) {
-        if (word(p + 40) != used_ils_kind) {
+        if (word(p + ils_at::kind) != used_ils_kind) {
             return true;
         }
-        const double course = angle_degrees(word(p + 32));
-        auto frequency = frequency_text(word(p + 36));
+        const double course = angle_degrees(word(p + ils_at::course));
+        auto frequency = frequency_text(word(p + ils_at::frequency));
         if (!frequency) {
             return false;
         }
@@ -258,7 +281,7 @@ private:
     }
 
     bool icao(std::int64_t p) {
-        const std::int32_t size = word(p + 4);
+        const std::int32_t size = word(p + record_size_at);
         // The text reader takes a 16-bit count.
         if (size < std::numeric_limits<std::int16_t>::min() ||
             size > std::numeric_limits<std::int16_t>::max()) {
@@ -275,7 +298,7 @@ private:
 
     bool com(std::int64_t p) {
         std::string* field = nullptr;
-        switch (static_cast<ComService>(word(p + 12))) {
+        switch (static_cast<ComService>(word(p + com_at::service))) {
         case ComService::Atis:
             field = &m_record.freq_atis;
             break;
@@ -302,7 +325,7 @@ private:
         if (field == nullptr || !field->empty()) {
             return true;
         }
-        auto frequency = frequency_text(word(p + 8));
+        auto frequency = frequency_text(word(p + com_at::frequency));
         if (!frequency) {
             return false;
         }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velquist::airportdb {
@@ -47,12 +48,18 @@ struct ParkingEntry {
     bool operator==(const ParkingEntry&) const = default;
 };
 
+// What a taxiway path leads along. Its start is a taxiway point; its end a taxiway point, or for a
+// parking path a parking spot.
+enum class TaxiwayPathKind : std::int32_t { Taxiway = 0, Runway = 1, Parking = 2 };
+
 struct TaxiwayPath {
+    // The stored word, any value kept as read: a kind not listed is simply not drawn.
     std::int32_t path_kind = 0;
     std::int32_t start_point = 0;
     std::int32_t end_point = 0;
     std::string name;
 
+    bool is(TaxiwayPathKind kind) const { return path_kind == static_cast<std::int32_t>(kind); }
     bool operator==(const TaxiwayPath&) const = default;
 };
 
@@ -91,9 +98,16 @@ struct AirportRecord {
     bool operator==(const AirportRecord&) const = default;
 };
 
-// icao + " - " + name: what the picker lists and matches.
+// icao + " - " + name: the line the picker lists and matches, and the tools print.
+inline std::string line_text(std::string_view icao, std::string_view name) {
+    std::string line(icao);
+    line += " - ";
+    line += name;
+    return line;
+}
+
 inline std::string line_text(const AirportRecord& record) {
-    return record.icao + " - " + record.name;
+    return line_text(record.icao, record.name);
 }
 
 } // namespace velquist::airportdb

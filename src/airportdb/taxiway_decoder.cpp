@@ -3,6 +3,7 @@
 
 #include "base/rounding.h"
 #include "base/text_case.h"
+#include "base/units.h"
 
 #include <array>
 #include <bit>
@@ -26,18 +27,8 @@ constexpr std::array<std::string_view, 37> parking_names = {
     "Gate R",    "Gate S",     "Gate T",     "Gate U",    "Gate V",     "Gate W",    "Gate X",
     "Gate Y",    "Gate Z"};
 
-// Positions are carried as 64-bit values so that no sum of damaged words overflows; whatever
-// lies beyond 32-bit positions is outside the image and reads as 0 like any other outside byte.
-std::int32_t word_at(const BglImage& image, std::int64_t pos) {
-    if (pos < std::numeric_limits<std::int32_t>::min() ||
-        pos > std::numeric_limits<std::int32_t>::max()) {
-        return 0;
-    }
-    return scan::read_i32(image, static_cast<std::int32_t>(pos));
-}
-
 double float_at(const BglImage& image, std::int64_t pos) {
-    return decode_float32(word_at(image, pos));
+    return decode_float32(scan::read_word(image, pos));
 }
 
 // Latitude only from the northward move and longitude only from the eastward one.
@@ -68,7 +59,7 @@ void decode_points(const BglImage& image, std::int64_t q, std::int32_t count, Ai
                    const geo::LatLon& reference) {
     replace_list(record.taxi_points, record.taxi_point_count, count);
     for (TaxiwayPoint& point : record.taxi_points.elements) {
-        point.point_kind = word_at(image, q);
+        point.point_kind = scan::read_word(image, q);
         const geo::LatLon at =
             offset_point(reference, float_at(image, q + 4), float_at(image, q + 8));
         point.lat = at.lat;
@@ -84,12 +75,12 @@ bool decode_parkings(const BglImage& image, std::int64_t q, std::int32_t count,
         const geo::LatLon at = offset_point(reference, float_at(image, q), float_at(image, q + 4));
         parking.lat = at.lat;
         parking.lon = at.lon;
-        const auto radius_ft = base::to_i32(float_at(image, q + 8) / 0.3048);
+        const auto radius_ft = base::to_i32(float_at(image, q + 8) / base::metres_per_foot);
         if (!radius_ft) {
             return false;
         }
         parking.radius_ft = *radius_ft;
-        parking.label = parking_label(word_at(image, q + 16));
+        parking.label = parking_label(scan::read_word(image, q + 16));
         q += static_cast<std::int64_t>(TaxiwayBlock::Parkings);
     }
     return true;
@@ -99,10 +90,10 @@ void decode_paths(const BglImage& image, std::int64_t q, std::int32_t count,
                   AirportRecord& record) {
     replace_list(record.taxi_paths, record.taxi_path_count, count);
     for (TaxiwayPath& path : record.taxi_paths.elements) {
-        path.path_kind = word_at(image, q);
-        path.start_point = word_at(image, q + 12);
-        path.end_point = word_at(image, q + 16);
-        path.name = std::to_string(word_at(image, q + 28));
+        path.path_kind = scan::read_word(image, q);
+        path.start_point = scan::read_word(image, q + 12);
+        path.end_point = scan::read_word(image, q + 16);
+        path.name = std::to_string(scan::read_word(image, q + 28));
         q += static_cast<std::int64_t>(TaxiwayBlock::Paths);
     }
 }
@@ -115,7 +106,7 @@ void name_taxiways(const BglImage& image, std::int64_t q, std::int32_t count,
                    std::vector<TaxiwayPath>& paths) {
     std::unordered_map<std::string, std::vector<std::size_t>> by_name;
     for (std::size_t j = 0; j < paths.size(); ++j) {
-        if (paths[j].path_kind == path_kind_taxiway) {
+        if (paths[j].is(TaxiwayPathKind::Taxiway)) {
             by_name[paths[j].name].push_back(j);
         }
     }
@@ -139,7 +130,7 @@ void name_taxiways(const BglImage& image, std::int64_t q, std::int32_t count,
 
 bool name_runway_paths(AirportRecord& record) {
     for (TaxiwayPath& path : record.taxi_paths.elements) {
-        if (path.path_kind != path_kind_runway) {
+        if (!path.is(TaxiwayPathKind::Runway)) {
             continue;
         }
         std::int64_t k = 0;
@@ -183,8 +174,8 @@ bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, Airpor
                           const geo::LatLon& reference_point) {
     std::int64_t q = std::int64_t{record_pos} + 8;
     for (;;) {
-        const std::int32_t count = word_at(image, q);
-        const std::int32_t entry_size = word_at(image, q + 4);
+        const std::int32_t count = scan::read_word(image, q);
+        const std::int32_t entry_size = scan::read_word(image, q + 4);
         q += 8;
         const auto block = static_cast<TaxiwayBlock>(entry_size);
         if (block == TaxiwayBlock::Names) {

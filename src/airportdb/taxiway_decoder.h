@@ -18,10 +18,6 @@ enum class TaxiwayBlock : std::int32_t {
     Paths = 32,
 };
 
-// Path kinds the decoder names; others (2 leads to a parking spot) are kept as read.
-inline constexpr std::int32_t path_kind_taxiway = 0;
-inline constexpr std::int32_t path_kind_runway = 1;
-
 // A block count above this does not fit the record's 16-bit counts.
 inline constexpr std::int32_t max_block_count = 32767;
 

@@ -66,7 +66,7 @@ SetupWindow::SetupWindow(session::AppState& state, std::function<void()> on_fini
 
     connect(m_version_option, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked) {
-            m_state.scan_fs_version = 1;
+            m_state.scan_fs_version = settings::SimulatorVersion::Fs2002;
         }
     });
     connect(m_path_box, &QLineEdit::textChanged, this, &SetupWindow::path_text_changed);
@@ -173,7 +173,9 @@ void SetupWindow::next_step() {
             platform::MessageIcon::Warning);
         return;
     }
-    const std::uint8_t version = m_version_option->isChecked() ? 1 : 0;
+    const settings::SimulatorVersion version = m_version_option->isChecked()
+                                                   ? settings::SimulatorVersion::Fs2002
+                                                   : settings::SimulatorVersion::Other;
     m_state.settings = settings::default_settings(folder, version);
     m_state.scan_fs_path = folder;
     // A program folder that cannot be written would otherwise be reported as a success and then

@@ -23,8 +23,6 @@ using geo::true_heading;
 constexpr std::int16_t feather_length_ft = 1800;
 constexpr std::int16_t feather_half_opening_deg = 5;
 
-enum class PathKind : std::int32_t { Taxiway = 0, Runway = 1, Parking = 2 };
-
 // The usable part of a list: no further than its count, and no further than what was stored.
 template <typename T> std::size_t usable(const airportdb::StoredList<T>& list, std::int32_t count) {
     return count <= 0 ? 0 : std::min(list.elements.size(), static_cast<std::size_t>(count));
@@ -118,13 +116,13 @@ private:
         const std::size_t n = usable(m_airport.taxi_paths, m_airport.taxi_path_count);
         for (std::size_t i = 0; i < n; ++i) {
             const airportdb::TaxiwayPath& path = m_airport.taxi_paths.elements[i];
-            const auto kind = static_cast<PathKind>(path.path_kind);
-            if (kind != PathKind::Taxiway && kind != PathKind::Runway &&
-                kind != PathKind::Parking) {
+            using airportdb::TaxiwayPathKind;
+            if (!path.is(TaxiwayPathKind::Taxiway) && !path.is(TaxiwayPathKind::Runway) &&
+                !path.is(TaxiwayPathKind::Parking)) {
                 continue;
             }
             const std::optional<LatLon> start = taxi_point(path.start_point);
-            const std::optional<LatLon> end = kind == PathKind::Parking
+            const std::optional<LatLon> end = path.is(TaxiwayPathKind::Parking)
                                                   ? parking_point(path.end_point)
                                                   : taxi_point(path.end_point);
             if (!start || !end) {
@@ -135,8 +133,8 @@ private:
             }
             m_canvas.set_line_colour(taxiway_grey);
             line(*start, *end);
-            if (on(m_options.show_taxiway_ids) && kind == PathKind::Taxiway && !path.name.empty() &&
-                path.name != " ") {
+            if (on(m_options.show_taxiway_ids) && path.is(TaxiwayPathKind::Taxiway) &&
+                !path.name.empty() && path.name != " ") {
                 draw_taxiway_name(*start, *end, path.name);
             }
         }

@@ -27,7 +27,6 @@ namespace {
 constexpr int refresher_interval_ms = 1000;
 constexpr int key_checker_interval_ms = 1;
 constexpr int opening_zoom_steps = 36;
-constexpr std::uint32_t fs2002_version = 6;
 constexpr int min_surface_width = 800;
 constexpr int min_surface_height = 600;
 constexpr int button_size_twips = 255;
@@ -169,8 +168,9 @@ void ChartWindow::open() {
         make_topmost();
         m_fsuipc.fsuipc_reset();
         simlink::FsuipcResult result = simlink::FsuipcResult::ok;
-        m_simulator_link =
-            m_fsuipc.fsuipc_open(fs2002_version, result) ? settings::vb_true : settings::vb_false;
+        m_simulator_link = m_fsuipc.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result)
+                               ? settings::vb_true
+                               : settings::vb_false;
         if (m_simulator_link) {
             m_run.settings.display.follow_aircraft = settings::vb_true;
         } else {

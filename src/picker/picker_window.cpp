@@ -202,7 +202,7 @@ void PickerWindow::list_database() {
     set_status(QStringLiteral("Reading Database Files..."));
     std::vector<std::string> lines;
     for (const airportdb::AirportHead& head : airportdb::list_airports(m_state.program_folder)) {
-        lines.push_back(head.icao + " - " + head.name);
+        lines.push_back(airportdb::line_text(head.icao, head.name));
     }
     // Filling the list leaves the drop-down's text and its empty selection as they were.
     const QString text = m_airport_list->currentText();

@@ -2,6 +2,7 @@
 #include "scan/bgl_image.h"
 
 #include <bit>
+#include <limits>
 
 namespace velquist::scan {
 
@@ -33,6 +34,14 @@ std::int32_t read_i32(const BglImage& image, std::int32_t pos) {
         }
     }
     return std::bit_cast<std::int32_t>(value);
+}
+
+std::int32_t read_word(const BglImage& image, std::int64_t pos) {
+    if (pos < std::numeric_limits<std::int32_t>::min() ||
+        pos > std::numeric_limits<std::int32_t>::max()) {
+        return 0;
+    }
+    return read_i32(image, static_cast<std::int32_t>(pos));
 }
 
 std::int16_t read_i16(const BglImage& image, std::int32_t pos) {

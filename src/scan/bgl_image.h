@@ -26,6 +26,10 @@ std::uint8_t read_u8(const BglImage& image, std::int32_t pos);
 // result is 0; when only the fourth does, the result is the unsigned value of the first three.
 std::int32_t read_i32(const BglImage& image, std::int32_t pos);
 
+// read_i32 at a position carried in 64 bits, so that no sum of damaged words overflows; a
+// position beyond the 32-bit range lies outside every image and reads as 0 like any other.
+std::int32_t read_word(const BglImage& image, std::int64_t pos);
+
 // Little-endian i16 at pos, pos+1; 0 when either byte lies outside the image.
 std::int16_t read_i16(const BglImage& image, std::int32_t pos);
 

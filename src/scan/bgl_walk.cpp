@@ -13,16 +13,6 @@ namespace {
 
 constexpr std::int64_t max_image_file_length = std::numeric_limits<std::int32_t>::max() - 1;
 
-// Positions here are computed in 64 bits so that no sum overflows; one beyond 32 bits lies outside
-// every image and reads as 0 like any other position outside it.
-std::int32_t word(const BglImage& image, std::int64_t pos) {
-    if (pos < std::numeric_limits<std::int32_t>::min() ||
-        pos > std::numeric_limits<std::int32_t>::max()) {
-        return 0;
-    }
-    return read_i32(image, static_cast<std::int32_t>(pos));
-}
-
 // Counts failures for one walk. The first failure after the first airport entry is absorbed;
 // any failure before it, and any second one, ends the walk.
 class FailureRule {
@@ -53,7 +43,8 @@ bool name_entry(const BglImage& image, std::int64_t entry, std::int64_t length, 
         return true;
     }
     failures.airport_entry_met();
-    if (group <= 0 || word(image, group) != 1 || word(image, std::int64_t{group} + 8) != 1) {
+    if (group <= 0 || read_word(image, group) != 1 ||
+        read_word(image, std::int64_t{group} + 8) != 1) {
         return true;
     }
     // Read only for the handler: the text is not needed otherwise, and skipping it keeps the walk's
@@ -113,9 +104,9 @@ bool walk_bgl_image(const BglImage& image, const AirportHandler& handler) {
     std::int64_t last_entry = -1;
     std::int64_t last_step = 0;
     std::int64_t block = section;
-    while (block <= end && word(image, block) == bgl_name_list_id) {
-        const std::int64_t block_step = static_cast<std::int64_t>(word(image, block + 4)) + 8;
-        const std::int64_t count = word(image, block + 20);
+    while (block <= end && read_word(image, block) == bgl_name_list_id) {
+        const std::int64_t block_step = static_cast<std::int64_t>(read_word(image, block + 4)) + 8;
+        const std::int64_t count = read_word(image, block + 20);
         std::int64_t rel = 0;
         for (std::int64_t i = 0; i <= count; ++i) {
             const std::int64_t entry = block + 24 + rel;
@@ -123,10 +114,10 @@ bool walk_bgl_image(const BglImage& image, const AirportHandler& handler) {
                 break;
             }
             last_entry = entry;
-            const std::int32_t type = word(image, entry);
-            const std::int64_t length = word(image, entry + 4);
-            const std::int32_t kind = word(image, entry + 8);
-            const std::int32_t group = word(image, entry + 12);
+            const std::int32_t type = read_word(image, entry);
+            const std::int64_t length = read_word(image, entry + 4);
+            const std::int32_t kind = read_word(image, entry + 8);
+            const std::int32_t group = read_word(image, entry + 12);
             bool failed = length + 8 > std::numeric_limits<std::int32_t>::max();
             if (!failed) {
                 last_step = length + 8;

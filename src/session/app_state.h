@@ -15,7 +15,7 @@ struct AppState {
     std::string program_folder;
     settings::SettingsRecord settings;
     bool first_run = false;
-    std::uint8_t scan_fs_version = 0;
+    settings::SimulatorVersion scan_fs_version = settings::SimulatorVersion::Other;
     std::string scan_fs_path;
     std::int32_t scan_airport_count = 0;
     std::int32_t scan_airspace_count = 0;

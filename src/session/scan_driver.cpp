@@ -46,7 +46,7 @@ Preparation ScanDriver::prepare() {
     }
 
     m_library = scan::SceneryLibrary{};
-    if (m_state.scan_fs_version == 1) {
+    if (m_state.scan_fs_version == settings::SimulatorVersion::Fs2002) {
         set_status("Scenery.cfg File");
         m_library = scan::read_scenery_library(m_state.program_folder, m_state.scan_fs_path);
     }
@@ -161,7 +161,8 @@ void ScanDriver::finish() {
 }
 
 ScanMessage ScanDriver::finishing_message() const {
-    const bool library_failed = m_state.scan_fs_version == 1 && !m_library.read_ok;
+    const bool library_failed =
+        m_state.scan_fs_version == settings::SimulatorVersion::Fs2002 && !m_library.read_ok;
     if (!library_failed && !m_write_failed && !m_settings_failed) {
         return {std::string(scan_success_message), false};
     }

@@ -8,7 +8,7 @@
 
 namespace velquist::settings {
 
-SettingsRecord default_settings(std::string fs_path, std::uint8_t fs_version) {
+SettingsRecord default_settings(std::string fs_path, SimulatorVersion fs_version) {
     SettingsRecord r;
     r.title = "Velquist v3.0";
     r.setup_marker = 1;
@@ -43,7 +43,7 @@ std::vector<std::uint8_t> encode_settings(const SettingsRecord& r) {
     base::LittleEndianWriter w;
     w.text16(r.title);
     w.u8(r.setup_marker);
-    w.u8(r.fs_version);
+    w.u8(static_cast<std::uint8_t>(r.fs_version));
     w.text16(r.fs_path);
     for (const auto v :
          {r.airport_count, r.airspace_count, r.key_departure, r.key_destination, r.key_zoom_in,
@@ -68,7 +68,9 @@ std::optional<SettingsRecord> decode_settings(const std::vector<std::uint8_t>& b
     SettingsRecord r;
     in.text(r.title);
     in.u8(r.setup_marker);
-    in.u8(r.fs_version);
+    std::uint8_t fs_version = 0;
+    in.u8(fs_version);
+    r.fs_version = static_cast<SimulatorVersion>(fs_version);
     in.text(r.fs_path);
     for (auto* f :
          {&r.airport_count, &r.airspace_count, &r.key_departure, &r.key_destination, &r.key_zoom_in,

@@ -13,11 +13,14 @@ namespace velquist::settings {
 
 inline constexpr std::string_view settings_file_name = "vlq_config.cfg";
 
+// The simulator a settings file was set up for; a byte of the file, so any value can be read.
+enum class SimulatorVersion : std::uint8_t { Other = 0, Fs2002 = 1 };
+
 // Everything kept between runs, in the order and with the widths of vlq_config.cfg.
 struct SettingsRecord {
     std::string title;
     std::uint8_t setup_marker = 0;
-    std::uint8_t fs_version = 0;
+    SimulatorVersion fs_version = SimulatorVersion::Other;
     std::string fs_path;
     std::int32_t airport_count = 0;
     std::int32_t airspace_count = 0;
@@ -40,7 +43,7 @@ struct SettingsRecord {
 };
 
 // The record the first-run setup writes: every default, with the chosen folder and version.
-SettingsRecord default_settings(std::string fs_path, std::uint8_t fs_version);
+SettingsRecord default_settings(std::string fs_path, SimulatorVersion fs_version);
 
 std::vector<std::uint8_t> encode_settings(const SettingsRecord& record);
 

@@ -84,7 +84,7 @@ bool FsuipcClient::fail_open(FsuipcResult code, FsuipcResult& result) {
     return false;
 }
 
-bool FsuipcClient::fsuipc_open(std::uint32_t requested_version, FsuipcResult& result) {
+bool FsuipcClient::fsuipc_open(FsuipcSimulator requested_version, FsuipcResult& result) {
     // An open link keeps its versions: the check comes before they are cleared.
     if (is_open()) {
         result = FsuipcResult::already_open;
@@ -150,7 +150,8 @@ bool FsuipcClient::fsuipc_open(std::uint32_t requested_version, FsuipcResult& re
                          result);
     }
     m_simulator_version = static_cast<std::uint16_t>(m_signature & 0xFFFF);
-    if (requested_version != 0 && m_simulator_version != requested_version) {
+    if (requested_version != FsuipcSimulator::Any &&
+        m_simulator_version != static_cast<std::uint32_t>(requested_version)) {
         return fail_open(FsuipcResult::wrong_simulator_version, result);
     }
     result = FsuipcResult::ok;

@@ -37,6 +37,9 @@ inline constexpr std::size_t fsuipc_queue_limit = 0x7F00;
 // The program's side of FSUIPC: a shared block of requests that the simulator carries out when
 // it receives the registered message. One client per process (fsuipc_client()); tests build
 // their own over a fake transport.
+// FSUIPC's numbers for the simulators it runs in; the link asks for one, or for any.
+enum class FsuipcSimulator : std::uint32_t { Any = 0, Fs2002 = 6 };
+
 class FsuipcClient {
 public:
     explicit FsuipcClient(platform::SimTransport& transport)
@@ -47,8 +50,7 @@ public:
 
     // Zeroes the state without releasing anything; called before fsuipc_open.
     void fsuipc_reset();
-    // requested_version 0 accepts any simulator; 6 is FS2002.
-    bool fsuipc_open(std::uint32_t requested_version, FsuipcResult& result);
+    bool fsuipc_open(FsuipcSimulator requested_version, FsuipcResult& result);
     // Queues a read; `destination` receives `size` bytes at the next fsuipc_process.
     bool fsuipc_read(std::uint32_t offset, std::uint32_t size, void* destination,
                      FsuipcResult& result);

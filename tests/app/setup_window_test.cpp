@@ -61,7 +61,7 @@ TEST_F(SetupWindowTest, OpensOnTheProgramFolder) {
     EXPECT_EQ(path_box()->text(),
               QDir::toNativeSeparators(QString::fromStdString(state.program_folder)));
     EXPECT_TRUE(path_box()->isReadOnly());
-    EXPECT_EQ(state.scan_fs_version, 1);
+    EXPECT_EQ(state.scan_fs_version, settings::SimulatorVersion::Fs2002);
 }
 
 TEST_F(SetupWindowTest, AFolderWithoutTheExecutableIsRefused) {
@@ -93,7 +93,7 @@ TEST_F(SetupWindowTest, BrowsingToTheSimulatorCreatesTheSettings) {
     EXPECT_EQ(ended, 0);
     const auto saved = settings::load_settings(state.program_folder + "\\vlq_config.cfg");
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(*saved, settings::default_settings(sim_folder, 1));
+    EXPECT_EQ(*saved, settings::default_settings(sim_folder, settings::SimulatorVersion::Fs2002));
     EXPECT_EQ(state.scan_fs_path, sim_folder);
 }
 

@@ -49,7 +49,7 @@ TEST(Startup, SplashShowsThenAFirstRunOpensTheSetup) {
 
 TEST(Startup, ANormalStartLoadsTheSettings) {
     TempFolder dir;
-    auto record = settings::default_settings("C:\\Fs2002", 1);
+    auto record = settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
     record.airport_count = 77;
     dir.write("vlq_config.cfg", settings::encode_settings(record));
     dir.write("world_airports.dat", "db");

@@ -79,7 +79,8 @@ protected:
     void SetUp() override {
         folder.make_folder("program");
         state.program_folder = (folder.path() / "program").string();
-        state.settings = settings::default_settings("C:\\Fs2002", 1);
+        state.settings =
+            settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
         state.settings.display.follow_aircraft = settings::vb_false;
         ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
         sockets = (folder.path() / "sockets").string();

@@ -67,7 +67,7 @@ TEST_F(ScanCommandTest, ASecondScanReplacesTheDatabase) {
 }
 
 TEST_F(ScanCommandTest, TheCountsGoIntoAnExistingSettingsFile) {
-    auto settings = settings::default_settings("C:\\Fs2002", 1);
+    auto settings = settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
     settings.airport_count = 41;
     settings.airspace_count = 3;
     ASSERT_TRUE(settings::create_settings(world.program_folder(), settings));

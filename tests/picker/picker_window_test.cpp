@@ -257,7 +257,8 @@ class PickerScanTest : public PickerWindowTest {
 protected:
     void SetUp() override {
         state = world.first_run_state();
-        state.settings = settings::default_settings(world.fs_path(), 1);
+        state.settings =
+            settings::default_settings(world.fs_path(), settings::SimulatorVersion::Fs2002);
         ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
     }
 

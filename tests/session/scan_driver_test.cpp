@@ -255,7 +255,8 @@ TEST_F(ScanDriverTest, TheMaximumFollowsFilesThatWereNotCounted) {
 TEST_F(ScanDriverTest, TheCountsReachTheSettingsFileWhenThereIsOne) {
     world.write_bgl("Scenery/World/scenery/two.bgl", {{"KONE", "One"}, {"KTWO", "Two"}});
     world.write_library({{"World", "Scenery\\World"}});
-    state.settings = settings::default_settings(world.fs_path(), 1);
+    state.settings =
+        settings::default_settings(world.fs_path(), settings::SimulatorVersion::Fs2002);
     state.settings.airport_count = 99;
     state.settings.airspace_count = 7;
     ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
@@ -321,7 +322,7 @@ TEST_F(ScanDriverTest, AFinishedDatabaseIsNotDiscarded) {
 TEST_F(ScanDriverTest, AVersionOtherThanFs2002ScansNothing) {
     world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
     world.write_library({{"World", "Scenery\\World"}});
-    state.scan_fs_version = 0;
+    state.scan_fs_version = settings::SimulatorVersion::Other;
     EXPECT_EQ(run_scan(), 0);
     EXPECT_EQ(driver.file_total(), 0);
     EXPECT_EQ(view.statuses.front(), "Magdec.bgl File");

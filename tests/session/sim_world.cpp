@@ -19,7 +19,7 @@ session::AppState SimWorld::first_run_state() const {
     session::AppState state;
     state.program_folder = program_folder();
     state.scan_fs_path = fs_path();
-    state.scan_fs_version = 1;
+    state.scan_fs_version = settings::SimulatorVersion::Fs2002;
     state.first_run = true;
     return state;
 }

@@ -22,7 +22,8 @@ TEST(StartupDecision, TableOverTheDataFiles) {
         {false, true, false, StartupPath::FirstRun},  {true, true, true, StartupPath::FirstRun},
         {false, false, false, StartupPath::FirstRun}, {false, false, true, StartupPath::FirstRun},
     };
-    const auto settings = settings::encode_settings(settings::default_settings("C:\\Fs2002", 1));
+    const auto settings = settings::encode_settings(
+        settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002));
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.settings << c.database << c.airspaces);
         TempFolder dir;
@@ -59,8 +60,8 @@ TEST(StartupDecision, ADamagedSettingsFileTakesTheFirstRunPathAndIsPurged) {
 
 TEST(StartupDecision, DataFileNamesMatchWhateverTheirCase) {
     TempFolder dir;
-    dir.write("VLQ_CONFIG.CFG",
-              settings::encode_settings(settings::default_settings("C:\\Fs2002", 1)));
+    dir.write("VLQ_CONFIG.CFG", settings::encode_settings(settings::default_settings(
+                                    "C:\\Fs2002", settings::SimulatorVersion::Fs2002)));
     dir.write("World_Airports.dat", "db");
     EXPECT_EQ(decide_startup(dir.str()), StartupPath::Normal);
 }

@@ -46,7 +46,8 @@ std::vector<std::uint8_t> first_run_file_bytes() {
 }
 
 TEST(SettingsFile, FirstRunRecordHasTheExactLayout) {
-    const auto record = default_settings("C:\\Program Files\\Microsoft Games\\Fs2002", 1);
+    const auto record = default_settings("C:\\Program Files\\Microsoft Games\\Fs2002",
+                                         settings::SimulatorVersion::Fs2002);
     const auto bytes = encode_settings(record);
     EXPECT_EQ(bytes.size(), 131u);
     EXPECT_EQ(bytes, first_run_file_bytes());
@@ -58,7 +59,7 @@ TEST(SettingsFile, EveryFieldRoundTripsThroughTheFile) {
     SettingsRecord r;
     r.title = "T\xE9st";
     r.setup_marker = 200;
-    r.fs_version = 3;
+    r.fs_version = static_cast<SimulatorVersion>(3);
     r.fs_path = "D:";
     r.airport_count = 23456;
     r.airspace_count = -7;
@@ -91,7 +92,7 @@ TEST(SettingsFile, EveryFieldRoundTripsThroughTheFile) {
 
 TEST(SettingsFile, SaveWritesOnlyIntoAnExistingFileAndNeverTruncates) {
     TempFolder dir;
-    auto record = default_settings("C:\\Fs2002", 1);
+    auto record = default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
     EXPECT_FALSE(save_settings(dir.str(), record));
     EXPECT_FALSE(dir.exists("vlq_config.cfg"));
 
@@ -110,7 +111,8 @@ TEST(SettingsFile, SaveWritesOnlyIntoAnExistingFileAndNeverTruncates) {
 }
 
 TEST(SettingsFile, ShortOrDamagedFilesCountAsAbsent) {
-    const auto whole = encode_settings(default_settings("C:\\Fs2002", 1));
+    const auto whole =
+        encode_settings(default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002));
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -133,7 +135,7 @@ TEST(SettingsFile, ShortOrDamagedFilesCountAsAbsent) {
 
 TEST(SettingsFile, RecordsWithTheLongestStringsLoadAndBytesAfterTheRecordAreIgnored) {
     TempFolder dir;
-    auto record = default_settings(std::string(0xFFFF, 'p'), 1);
+    auto record = default_settings(std::string(0xFFFF, 'p'), settings::SimulatorVersion::Fs2002);
     record.title = std::string(0xFFFF, 't');
     record.chart_width = 777;
     auto bytes = encode_settings(record);

@@ -30,7 +30,7 @@ protected:
     void open_ok() {
         client.fsuipc_close();
         FsuipcResult result = FsuipcResult::bad_answer;
-        ASSERT_TRUE(client.fsuipc_open(6, result));
+        ASSERT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
         ASSERT_EQ(result, FsuipcResult::ok);
         fake.sends.clear();
         fake.waits.clear();
@@ -57,7 +57,7 @@ TEST(FsuipcBlockName, IsTheProcessIdInUpperCaseHexadecimal) {
 
 TEST_F(FsuipcClientTest, OpenFindsTheSimulatorAndChecksItsVersions) {
     FsuipcResult result = FsuipcResult::bad_answer;
-    ASSERT_TRUE(client.fsuipc_open(6, result));
+    ASSERT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
     EXPECT_EQ(result, FsuipcResult::ok);
     EXPECT_TRUE(client.is_open());
     EXPECT_EQ(client.fsuipc_version(), 0x19980005);
@@ -83,7 +83,7 @@ TEST_F(FsuipcClientTest, OpenFindsTheSimulatorAndChecksItsVersions) {
 TEST_F(FsuipcClientTest, OpenPrefersTheUipcmainWindow) {
     fake.window_classes = {"FS98MAIN", "UIPCMAIN"};
     FsuipcResult result = FsuipcResult::bad_answer;
-    ASSERT_TRUE(client.fsuipc_open(0, result));
+    ASSERT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Any, result));
     EXPECT_EQ(fake.found_classes, std::vector<std::string>{"UIPCMAIN"});
     EXPECT_EQ(fake.sends.at(0).window, FakeSimTransport::window_of("UIPCMAIN"));
 }
@@ -100,7 +100,7 @@ TEST_F(FsuipcClientTest, OpenPassesUntilBothVersionsArrive) {
         }
     };
     FsuipcResult result = FsuipcResult::bad_answer;
-    ASSERT_TRUE(client.fsuipc_open(6, result));
+    ASSERT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
     EXPECT_EQ(fake.sends.size(), 3u);
     EXPECT_EQ(fake.waits, (std::vector<std::chrono::milliseconds>{100ms, 100ms, 100ms}));
     EXPECT_EQ(fake.writes.size(), 3u);
@@ -161,7 +161,7 @@ TEST_F(FsuipcClientTest, FailedOpenGivesItsCodeAndHoldsNothing) {
         c.setup(local);
         FsuipcClient opened(local);
         FsuipcResult result = FsuipcResult::ok;
-        EXPECT_FALSE(opened.fsuipc_open(c.requested_version, result));
+        EXPECT_FALSE(opened.fsuipc_open(static_cast<FsuipcSimulator>(c.requested_version), result));
         EXPECT_EQ(result, c.code);
         EXPECT_EQ(local.sends.size(), c.sends);
         EXPECT_FALSE(opened.is_open());
@@ -174,14 +174,14 @@ TEST_F(FsuipcClientTest, FailedOpenGivesItsCodeAndHoldsNothing) {
 TEST_F(FsuipcClientTest, RequestedVersionZeroAcceptsAnySimulator) {
     fake.offsets.put_u32(0x3308, 0xFADE0007);
     FsuipcResult result = FsuipcResult::bad_answer;
-    ASSERT_TRUE(client.fsuipc_open(0, result));
+    ASSERT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Any, result));
     EXPECT_EQ(client.simulator_version(), 7);
 }
 
 TEST_F(FsuipcClientTest, OpeningTwiceGivesAlreadyOpenAndKeepsTheLink) {
     open_ok();
     FsuipcResult result = FsuipcResult::ok;
-    EXPECT_FALSE(client.fsuipc_open(6, result));
+    EXPECT_FALSE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
     EXPECT_EQ(result, FsuipcResult::already_open);
     EXPECT_TRUE(fake.sends.empty());
     EXPECT_EQ(client.simulator_version(), 6);
@@ -429,7 +429,7 @@ TEST_F(FsuipcClientTest, CloseReleasesEverythingAndAllowsANewOpen) {
     client.fsuipc_close();
     expect_nothing_held();
     FsuipcResult result = FsuipcResult::bad_answer;
-    EXPECT_TRUE(client.fsuipc_open(6, result));
+    EXPECT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
 }
 
 TEST_F(FsuipcClientTest, ResetForgetsTheLinkWithoutReleasingIt) {
@@ -446,11 +446,11 @@ TEST(FsuipcClient, TransportChangesOnlyWhileClosed) {
     FakeSimTransport second;
     FsuipcClient client(first);
     FsuipcResult result = FsuipcResult::bad_answer;
-    ASSERT_TRUE(client.fsuipc_open(6, result));
+    ASSERT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
     EXPECT_FALSE(client.use_transport(second));
     client.fsuipc_close();
     ASSERT_TRUE(client.use_transport(second));
-    ASSERT_TRUE(client.fsuipc_open(6, result));
+    ASSERT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
     EXPECT_EQ(first.sends.size(), 1u);
     EXPECT_EQ(second.sends.size(), 1u);
 }

@@ -87,7 +87,7 @@ TEST_F(FsuipcLinkTest, ClientReadsTheScriptedFlight) {
     ASSERT_TRUE(stand_in.ready());
     FsuipcClient client(transport);
     FsuipcResult result = FsuipcResult::bad_answer;
-    ASSERT_TRUE(client.fsuipc_open(6, result));
+    ASSERT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
     EXPECT_EQ(client.fsuipc_version(), 0x19980005);
     EXPECT_EQ(client.simulator_version(), 6);
     SixValues values;
@@ -117,7 +117,7 @@ TEST_F(FsuipcLinkTest, ClientReadsTheScriptedFlight) {
 TEST_F(FsuipcLinkTest, NoStandInMeansNoSimulator) {
     FsuipcClient client(transport);
     FsuipcResult result = FsuipcResult::ok;
-    EXPECT_FALSE(client.fsuipc_open(6, result));
+    EXPECT_FALSE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
     EXPECT_EQ(result, FsuipcResult::no_simulator);
 }
 
@@ -155,7 +155,8 @@ TEST_F(FsuipcLinkTest, EachFaultOfTheStandInGivesItsCode) {
         QuickTransport quick(transport);
         FsuipcClient client(quick);
         FsuipcResult result = FsuipcResult::ok;
-        EXPECT_EQ(client.fsuipc_open(c.requested_version, result), c.code == FsuipcResult::ok);
+        EXPECT_EQ(client.fsuipc_open(static_cast<FsuipcSimulator>(c.requested_version), result),
+                  c.code == FsuipcResult::ok);
         EXPECT_EQ(result, c.code);
         EXPECT_EQ(client.is_open(), c.code == FsuipcResult::ok);
         if (c.code == FsuipcResult::timed_out) {
@@ -174,7 +175,7 @@ TEST_F(FsuipcLinkTest, CrashedStandInFailsTheSendAndCanBeRestarted) {
         QuickTransport quick(transport);
         FsuipcClient client(quick);
         FsuipcResult result = FsuipcResult::ok;
-        ASSERT_TRUE(client.fsuipc_open(6, result));
+        ASSERT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
         std::int32_t latitude = 0;
         ASSERT_TRUE(client.fsuipc_read(0x0564, 4, &latitude, result));
         ASSERT_TRUE(client.fsuipc_process(result));
@@ -190,7 +191,7 @@ TEST_F(FsuipcLinkTest, CrashedStandInFailsTheSendAndCanBeRestarted) {
     ASSERT_TRUE(again.ready());
     FsuipcClient client(transport);
     FsuipcResult result = FsuipcResult::bad_answer;
-    EXPECT_TRUE(client.fsuipc_open(6, result));
+    EXPECT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
 }
 
 TEST_F(FsuipcLinkTest, StandInEndsCleanlyOnEachStopSignal) {
@@ -211,7 +212,7 @@ TEST_F(FsuipcLinkTest, SecondStandInOnTheSameClassIsRefused) {
     EXPECT_EQ(second.wait_for_exit(10s), 1);
     FsuipcClient client(transport);
     FsuipcResult result = FsuipcResult::bad_answer;
-    EXPECT_TRUE(client.fsuipc_open(6, result));
+    EXPECT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
 }
 
 // The checks that keep other users out, tried as root by acting as another user.
@@ -255,11 +256,11 @@ TEST_F(OtherUserTest, ClientRefusesASocketOrFolderNotPrivateToThisUser) {
             ASSERT_TRUE(stand_in.ready());
             FsuipcClient client(transport);
             FsuipcResult result = FsuipcResult::bad_answer;
-            ASSERT_TRUE(client.fsuipc_open(6, result));
+            ASSERT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
             client.fsuipc_close();
 
             ASSERT_EQ(c.change(directory, socket_of("FS98MAIN")), 0);
-            EXPECT_FALSE(client.fsuipc_open(6, result));
+            EXPECT_FALSE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
             EXPECT_EQ(result, FsuipcResult::no_simulator);
             EXPECT_EQ(stand_in.stop(SIGTERM), 0);
         }
@@ -295,7 +296,7 @@ TEST_F(OtherUserTest, ClientRefusesAListenerOfAnotherUser) {
     EXPECT_TRUE(platform::own_socket(socket_of("FS98MAIN")));
     FsuipcClient client(transport);
     FsuipcResult result = FsuipcResult::ok;
-    EXPECT_FALSE(client.fsuipc_open(6, result));
+    EXPECT_FALSE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
     EXPECT_EQ(result, FsuipcResult::no_simulator);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);

@@ -23,7 +23,7 @@ std::optional<airportdb::AirportHead> find_head(const std::vector<airportdb::Air
     std::optional<airportdb::AirportHead> by_line;
     std::optional<airportdb::AirportHead> by_icao;
     for (const airportdb::AirportHead& head : heads) {
-        if (head.icao + " - " + head.name == text) {
+        if (airportdb::line_text(head.icao, head.name) == text) {
             by_line = head;
         }
         if (head.icao == icao) {

@@ -21,7 +21,8 @@ int run_list_command(const std::string& program_folder, std::FILE* out, std::FIL
         return exit_damaged_database;
     }
     for (const airportdb::AirportHead& head : list.heads) {
-        std::fprintf(out, "%s\n", platform::cp1252_to_utf8(head.icao + " - " + head.name).c_str());
+        std::fprintf(out, "%s\n",
+                     platform::cp1252_to_utf8(airportdb::line_text(head.icao, head.name)).c_str());
     }
     if (list.damaged) {
         std::fprintf(err,

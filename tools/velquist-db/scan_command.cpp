@@ -136,7 +136,7 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
         state.adopt_settings(std::move(*record));
     }
     state.first_run = true;
-    state.scan_fs_version = 1;
+    state.scan_fs_version = settings::SimulatorVersion::Fs2002;
     state.scan_fs_path = folder_text(options.simulator_folder);
 
     // The scan appends, so a database left by an earlier scan is replaced, as the first-run purge
