@@ -421,5 +421,21 @@ TEST_F(ChartWindowTest, ClosingSavesTheSettingsAndEndsTheProgram) {
     EXPECT_EQ(saved_settings()->display.show_gates, settings::vb_false);
 }
 
+TEST_F(ChartWindowTest, ASettingsFileThatCannotBeWrittenAtCloseIsReported) {
+    open();
+    recorder.messages.clear();
+    const std::filesystem::path file =
+        std::filesystem::path(state.program_folder) / "vlq_config.cfg";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    window->close();
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_NE(recorder.messages[0].text.find("vlq_config.cfg could not be written in " +
+                                             state.program_folder),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace velquist::chart

@@ -7,12 +7,37 @@
 #include "settings/settings_record.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/resource.h>
 
 namespace velquist::session {
 namespace {
+
+// Lowers the process's file size limit while it lives; a write beyond it fails instead of raising
+// the signal that would end the test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_saved_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_saved_handler)(int) = nullptr;
+};
 
 using testing::SimWorld;
 using Airport = SimWorld::Airport;
@@ -267,6 +292,22 @@ TEST_F(ScanDriverTest, TheCountsReachTheSettingsFileWhenThereIsOne) {
     EXPECT_EQ(stored->airport_count, 2);
     EXPECT_EQ(stored->airspace_count, 0);
     EXPECT_EQ(*stored, state.settings);
+}
+
+TEST_F(ScanDriverTest, ASettingsFileThatCannotBeWrittenEndsInAWarning) {
+    world.write_library({});
+    state.settings =
+        settings::default_settings(world.fs_path(), settings::SimulatorVersion::Fs2002);
+    ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
+    {
+        // Writes past a few bytes fail (root may write any file, so no permission can do it).
+        const FileSizeLimit limit(8);
+        run_scan();
+    }
+    const ScanMessage message = driver.finishing_message();
+    EXPECT_TRUE(message.warning);
+    EXPECT_NE(message.text.find("vlq_config.cfg could not be written in " + state.program_folder),
+              std::string::npos);
 }
 
 TEST_F(ScanDriverTest, WithoutASettingsFileNoneIsCreated) {
