@@ -123,12 +123,15 @@ void BM_DecodeFileInMemory(benchmark::State& state) {
     const geo::MagVarGrid grid;
     std::size_t runways = 0;
     for (auto _ : state) {
-        scan::walk_bgl_image(
-            image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {
-                const auto record = airportdb::decode_airport_facilities(i, pos, name, grid);
-                runways += static_cast<std::size_t>(record.runway_count);
-                return true;
-            });
+        if (!scan::walk_bgl_image(
+                image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {
+                    const auto record = airportdb::decode_airport_facilities(i, pos, name, grid);
+                    runways += static_cast<std::size_t>(record.runway_count);
+                    return true;
+                })) {
+            state.SkipWithError("the walk failed");
+            break;
+        }
     }
     benchmark::DoNotOptimize(runways);
     state.SetItemsProcessed(state.iterations() * file_airports);
@@ -148,10 +151,13 @@ void BM_DecodeFileIntoDatabase(benchmark::State& state) {
         state.PauseTiming();
         folder.remove_database();
         state.ResumeTiming();
-        scan::walk_bgl_image(
-            image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {
-                return airportdb::decode_airport(i, pos, name, ctx);
-            });
+        if (!scan::walk_bgl_image(
+                image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {
+                    return airportdb::decode_airport(i, pos, name, ctx);
+                })) {
+            state.SkipWithError("the walk failed");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * file_airports);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image.bytes.size()));

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -41,7 +42,9 @@ public:
             record.runways.elements[0].designator = "09";
             record.runways.elements[0].designator_recip = "27";
             record.runway_count = 1;
-            airportdb::append_airport(folder(), record);
+            if (!airportdb::append_airport(folder(), record)) {
+                throw std::runtime_error("cannot write the benchmark's database in " + folder());
+            }
         }
     }
     ~Database() {

@@ -110,11 +110,14 @@ void BM_WalkFacilityImage(benchmark::State& state) {
     const BglImage image = BglImage::from_file_bytes(read_bytes(path));
     for (auto _ : state) {
         int handled = 0;
-        velquist::scan::walk_bgl_image(image,
-                                       [&](const BglImage&, std::int32_t, const std::string&) {
-                                           ++handled;
-                                           return true;
-                                       });
+        if (!velquist::scan::walk_bgl_image(image,
+                                            [&](const BglImage&, std::int32_t, const std::string&) {
+                                                ++handled;
+                                                return true;
+                                            })) {
+            state.SkipWithError("the walk failed");
+            break;
+        }
         if (handled != airports) {
             state.SkipWithError("not every airport was handed on");
         }
@@ -133,11 +136,14 @@ void BM_CheckLoadAndWalkFacilityFile(benchmark::State& state) {
         const BglImage image = velquist::scan::load_bgl_image(file);
         std::fclose(file);
         int handled = 0;
-        velquist::scan::walk_bgl_image(image,
-                                       [&](const BglImage&, std::int32_t, const std::string&) {
-                                           ++handled;
-                                           return true;
-                                       });
+        if (!velquist::scan::walk_bgl_image(image,
+                                            [&](const BglImage&, std::int32_t, const std::string&) {
+                                                ++handled;
+                                                return true;
+                                            })) {
+            state.SkipWithError("the walk failed");
+            break;
+        }
         benchmark::DoNotOptimize(handled);
     }
     state.SetBytesProcessed(state.iterations() * file_size(path));

@@ -40,24 +40,26 @@ struct AirportList {
 };
 
 // The heads in file order, and whether the walk got to the end of the file.
-AirportList read_airport_list(std::string_view program_folder);
+[[nodiscard]] AirportList read_airport_list(std::string_view program_folder);
 
 // The heads in file order; what the picker lists.
 std::vector<AirportHead> list_airports(std::string_view program_folder);
 
 // The whole record starting at `position`; nullopt when no complete record starts there (or its
 // `name` and `icao` are both empty).
-std::optional<AirportRecord> load_airport(std::string_view program_folder, std::int32_t position);
+[[nodiscard]] std::optional<AirportRecord> load_airport(std::string_view program_folder,
+                                                        std::int32_t position);
 
 // Appends the record behind the file's contents with its final `next_pos` (its start position
 // plus its stored size), serialised once and written in one piece, and sets `record.next_pos`.
 // False when nothing was written: the file could not be opened, the record would reach beyond
 // 32-bit positions, or the write failed, in which case the file is cut back to its earlier length
 // and `record` is left as it was.
-bool append_airport(std::string_view program_folder, AirportRecord& record);
+[[nodiscard]] bool append_airport(std::string_view program_folder, AirportRecord& record);
 
 // The last record whose line text (icao + " - " + name) equals `line`, exactly.
-std::optional<AirportRecord> find_airport(std::string_view program_folder, std::string_view line);
+[[nodiscard]] std::optional<AirportRecord> find_airport(std::string_view program_folder,
+                                                        std::string_view line);
 
 struct FoundAirports {
     std::optional<AirportRecord> departure;
@@ -65,7 +67,8 @@ struct FoundAirports {
 };
 
 // One walk for both texts, the last match of each winning; a record may match both.
-FoundAirports find_airports(std::string_view program_folder, std::string_view departure_text,
-                            std::string_view destination_text);
+[[nodiscard]] FoundAirports find_airports(std::string_view program_folder,
+                                          std::string_view departure_text,
+                                          std::string_view destination_text);
 
 } // namespace velquist::airportdb

@@ -52,8 +52,8 @@ struct DecodeContext {
 // naming a runway the airport does not have) stops the decoding, and the record is appended as far
 // as it was filled. False only when the append fails: nothing of the record stays in the file and
 // the failure goes back to the section walk.
-bool decode_airport(const scan::BglImage& image, std::int32_t group_pos, const std::string& name,
-                    const DecodeContext& ctx);
+[[nodiscard]] bool decode_airport(const scan::BglImage& image, std::int32_t group_pos,
+                                  const std::string& name, const DecodeContext& ctx);
 
 // The record decode_airport appends, as far as its decoding got.
 AirportRecord decode_airport_facilities(const scan::BglImage& image, std::int32_t group_pos,

@@ -25,6 +25,7 @@ std::size_t next_pos_offset(const AirportRecord& record);
 // many as its count, an absent list goes with a count of 0). Every element count is checked
 // against the bytes left before anything is allocated, and whoever holds a loaded record may index
 // its lists by its counts.
-std::optional<AirportRecord> decode_airport_record(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::optional<AirportRecord>
+decode_airport_record(std::span<const std::uint8_t> bytes);
 
 } // namespace velquist::airportdb

@@ -16,23 +16,24 @@ namespace velquist::airportdb {
 // for reading as for writing, so that a database listed once counts as present afterwards.
 class DatabaseFile {
 public:
-    static std::optional<DatabaseFile> open_for_reading(std::string_view path);
-    static std::optional<DatabaseFile> open_for_append(std::string_view path);
+    [[nodiscard]] static std::optional<DatabaseFile> open_for_reading(std::string_view path);
+    [[nodiscard]] static std::optional<DatabaseFile> open_for_append(std::string_view path);
 
     // The length when the file was opened.
     std::uint64_t length() const { return m_length; }
 
     // Fills `out` from the 0-based `offset`; false when the file holds fewer bytes there.
-    bool read_at(std::uint64_t offset, std::span<std::uint8_t> out);
+    [[nodiscard]] bool read_at(std::uint64_t offset, std::span<std::uint8_t> out);
 
     // The bytes from `offset` up to `end` (0-based, end excluded), or nullopt when they are not
     // all in the file.
-    std::optional<std::vector<std::uint8_t>> read_range(std::uint64_t offset, std::uint64_t end);
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> read_range(std::uint64_t offset,
+                                                                      std::uint64_t end);
 
     // Writes `bytes` behind the file's contents in one piece and closes the file. When the write,
     // the flush or the close fails, the file is cut back to its length at opening, so that no
     // partial record stays behind. True when everything was written.
-    bool append_and_close(const std::vector<std::uint8_t>& bytes);
+    [[nodiscard]] bool append_and_close(const std::vector<std::uint8_t>& bytes);
 
 private:
     DatabaseFile(std::filesystem::path path, std::fstream file, std::uint64_t length)

@@ -28,8 +28,8 @@ inline constexpr std::int32_t max_block_count = 32767;
 // "Runway " + the designator of the runway they name. False on a failure (a count above 32767, a
 // radius beyond 32 bits, a runway path whose runway is not in the list), with the record left
 // as far as it was filled.
-bool decode_taxiway_group(const scan::BglImage& image, std::int32_t record_pos,
-                          AirportRecord& record, const geo::LatLon& reference_point);
+[[nodiscard]] bool decode_taxiway_group(const scan::BglImage& image, std::int32_t record_pos,
+                                        AirportRecord& record, const geo::LatLon& reference_point);
 
 // The IEEE-754 single-precision value of a word; infinities and not-a-numbers give 0.
 double decode_float32(std::int32_t word);

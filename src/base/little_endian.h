@@ -25,17 +25,17 @@ public:
     std::optional<std::int32_t> i32();
     std::optional<double> f64();
     // `count` single-byte characters, kept as they are.
-    std::optional<std::string> bytes(std::size_t count);
+    [[nodiscard]] std::optional<std::string> bytes(std::size_t count);
     // A u16 length followed by that many characters.
     std::optional<std::string> text16();
 
     std::size_t position() const { return m_pos; }
     std::size_t remaining() const { return m_bytes.size() - m_pos; }
     // Moves to an absolute offset; false (and no move) when it lies past the end.
-    bool seek(std::size_t offset);
+    [[nodiscard]] bool seek(std::size_t offset);
 
 private:
-    std::optional<std::uint64_t> unsigned_value(std::size_t width);
+    [[nodiscard]] std::optional<std::uint64_t> unsigned_value(std::size_t width);
 
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_pos = 0;

@@ -21,16 +21,16 @@ bool directory_exists(std::string_view path);
 void delete_file_quietly(std::string_view path);
 
 // The whole file, or nullopt when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> read_whole_file(std::string_view path);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> read_whole_file(std::string_view path);
 
 // At most the first `max_bytes` bytes of the file (all of a shorter one), or nullopt when it
 // cannot be opened or read; for records of known greatest size, so a huge file costs no memory.
-std::optional<std::vector<std::uint8_t>> read_file_start(std::string_view path,
-                                                         std::size_t max_bytes);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> read_file_start(std::string_view path,
+                                                                       std::size_t max_bytes);
 
 // Writes `bytes` at byte `offset` without truncating; creates the file when `create` is set.
 // False when the file could not be opened or the write was short.
-bool write_at(std::string_view path, std::uint64_t offset, const std::vector<std::uint8_t>& bytes,
-              bool create);
+[[nodiscard]] bool write_at(std::string_view path, std::uint64_t offset,
+                            const std::vector<std::uint8_t>& bytes, bool create);
 
 } // namespace velquist::platform

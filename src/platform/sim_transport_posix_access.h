@@ -24,18 +24,18 @@ bool private_directory_ok(const std::string& directory);
 
 // Creates the folder with mode 0700 when missing (its parent must exist), then checks it as
 // above.
-bool make_private_directory(const std::string& directory);
+[[nodiscard]] bool make_private_directory(const std::string& directory);
 
 // "<directory>/<class_name>"; nullopt when the class name is not a plain name of letters, digits
 // and "_", or the path does not fit a socket address.
-std::optional<std::string> sim_socket_path(const std::string& directory,
-                                           std::string_view class_name);
+[[nodiscard]] std::optional<std::string> sim_socket_path(const std::string& directory,
+                                                         std::string_view class_name);
 
 // The path, not followed if it is a link, is a socket that belongs to this user.
-bool own_socket(const std::string& path);
+[[nodiscard]] bool own_socket(const std::string& path);
 
 // The process at the other end of a connected Unix-domain socket runs as this user.
-bool peer_is_same_user(int socket_fd);
+[[nodiscard]] bool peer_is_same_user(int socket_fd);
 
 // The socket address of a path from sim_socket_path.
 sockaddr_un socket_address(const std::string& path);

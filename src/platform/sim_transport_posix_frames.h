@@ -26,9 +26,9 @@ inline constexpr std::size_t sim_message_name_limit = 255;
 
 std::vector<std::uint8_t> encode_request(const SimRequestFrame& request);
 // nullopt unless the bytes are exactly one well-formed request.
-std::optional<SimRequestFrame> decode_request(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::optional<SimRequestFrame> decode_request(std::span<const std::uint8_t> bytes);
 
 std::vector<std::uint8_t> encode_answer(std::uint64_t answer);
-std::optional<std::uint64_t> decode_answer(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::optional<std::uint64_t> decode_answer(std::span<const std::uint8_t> bytes);
 
 } // namespace velquist::platform

@@ -37,6 +37,6 @@ using AirportHandler =
 // a second one; the first failure after that is absorbed and the walk goes on with the next entry.
 // A file without a facility section, or with a header value other than 1, is walked without
 // effect and gives true. The walk always ends, after work proportional to the image's size.
-bool walk_bgl_image(const BglImage& image, const AirportHandler& handler);
+[[nodiscard]] bool walk_bgl_image(const BglImage& image, const AirportHandler& handler);
 
 } // namespace velquist::scan

@@ -276,7 +276,9 @@ bool FsuipcClient::deliver_answers() {
             }
             std::memcpy(m_destinations[*token - 1].buffer, m_view + reader.position(), *size);
         }
-        reader.seek(reader.position() + *size);
+        if (!reader.seek(reader.position() + *size)) {
+            return false;
+        }
     }
 }
 

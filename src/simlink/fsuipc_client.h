@@ -50,15 +50,15 @@ public:
 
     // Zeroes the state without releasing anything; called before fsuipc_open.
     void fsuipc_reset();
-    bool fsuipc_open(FsuipcSimulator requested_version, FsuipcResult& result);
+    [[nodiscard]] bool fsuipc_open(FsuipcSimulator requested_version, FsuipcResult& result);
     // Queues a read; `destination` receives `size` bytes at the next fsuipc_process.
-    bool fsuipc_read(std::uint32_t offset, std::uint32_t size, void* destination,
-                     FsuipcResult& result);
+    [[nodiscard]] bool fsuipc_read(std::uint32_t offset, std::uint32_t size, void* destination,
+                                   FsuipcResult& result);
     // Queues a write of `size` bytes, copied from `source` now.
-    bool fsuipc_write(std::uint32_t offset, std::uint32_t size, const void* source,
-                      FsuipcResult& result);
+    [[nodiscard]] bool fsuipc_write(std::uint32_t offset, std::uint32_t size, const void* source,
+                                    FsuipcResult& result);
     // Sends the queue, waits for the answer, delivers the reads and empties the queue.
-    bool fsuipc_process(FsuipcResult& result);
+    [[nodiscard]] bool fsuipc_process(FsuipcResult& result);
     // Releases everything; safe when not open.
     void fsuipc_close();
 
@@ -67,7 +67,7 @@ public:
     std::uint16_t simulator_version() const { return m_simulator_version; }
 
     // Puts another transport under the client; only while it is closed (false otherwise).
-    bool use_transport(platform::SimTransport& transport);
+    [[nodiscard]] bool use_transport(platform::SimTransport& transport);
 
 private:
     struct Destination {
@@ -75,8 +75,8 @@ private:
         std::uint32_t size;
     };
 
-    bool fail_open(FsuipcResult code, FsuipcResult& result);
-    bool deliver_answers();
+    [[nodiscard]] bool fail_open(FsuipcResult code, FsuipcResult& result);
+    [[nodiscard]] bool deliver_answers();
 
     platform::SimTransport* m_transport;
     platform::SimWindow m_window = 0;

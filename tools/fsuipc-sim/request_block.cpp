@@ -45,7 +45,9 @@ BlockService serve_block(std::span<std::uint8_t> block, const OffsetSpace& space
             on_write(*offset, block.subspan(data, *size));
         }
         service.requests.push_back({static_cast<RequestType>(*type), *offset, *size});
-        reader.seek(data + *size);
+        if (!reader.seek(data + *size)) {
+            return service;
+        }
     }
 }
 
