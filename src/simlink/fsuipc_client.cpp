@@ -139,7 +139,10 @@ bool FsuipcClient::fsuipc_open(FsuipcSimulator requested_version, FsuipcResult& 
             return fail_open(result, result);
         }
         if (!fsuipc_process(result)) {
-            return fail_open(result, result);
+            // A walk that stopped on a damaged answer leaves the code as the queued requests
+            // set it, ok; the simulator did not answer as asked, so that is what the code says.
+            return fail_open(result == FsuipcResult::ok ? FsuipcResult::bad_answer : result,
+                             result);
         }
         m_transport->wait(pass_wait);
     }

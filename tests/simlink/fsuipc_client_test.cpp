@@ -154,6 +154,13 @@ TEST_F(FsuipcClientTest, FailedOpenGivesItsCodeAndHoldsNothing) {
         {"send fails", [](FakeSimTransport& f) { f.scripted_sends.assign(11, failed); }, 6,
          FsuipcResult::send_failed, 11},
         {"answer not 1", [](FakeSimTransport& f) { f.answer = 0; }, 6, FsuipcResult::bad_answer, 1},
+        {"answer block damaged",
+         [](FakeSimTransport& f) {
+             f.after_serve = [](auto b) {
+                 put_u32(b, 0, 7);
+             };
+         },
+         6, FsuipcResult::bad_answer, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The stand-in's own logic: its walk over a request block and its scripted flight.
+// The stand-in's own logic: its walk over a request block, its scripted flight and its held
+// state.
+#include "held_state.h"
 #include "offset_space.h"
 #include "request_block.h"
 #include "scripted_flight.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace velquist::fsuipc_sim {
@@ -162,6 +165,111 @@ TEST(StandInFlight, ValuesArePublishedInTheSimulatorsUnits) {
         EXPECT_EQ(space.get_u32(offset_latitude), c.latitude);
         EXPECT_EQ(space.get_u32(offset_longitude), c.longitude);
         EXPECT_EQ(space.get_u32(offset_heading), c.heading);
+        EXPECT_EQ(space.get_u16(offset_qnh), c.qnh);
+        EXPECT_EQ(space.get_u16(offset_wind_direction), c.wind_from);
+        EXPECT_EQ(space.get_u16(offset_wind_speed), c.wind_speed);
+    }
+}
+
+TEST(StandInHeld, PositionAndWindAreReadFromTheirText) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case positions[] = {
+        {"47.5,-122.25,90", true},
+        {"-90,-180,0", true},
+        {"90,180,360", true},
+        {"91,0,0", false},
+        {"0,181,0", false},
+        {"0,0,-1", false},
+        {"0,0,360.5", false},
+        {"1,2", false},
+        {"1,2,3,4", false},
+        {"1;2;3", false},
+        {"1,2,3 ", false},
+        {"nan,0,0", false},
+        {"", false},
+    };
+    const Case winds[] = {
+        {"270/12.5", true}, {"0/0", true},       {"360/65535", true}, {"361/5", false},
+        {"90/-1", false},   {"90/65536", false}, {"90,5", false},     {"90/", false},
+    };
+    const HeldState before{1, 2, 3, 4, 5, 6};
+    for (const Case& c : positions) {
+        SCOPED_TRACE(c.text);
+        HeldState held = before;
+        EXPECT_EQ(parse_held_position(c.text, held), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(held.latitude_deg, before.latitude_deg);
+        }
+    }
+    for (const Case& c : winds) {
+        SCOPED_TRACE(c.text);
+        HeldState held = before;
+        EXPECT_EQ(parse_held_wind(c.text, held), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(held.wind_from_deg, before.wind_from_deg);
+        }
+    }
+
+    HeldState held;
+    ASSERT_TRUE(parse_held_position("47.5,-122.25,90", held));
+    ASSERT_TRUE(parse_held_wind("270/12.5", held));
+    EXPECT_EQ(held.latitude_deg, 47.5);
+    EXPECT_EQ(held.longitude_deg, -122.25);
+    EXPECT_EQ(held.heading_deg, 90);
+    EXPECT_EQ(held.qnh_mb, 1013.25);
+    EXPECT_EQ(held.wind_from_deg, 270);
+    EXPECT_EQ(held.wind_speed_kt, 12.5);
+}
+
+// The raw values the program's live refresh decodes: latitude 10001750 to 90 degrees, a full
+// turn 2^32 for longitude and heading (signed), sixteenths of a millibar, 65536 to a wind turn.
+TEST(StandInHeld, IsServedInTheSimulatorsUnits) {
+    struct Case {
+        const char* name;
+        HeldState held;
+        std::int32_t latitude;
+        std::int32_t longitude;
+        std::int32_t heading;
+        std::uint16_t qnh;
+        std::uint16_t wind_from;
+        std::uint16_t wind_speed;
+    };
+    const Case cases[] = {
+        {"north pole, date line, heading west",
+         {90, -180, 270, 1013.25, 90, 12},
+         10001750,
+         std::numeric_limits<std::int32_t>::min(),
+         -0x40000000,
+         16212,
+         16384,
+         12},
+        {"south, east, north, calm",
+         {-45, 90, 0, 1000, 0, 0},
+         -5000875,
+         0x40000000,
+         0,
+         16000,
+         0,
+         0},
+        {"the far ends of a turn",
+         {0, 180, 360, 1013.25, 360, 5},
+         0,
+         std::numeric_limits<std::int32_t>::min(),
+         0,
+         16212,
+         0,
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OffsetSpace space;
+        publish_flight(held_flight_state(c.held), space);
+        EXPECT_EQ(static_cast<std::int32_t>(space.get_u32(offset_latitude)), c.latitude);
+        EXPECT_EQ(static_cast<std::int32_t>(space.get_u32(offset_longitude)), c.longitude);
+        EXPECT_EQ(static_cast<std::int32_t>(space.get_u32(offset_heading)), c.heading);
         EXPECT_EQ(space.get_u16(offset_qnh), c.qnh);
         EXPECT_EQ(space.get_u16(offset_wind_direction), c.wind_from);
         EXPECT_EQ(space.get_u16(offset_wind_speed), c.wind_speed);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// fsuipc-sim: the simulator's side of the FSUIPC link on POSIX, serving a scripted flight to the
-// program over the same transport the program uses, with faults that can be switched on.
+// fsuipc-sim: the simulator's side of the FSUIPC link on POSIX, serving a scripted flight or a
+// held state to the program over the same transport the program uses, with faults that can be
+// switched on.
+#include "held_state.h"
 #include "platform/sim_transport_posix_access.h"
 #include "request_block.h"
 #include "scripted_flight.h"
@@ -30,6 +32,8 @@ struct Options {
     double longitude = -122.3103;
     double start_at = 0;
     double time_scale = 1;
+    bool holding = false;
+    fsuipc_sim::HeldState held;
     std::uint32_t fsuipc_version = 0x19980005;
     std::uint16_t signature_tag = 0xFADE;
     std::uint16_t simulator_version = 6;
@@ -148,8 +152,10 @@ int run(const Options& options) {
         }
         const std::chrono::duration<double> running = std::chrono::steady_clock::now() - started;
         const fsuipc_sim::FlightState state =
-            fsuipc_sim::flight_state_at(options.latitude, options.longitude,
-                                        options.start_at + running.count() * options.time_scale);
+            options.holding ? fsuipc_sim::held_flight_state(options.held)
+                            : fsuipc_sim::flight_state_at(options.latitude, options.longitude,
+                                                          options.start_at +
+                                                              running.count() * options.time_scale);
         fsuipc_sim::publish_flight(state, space);
         // Writes are taken and not stored: the program's check-in at 0x330A lands on the upper
         // half of the signature, which must read the same on the next pass, and the served
@@ -180,7 +186,8 @@ int run(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    CLI::App app{"The simulator's side of the FSUIPC link, serving a scripted flight"};
+    CLI::App app{"The simulator's side of the FSUIPC link, serving a scripted flight or, with "
+                 "--hold, an aircraft that stays put"};
     app.add_option("--class", options.window_class, "Window class to register under")
         ->check(CLI::IsMember({"FS98MAIN", "UIPCMAIN"}))
         ->capture_default_str();
@@ -196,6 +203,35 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--time-scale", options.time_scale, "Flight seconds per real second")
         ->check(CLI::PositiveNumber);
+    CLI::Option* hold =
+        app.add_option_function<std::string>(
+               "--hold",
+               [&options](const std::string& text) {
+                   if (!fsuipc_sim::parse_held_position(text, options.held)) {
+                       throw CLI::ValidationError("--hold", "expects LAT,LON,HEADING in degrees");
+                   }
+               },
+               "Serve an aircraft held at LAT,LON (degrees) heading HEADING (degrees true) on "
+               "every exchange, instead of the flight")
+            ->type_name("LAT,LON,HEADING")
+            ->excludes("--latitude")
+            ->excludes("--longitude")
+            ->excludes("--start-at")
+            ->excludes("--time-scale");
+    app.add_option("--qnh", options.held.qnh_mb, "Held altimeter setting, millibars")
+        ->check(CLI::Range(0.0, 65535.0 / 16))
+        ->capture_default_str()
+        ->needs(hold);
+    app.add_option_function<std::string>(
+           "--wind",
+           [&options](const std::string& text) {
+               if (!fsuipc_sim::parse_held_wind(text, options.held)) {
+                   throw CLI::ValidationError("--wind", "expects DIR/SPEED");
+               }
+           },
+           "Held wind: from DIR (degrees magnetic) at SPEED (knots); default 0/0")
+        ->type_name("DIR/SPEED")
+        ->needs(hold);
     app.add_option("--fsuipc-version", options.fsuipc_version,
                    "Value served at 0x3304 (default 0x19980005, the oldest accepted)");
     app.add_option("--signature-tag", options.signature_tag,
@@ -209,5 +245,6 @@ int main(int argc, char** argv) {
                    "Die without clean-up after this many exchanges");
     app.add_flag("--print", options.print, "Print every exchange and the values served");
     CLI11_PARSE(app, argc, argv);
+    options.holding = hold->count() > 0;
     return run(options);
 }
