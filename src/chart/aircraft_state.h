@@ -14,6 +14,9 @@ struct AircraftState {
     std::int16_t heading = 0;
     // In the settings' altimeter units.
     double altimeter = 0;
+    // Set once a latitude and a longitude have been read: before that there is no aircraft to
+    // draw, rather than one at 0 degrees north, 0 degrees east.
+    bool located = false;
 
     bool operator==(const AircraftState&) const = default;
 };

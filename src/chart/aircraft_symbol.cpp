@@ -24,7 +24,8 @@ int rounded_px(double value) {
 
 void Draw_Aircraft(platform::Canvas& canvas, const ChartView& view, const AircraftState& aircraft,
                    bool link_up) {
-    if (!link_up || !strictly_inside(view, aircraft.latitude, aircraft.longitude)) {
+    if (!link_up || !aircraft.located ||
+        !strictly_inside(view, aircraft.latitude, aircraft.longitude)) {
         return;
     }
     const PixelPoint at = To_Screen_Point(view, aircraft.latitude, aircraft.longitude);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_window.h"
 
+#include "chart/aircraft_symbol.h"
 #include "chart/chart_renderer.h"
+#include "chart/live_refresh.h"
 #include "platform/message_box.h"
 #include "platform/qpainter_canvas.h"
 #include "platform/qt_text.h"
@@ -14,6 +16,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -33,6 +36,9 @@ constexpr int button_size_twips = 255;
 
 constexpr char not_connected_message[] =
     "This program couldn't connect to the FS2002. Anyway this program will still display the "
+    "currently airport's chart.";
+constexpr char receive_error_message[] =
+    "Error while receiving data from FSUIPC. Anyway this program will still display the "
     "currently airport's chart.";
 constexpr char cannot_open_message[] =
     "Your Microsoft Windows Version doesn't support the current API used by this program. The "
@@ -318,8 +324,40 @@ void ChartWindow::refresh_tick() {
     if (m_shown_on_top) {
         make_topmost();
     }
+    if (m_simulator_link) {
+        const LiveReading reading = read_live_values(
+            m_fsuipc, m_aircraft, m_run.settings.display.altimeter_units, m_current);
+        if (reading.altimeter_label) {
+            set_label(m_altimeter_label, platform::to_qstring(*reading.altimeter_label));
+        }
+        if (reading.runway_label) {
+            set_label(m_runway_label, platform::to_qstring(*reading.runway_label));
+        }
+        if (reading.failed()) {
+            lose_simulator_link();
+            return;
+        }
+    }
+    if (m_run.settings.display.follow_aircraft && m_simulator_link) {
+        Center_Airport(m_aircraft.longitude, m_aircraft.latitude);
+        return;
+    }
     clear_surface();
     draw_chart();
+}
+
+// The timers stop and the link closes before the warning: its event loop would otherwise run
+// further ticks, and key polls, under it. The window may be closed or minimised meanwhile, and then
+// stays stopped.
+void ChartWindow::lose_simulator_link() {
+    stop_timers();
+    m_fsuipc.fsuipc_close();
+    m_simulator_link = settings::vb_false;
+    const QPointer<ChartWindow> alive(this);
+    platform::show_message(receive_error_message, platform::MessageIcon::Warning);
+    if (alive && isVisible() && !isMinimized()) {
+        start_timers();
+    }
 }
 
 // Only the primary button centres; following is left as it is, so while following the next
@@ -384,6 +422,7 @@ void ChartWindow::draw_chart() {
         platform::QPainterCanvas canvas(m_surface, font());
         Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
                    m_run.settings.display, m_run.magvar_grid);
+        Draw_Aircraft(canvas, m_view, m_aircraft, m_simulator_link != settings::vb_false);
     }
     m_area->update();
 }

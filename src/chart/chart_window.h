@@ -2,6 +2,7 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
+#include "chart/aircraft_state.h"
 #include "chart/chart_view.h"
 #include "geo/magnetic_variation.h"
 #include "settings/settings_record.h"
@@ -66,6 +67,7 @@ public:
     const settings::DisplayOptions& display_options() const { return m_run.settings.display; }
     // -1 while the simulator link is up, 0 otherwise.
     std::int16_t simulator_link() const { return m_simulator_link; }
+    const AircraftState& aircraft() const { return m_aircraft; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +82,7 @@ private:
     void switch_airport(const airportdb::AirportRecord& airport);
     void zoom(bool in);
     void refresh_tick();
+    void lose_simulator_link();
     void chart_clicked(Qt::MouseButton button, QPointF position);
     void window_resized();
     void update_view_size();
@@ -97,6 +100,7 @@ private:
     simlink::FsuipcClient& m_fsuipc;
     std::function<void()> m_end_program;
     ChartView m_view;
+    AircraftState m_aircraft;
     ViewScale m_scale;
     std::int16_t m_simulator_link = settings::vb_false;
     std::int16_t m_shown_on_top = settings::vb_false;

@@ -68,6 +68,7 @@ LiveReading read_live_values(simlink::FsuipcClient& client, AircraftState& aircr
         return failed(reading, LiveValue::longitude);
     }
     aircraft.longitude = longitude_from_raw(*longitude);
+    aircraft.located = true;
 
     const std::optional<std::int32_t> heading = read_i32(client, offset_heading);
     if (!heading) {

@@ -2,6 +2,7 @@
 #include "chart/live_values.h"
 
 #include "base/rounding.h"
+#include "base/units.h"
 
 #include <array>
 #include <charconv>
@@ -10,8 +11,6 @@ namespace velquist::chart {
 
 namespace {
 
-constexpr double raw_per_90_degrees_latitude = 10001750.0;
-constexpr double raw_per_turn = 4294967296.0;
 constexpr double wind_raw_per_turn = 65536.0;
 constexpr double sixteenths_per_millibar = 16.0;
 constexpr double millibars_per_inch = 33.86;
@@ -24,15 +23,15 @@ std::int16_t whole_degrees(double degrees) {
 } // namespace
 
 double latitude_from_raw(std::int32_t raw) {
-    return raw * 90.0 / raw_per_90_degrees_latitude;
+    return base::latitude_degrees(raw);
 }
 
 double longitude_from_raw(std::int32_t raw) {
-    return raw * 360.0 / raw_per_turn;
+    return base::angle_degrees(raw);
 }
 
 std::int16_t heading_from_raw(std::int32_t raw) {
-    return whole_degrees(raw * 360.0 / raw_per_turn);
+    return whole_degrees(base::angle_degrees(raw));
 }
 
 std::int16_t wind_direction_from_raw(std::uint16_t raw) {

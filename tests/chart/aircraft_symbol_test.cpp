@@ -31,9 +31,11 @@ TEST_F(AircraftSymbolTest, NothingWithoutTheLinkOrOutsideTheBox) {
         double lat;
         double lon;
         bool link_up;
+        bool located = true;
     };
     const Case cases[] = {
         {"link down", 47.0, 8.0, false},
+        {"no position read yet", 47.0, 8.0, true, false},
         {"on the left edge", 47.0, view.view_left, true},
         {"on the right edge", 47.0, view.view_right, true},
         {"on the top edge", view.view_top, 8.0, true},
@@ -43,7 +45,7 @@ TEST_F(AircraftSymbolTest, NothingWithoutTheLinkOrOutsideTheBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Draw_Aircraft(canvas, view, {c.lat, c.lon, 0, 1013}, c.link_up);
+        Draw_Aircraft(canvas, view, {c.lat, c.lon, 0, 1013, c.located}, c.link_up);
         EXPECT_TRUE(canvas.ops.empty());
         EXPECT_EQ(canvas.colour(), platform::black);
         EXPECT_EQ(canvas.width(), 3);
@@ -51,7 +53,7 @@ TEST_F(AircraftSymbolTest, NothingWithoutTheLinkOrOutsideTheBox) {
 }
 
 TEST_F(AircraftSymbolTest, DiscLineAndTextInDarkGreenThenTheChartsPen) {
-    const AircraftState aircraft{47.004, 7.996, 0, 1013};
+    const AircraftState aircraft{47.004, 7.996, 0, 1013, true};
     const PixelPoint at = To_Screen_Point(view, aircraft.latitude, aircraft.longitude);
     ASSERT_EQ(at, (PixelPoint{300, 300}));
     Draw_Aircraft(canvas, view, aircraft, true);
@@ -90,7 +92,7 @@ TEST_F(AircraftSymbolTest, LinePointsAlongTheHeading) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);
         canvas.ops.clear();
-        Draw_Aircraft(canvas, view, {47.0, 8.0, c.heading, 0}, true);
+        Draw_Aircraft(canvas, view, {47.0, 8.0, c.heading, 0, true}, true);
         const std::vector<RecordingCanvas::Op> lines = canvas.of_kind(Kind::Line);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].x2 - lines[0].x1, c.dx);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/aircraft_symbol.h"
 #include "chart/chart_renderer.h"
 #include "chart/chart_window.h"
 #include "chart_fixture.h"
@@ -9,6 +10,7 @@
 #include "settings/settings_record.h"
 #include "simlink/fsuipc_client.h"
 #include "stand_in_process.h"
+#include "support/fire_timer.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
@@ -22,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -435,6 +439,87 @@ TEST_F(ChartWindowTest, ASettingsFileThatCannotBeWrittenAtCloseIsReported) {
     EXPECT_NE(recorder.messages[0].text.find("vlq_config.cfg could not be written in " +
                                              state.program_folder),
               std::string::npos);
+}
+
+TEST_F(ChartWindowTest, TheRefreshShowsAHeldAircraftWithItsAltimeterAndRunway) {
+    // Wind from 280 magnetic at 12 knots: the 27 end of the 09/27 runway faces into it.
+    testing::StandInProcess stand_in(
+        sockets, {"--hold", "47.002,8.001,90", "--qnh", "1013.25", "--wind", "280/12"});
+    ASSERT_TRUE(stand_in.ready());
+    open();
+    ASSERT_EQ(window->simulator_link(), settings::vb_true);
+    testing::fire(*refresher());
+
+    EXPECT_EQ(child<QLabel>("altimeter_label")->text(), "Altimeter: 29.92");
+    EXPECT_EQ(child<QLabel>("active_runway_label")->text(), "Active Runway: 27");
+    // The simulator's units hold a latitude to the metre.
+    const AircraftState& aircraft = window->aircraft();
+    EXPECT_NEAR(aircraft.latitude, 47.002, 1e-5);
+    EXPECT_NEAR(aircraft.longitude, 8.001, 1e-6);
+    EXPECT_EQ(aircraft.heading, 90);
+    EXPECT_NEAR(centre_lat(), aircraft.latitude, 1e-9) << "following centres on the aircraft";
+    EXPECT_NEAR(centre_lon(), aircraft.longitude, 1e-9);
+    const PixelPoint at = To_Screen_Point(window->view(), aircraft.latitude, aircraft.longitude);
+    EXPECT_EQ(window->surface().pixel(at.x + 2, at.y - 2) & 0xFFFFFF, qRgb(0, 128, 0) & 0xFFFFFF);
+    // Heading 90 true: the line runs 15 pixels to the right.
+    EXPECT_EQ(window->surface().pixel(at.x + 14, at.y) & 0xFFFFFF, qRgb(0, 128, 0) & 0xFFFFFF);
+    EXPECT_GT(pixels_of(runway_green), 0);
+}
+
+TEST_F(ChartWindowTest, FollowingKeepsAMovingAircraftInTheMiddle) {
+    testing::StandInProcess stand_in(sockets, {"--latitude", "47", "--longitude", "8", "--start-at",
+                                               "120", "--time-scale", "20"});
+    ASSERT_TRUE(stand_in.ready());
+    open();
+    testing::fire(*refresher());
+    const AircraftState first = window->aircraft();
+    EXPECT_NEAR(centre_lat(), first.latitude, 1e-9);
+    EXPECT_NEAR(centre_lon(), first.longitude, 1e-9);
+    QTest::qWait(300);
+    testing::fire(*refresher());
+    const AircraftState second = window->aircraft();
+    EXPECT_GT(std::abs(second.latitude - first.latitude) +
+                  std::abs(second.longitude - first.longitude),
+              1e-4);
+    EXPECT_NEAR(centre_lat(), second.latitude, 1e-9);
+    EXPECT_NEAR(centre_lon(), second.longitude, 1e-9);
+}
+
+TEST_F(ChartWindowTest, ALinkLostMidFlightWarnsOnceWithTheTimersStoppedAndKeepsDrawing) {
+    testing::StandInProcess stand_in(sockets, {"--hold", "47.002,8.001,90"});
+    ASSERT_TRUE(stand_in.ready());
+    open();
+    testing::fire(*refresher());
+    ASSERT_GT(pixels_of(aircraft_green), 0);
+    const AircraftState before = window->aircraft();
+    stand_in.stop(SIGKILL);
+
+    struct Shown {
+        std::string text;
+        bool refresher_running;
+        bool key_checker_running;
+        bool link_open;
+    };
+    std::vector<Shown> shown;
+    platform::set_message_sink([&](const std::string& text, platform::MessageIcon) {
+        shown.push_back(
+            {text, refresher()->isActive(), key_checker()->isActive(), client->is_open()});
+    });
+    testing::fire(*refresher());
+    testing::fire(*refresher());
+    platform::set_message_sink({});
+
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error while receiving data from FSUIPC. Anyway this program will "
+                             "still display the currently airport's chart.");
+    EXPECT_FALSE(shown[0].refresher_running);
+    EXPECT_FALSE(shown[0].key_checker_running);
+    EXPECT_FALSE(shown[0].link_open);
+    EXPECT_EQ(window->simulator_link(), settings::vb_false);
+    EXPECT_TRUE(refresher()->isActive());
+    EXPECT_EQ(window->aircraft(), before) << "what was read before stays";
+    EXPECT_EQ(pixels_of(aircraft_green), 0) << "no aircraft without the link";
+    EXPECT_GT(pixels_of(runway_green), 0) << "the chart is still drawn";
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(LiveRefreshTest, SixValuesEachInItsOwnExchange) {
         EXPECT_EQ(requests[i].size, sizes[i]);
         EXPECT_EQ(requests[i].after, 0u); // and nothing behind it
     }
-    EXPECT_EQ(aircraft, (AircraftState{45, -90, -90, 1013}));
+    EXPECT_EQ(aircraft, (AircraftState{45, -90, -90, 1013, true}));
     EXPECT_EQ(reading.altimeter_label, "Altimeter: 1013");
     EXPECT_EQ(reading.runway_label, "Active Runway: 34");
 }
