@@ -9,11 +9,14 @@ function(velquist_warnings target)
   set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ${VELQUIST_WERROR})
 endfunction()
 
-# Adds the subdirectories of `parent` that exist and carry a CMakeLists.txt, in the given order.
-macro(velquist_add_existing_subdirectories)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+# Adds the listed subdirectories in the given order. A listed folder without a CMakeLists.txt
+# stops the configure, so a list cannot go on naming a folder that is gone.
+function(velquist_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt lists the folder '${dir}', "
+                          "which does not exist or has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
-endmacro()
+endfunction()
