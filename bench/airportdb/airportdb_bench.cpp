@@ -35,7 +35,7 @@ std::vector<std::uint8_t> airport_records(int index, int runways, int network, i
     const double lon = -179 + (index % 3580) * 0.1;
     std::vector<std::uint8_t> records =
         concat({airport_header_record(latitude_raw(lat), angle_raw(lon), 100),
-                icao_record("K" + std::to_string(1000 + index % 9000))});
+                icao_record('K' + std::to_string(1000 + index % 9000))});
     auto append = [&records](const std::vector<std::uint8_t>& more) {
         records.insert(records.end(), more.begin(), more.end());
     };
@@ -70,7 +70,7 @@ std::vector<std::uint8_t> airport_records(int index, int runways, int network, i
     }
     std::vector<std::string> names;
     for (int i = 0; i < 50; ++i) {
-        names.push_back("T" + std::to_string(i));
+        names.push_back('T' + std::to_string(i));
     }
     append(taxiway_group_record(
         {point_block(points), parking_block(spots), path_block(paths), names_block(names)}));

@@ -34,7 +34,7 @@ public:
         fs::create_directories(m_dir);
         for (int i = 0; i < airport_count; ++i) {
             airportdb::AirportRecord record;
-            record.icao = "K" + std::to_string(100000 + i).substr(1);
+            record.icao = 'K' + std::to_string(100000 + i).substr(1);
             record.name = "Municipal Airport Number " + std::to_string(i);
             record.latitude = 40 + i * 1e-4;
             record.runways.present = true;

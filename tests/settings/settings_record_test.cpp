@@ -56,35 +56,39 @@ TEST(SettingsFile, FirstRunRecordHasTheExactLayout) {
 
 TEST(SettingsFile, EveryFieldRoundTripsThroughTheFile) {
     TempFolder dir;
-    SettingsRecord r;
-    r.title = "T\xE9st";
-    r.setup_marker = 200;
-    r.fs_version = static_cast<SimulatorVersion>(3);
-    r.fs_path = "D:";
-    r.airport_count = 23456;
-    r.airspace_count = -7;
-    r.key_departure = 1;
-    r.key_destination = 2;
-    r.key_zoom_in = 3;
-    r.key_zoom_out = 4;
-    r.key_follow = 5;
-    r.key_pause = 6;
-    r.key_show_hide = 255;
-    r.display.follow_aircraft = -1;
-    r.display.show_ils = 0;
-    r.display.show_ils_freq = -1;
-    r.display.show_taxiways = 0;
-    r.display.show_taxiway_ids = -1;
-    r.display.show_gates = 0;
-    r.display.show_airspace = -1;
-    r.display.show_airport_name = 0;
-    r.display.show_runway_ids = -1;
-    r.display.show_runway_headings = 0;
-    r.display.altimeter_units = 0;
-    r.chart_top = -100;
-    r.chart_left = 2;
-    r.chart_height = 99999;
-    r.chart_width = 12;
+    const SettingsRecord r{
+        .title = "T\xE9st",
+        .setup_marker = 200,
+        .fs_version = static_cast<SimulatorVersion>(3),
+        .fs_path = "D:",
+        .airport_count = 23456,
+        .airspace_count = -7,
+        .key_departure = 1,
+        .key_destination = 2,
+        .key_zoom_in = 3,
+        .key_zoom_out = 4,
+        .key_follow = 5,
+        .key_pause = 6,
+        .key_show_hide = 255,
+        .display =
+            {
+                .follow_aircraft = -1,
+                .show_ils = 0,
+                .show_ils_freq = -1,
+                .show_taxiways = 0,
+                .show_taxiway_ids = -1,
+                .show_gates = 0,
+                .show_airspace = -1,
+                .show_airport_name = 0,
+                .show_runway_ids = -1,
+                .show_runway_headings = 0,
+                .altimeter_units = 0,
+            },
+        .chart_top = -100,
+        .chart_left = 2,
+        .chart_height = 99999,
+        .chart_width = 12,
+    };
     ASSERT_TRUE(create_settings(dir.str(), r));
     EXPECT_EQ(dir.read("vlq_config.cfg").size(), 79u + 4u + 2u);
     EXPECT_EQ(load_settings(dir.str() + "\\vlq_config.cfg"), r);
