@@ -56,7 +56,7 @@ airportdb::AirportRecord hub_airport() {
         const int column = i % 50;
         const int row = i / 50;
         add(a.parkings, a.parking_count,
-            {"G" + std::to_string(i + 1), hub_latitude + 0.005 + row * 0.002,
+            {'G' + std::to_string(i + 1), hub_latitude + 0.005 + row * 0.002,
              hub_longitude - 0.05 + column * 0.002, 0});
         add(a.taxi_paths, a.taxi_path_count, {2, point_at(column, row), i, ""});
     }

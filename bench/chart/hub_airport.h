@@ -2,9 +2,9 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
-#include "settings/display_options.h"
 #include "chart/chart_view.h"
 #include "platform/canvas.h"
+#include "settings/display_options.h"
 
 namespace velquist::bench {
 

@@ -6,8 +6,8 @@
 #include "chart/live_refresh.h"
 #include "chart/live_values.h"
 #include "fake_sim_transport.h"
-#include "hub_airport.h"
 #include "geo/magnetic_variation.h"
+#include "hub_airport.h"
 #include "simlink/fsuipc_client.h"
 
 #include <benchmark/benchmark.h>
