@@ -25,6 +25,9 @@ void show_message(std::string_view text, MessageIcon icon) {
     box.setWindowTitle(QStringLiteral("Velquist Message"));
     box.setText(to_qstring(text));
     box.setStandardButtons(QMessageBox::Ok);
+    // The chart window keeps itself above all others; a modal box beneath it would block the
+    // program out of sight.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     switch (icon) {
     case MessageIcon::Information:
         box.setIcon(QMessageBox::Information);
