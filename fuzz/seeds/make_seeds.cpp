@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writes the seed corpora of the fuzzers named in main() with the program's own encoders, so the
+// seeds are the bytes the program writes:
+//
+//     build/fuzz/fuzz/seeds/make_fuzz_seeds fuzz
+//
+// Each corpus gets a few valid inputs and an edge case or two; other files there are kept.
+#include "app/settings_record.h"
+#include "base/little_endian.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace velquist;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void write_seed(const fs::path& corpus, const std::string& name, const Bytes& bytes) {
+    fs::create_directories(corpus);
+    std::ofstream out(corpus / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+void settings_seeds(const fs::path& corpus) {
+    const Bytes fresh = app::encode_settings(app::default_settings("C:\\FS2002", 6));
+    write_seed(corpus, "first_run.cfg", fresh);
+
+    app::SettingsRecord scanned = app::default_settings("D:\\Games\\Flight Simulator 2002", 6);
+    scanned.airport_count = 23518;
+    scanned.chart_width = -1;
+    Bytes rewritten = app::encode_settings(scanned);
+    // Saving never truncates, so a shorter record can sit on the tail of a longer one.
+    std::copy(fresh.begin(), fresh.end(), rewritten.begin());
+    write_seed(corpus, "shorter_over_longer.cfg", rewritten);
+
+    write_seed(corpus, "empty_texts.cfg", app::encode_settings(app::SettingsRecord{}));
+    write_seed(corpus, "one_byte_short.cfg", Bytes(fresh.begin(), fresh.end() - 1));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds <fuzz folder>\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    settings_seeds(root / "settings" / "fuzz_settings_record" / "corpus");
+    return 0;
+}
