@@ -7,6 +7,7 @@
 // Each corpus gets a few valid inputs and an edge case or two; other files there are kept.
 #include "app/settings_record.h"
 #include "base/little_endian.h"
+#include "platform/sim_transport_posix_frames.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -46,6 +47,17 @@ void settings_seeds(const fs::path& corpus) {
     write_seed(corpus, "one_byte_short.cfg", Bytes(fresh.begin(), fresh.end() - 1));
 }
 
+void frame_seeds(const fs::path& corpus) {
+    write_seed(corpus, "request.bin", platform::encode_request({"FSASMLIB:IPC", 0xC456, 0}));
+    write_seed(corpus, "request_longest_name.bin",
+               platform::encode_request(
+                   {std::string(platform::sim_message_name_limit, 'N'), 0xFFFFFFFFFFFFFFFFu, -2}));
+    write_seed(corpus, "answer.bin", platform::encode_answer(1));
+    Bytes trailing = platform::encode_answer(0x123456789ABCDEF0u);
+    trailing.push_back(0);
+    write_seed(corpus, "answer_trailing_byte.bin", trailing);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,5 +67,6 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     settings_seeds(root / "settings" / "fuzz_settings_record" / "corpus");
+    frame_seeds(root / "platform" / "fuzz_sim_frames" / "corpus");
     return 0;
 }
