@@ -8,6 +8,7 @@
 #include "app/settings_record.h"
 #include "base/little_endian.h"
 #include "platform/sim_transport_posix_frames.h"
+#include "scan/magvar_grid.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -58,6 +59,30 @@ void frame_seeds(const fs::path& corpus) {
     write_seed(corpus, "answer_trailing_byte.bin", trailing);
 }
 
+// magdec.bgl: the table's position at byte 110, then the table's 8-byte header and its values.
+Bytes magdec(std::int32_t table, const std::vector<std::int16_t>& values) {
+    base::LittleEndianWriter out;
+    out.bytes(std::string(static_cast<std::size_t>(table) + 8, '\0'));
+    out.patch_i32(scan::magvar_table_pointer_pos, table);
+    for (const std::int16_t v : values) {
+        out.i16(v);
+    }
+    return out.take();
+}
+
+void magvar_seeds(const fs::path& corpus) {
+    write_seed(corpus, "table_after_pointer.bgl",
+               magdec(114, {0, 182, 183, -183, 0x7FFF, -0x8000}));
+    write_seed(corpus, "table_later.bgl", magdec(0x200, {16384, -16384, 1, -1}));
+    // The last value's high byte lies past the end of the file.
+    Bytes odd = magdec(114, {0x1234, 0x5678});
+    odd.pop_back();
+    write_seed(corpus, "odd_end.bgl", odd);
+    Bytes negative = magdec(114, {5});
+    negative[scan::magvar_table_pointer_pos + 3] = 0x80;
+    write_seed(corpus, "negative_pointer.bgl", negative);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -68,5 +93,6 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     settings_seeds(root / "settings" / "fuzz_settings_record" / "corpus");
     frame_seeds(root / "platform" / "fuzz_sim_frames" / "corpus");
+    magvar_seeds(root / "scan" / "fuzz_magvar_grid" / "corpus");
     return 0;
 }
