@@ -48,6 +48,79 @@ void settings_seeds(const fs::path& corpus) {
     write_seed(corpus, "one_byte_short.cfg", Bytes(fresh.begin(), fresh.end() - 1));
 }
 
+// One round of the answer fuzzer's input: the requests, then the bytes laid over the answer.
+struct Request {
+    std::uint8_t kind;
+    std::uint16_t offset;
+    std::uint16_t size;
+};
+
+void add_round(base::LittleEndianWriter& input, const std::vector<Request>& requests,
+               const Bytes& overlay) {
+    input.u8(static_cast<std::uint8_t>(requests.size()));
+    for (const Request& r : requests) {
+        input.u8(r.kind);
+        input.u16(r.offset);
+        input.u16(r.size);
+    }
+    input.u16(static_cast<std::uint16_t>(overlay.size()));
+    input.bytes(std::string(overlay.begin(), overlay.end()));
+}
+
+// A read answer as the simulator leaves it: the request header and `size` bytes of `fill`.
+void add_read_answer(base::LittleEndianWriter& block, std::uint32_t offset, std::uint32_t size,
+                     std::uint32_t token, std::uint8_t fill) {
+    block.u32(1);
+    block.u32(offset);
+    block.u32(size);
+    block.u32(token);
+    block.bytes(std::string(size, static_cast<char>(fill)));
+}
+
+constexpr std::uint8_t into_buffer = 0;
+constexpr std::uint8_t no_buffer = 1;
+constexpr std::uint8_t write = 2;
+
+void answer_seeds(const fs::path& corpus) {
+    const std::vector<Request> mixed = {{into_buffer, 0x0560, 8},
+                                        {write, 0x0330, 2},
+                                        {no_buffer, 0x3304, 4},
+                                        {into_buffer, 0x0BC8, 2}};
+    base::LittleEndianWriter served;
+    add_round(served, mixed, {});
+    add_round(served, {{into_buffer, 0x0238, 3}}, {});
+    write_seed(corpus, "served.bin", served.take());
+
+    // An answer the simulator wrote afresh: its own bytes for both reads, then the end marker.
+    base::LittleEndianWriter answer;
+    add_read_answer(answer, 0x0560, 8, 1, 0x11);
+    add_read_answer(answer, 0x0BC8, 2, 2, 0x22);
+    answer.u32(0);
+    base::LittleEndianWriter rewritten;
+    add_round(rewritten, {{into_buffer, 0x0560, 8}, {into_buffer, 0x0BC8, 2}}, answer.take());
+    write_seed(corpus, "rewritten.bin", rewritten.take());
+
+    // A later round's answer that names a buffer of the first round, and one that claims more than
+    // the block holds.
+    base::LittleEndianWriter stale;
+    add_read_answer(stale, 0x0560, 8, 4, 0x33);
+    base::LittleEndianWriter huge;
+    huge.u32(1);
+    huge.u32(0x0560);
+    huge.u32(0xFFFFFFF0);
+    huge.u32(1);
+    base::LittleEndianWriter edges;
+    add_round(edges,
+              {{into_buffer, 0x0560, 8},
+               {into_buffer, 0x0238, 8},
+               {into_buffer, 0x0570, 8},
+               {into_buffer, 0x0580, 8}},
+              {});
+    add_round(edges, {{into_buffer, 0x0560, 8}}, stale.take());
+    add_round(edges, {{into_buffer, 0x0560, 8}}, huge.take());
+    write_seed(corpus, "stale_and_huge.bin", edges.take());
+}
+
 void frame_seeds(const fs::path& corpus) {
     write_seed(corpus, "request.bin", platform::encode_request({"FSASMLIB:IPC", 0xC456, 0}));
     write_seed(corpus, "request_longest_name.bin",
@@ -92,6 +165,7 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     settings_seeds(root / "settings" / "fuzz_settings_record" / "corpus");
+    answer_seeds(root / "simlink" / "fuzz_fsuipc_answer" / "corpus");
     frame_seeds(root / "platform" / "fuzz_sim_frames" / "corpus");
     magvar_seeds(root / "scan" / "fuzz_magvar_grid" / "corpus");
     return 0;
