@@ -34,15 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!list.heads.empty()) {
         const airportdb::AirportHead& last = list.heads.back();
-        airportdb::find_airports(folder, last.icao + " - " + last.name,
-                                 list.heads.front().icao + " - " + list.heads.front().name);
+        // Whether they are found depends on the damage; the sanitizers judge the reads.
+        static_cast<void>(airportdb::find_airports(
+            folder, airportdb::line_text(last.icao, last.name),
+            airportdb::line_text(list.heads.front().icao, list.heads.front().name)));
     }
     for (std::size_t i = 0; i + 4 <= size && i < 64; i += 4) {
         std::uint32_t position = 0;
         for (std::size_t b = 0; b < 4; ++b) {
             position |= static_cast<std::uint32_t>(data[i + b]) << (8 * b);
         }
-        airportdb::load_airport(folder, std::bit_cast<std::int32_t>(position));
+        static_cast<void>(airportdb::load_airport(folder, std::bit_cast<std::int32_t>(position)));
     }
     // The codec straight on the bytes: a record that decodes encodes back to the bytes it came
     // from.

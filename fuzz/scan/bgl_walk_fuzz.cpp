@@ -41,12 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file == nullptr) {
         return 0;
     }
-    velquist::scan::bgl_signature_ok(file);
+    // Any answer will do here: the sanitizers judge how the bytes were read.
+    static_cast<void>(velquist::scan::bgl_signature_ok(file));
     const BglImage image = velquist::scan::load_bgl_image(file);
     std::fclose(file);
     if (image.bytes.size() != size + 1) {
         __builtin_trap();
     }
-    velquist::scan::walk_bgl_image(image, read_group);
+    static_cast<void>(velquist::scan::walk_bgl_image(image, read_group));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "base/units.h"
 #include "geo/angles.h"
 #include "geo/great_circle.h"
+#include "geo/magnetic_variation.h"
 
 #include <array>
 #include <cmath>
