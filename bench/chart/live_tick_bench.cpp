@@ -27,19 +27,29 @@ void serve_aircraft_over_the_hub(testing::FakeSimTransport& fake) {
     fake.offsets.put_u16(0x04D8, 12);
 }
 
+// The fake simulator serving the aircraft, and the link to it opened.
+struct LinkOverTheHub {
+    LinkOverTheHub() {
+        serve_aircraft_over_the_hub(fake);
+        simlink::FsuipcResult result = simlink::FsuipcResult::ok;
+        open = client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result);
+    }
+    testing::FakeSimTransport fake;
+    simlink::FsuipcClient client{fake};
+    bool open = false;
+};
+
 void BM_LiveTick(benchmark::State& state) {
     const airportdb::AirportRecord airport = bench::hub_airport();
     const chart::ChartView view = bench::hub_opening_view();
     const settings::DisplayOptions options = bench::every_layer();
     const geo::MagVarGrid grid;
-    testing::FakeSimTransport fake;
-    serve_aircraft_over_the_hub(fake);
-    simlink::FsuipcClient client(fake);
-    simlink::FsuipcResult result = simlink::FsuipcResult::ok;
-    if (!client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result)) {
+    LinkOverTheHub link;
+    if (!link.open) {
         state.SkipWithError("the link did not open");
         return;
     }
+    simlink::FsuipcClient& client = link.client;
     bench::NullCanvas canvas;
     chart::AircraftState aircraft;
     if (chart::read_live_values(client, aircraft, chart::altimeter_millibars, airport).failed() ||
@@ -67,14 +77,12 @@ BENCHMARK(BM_LiveTick)->Unit(benchmark::kMillisecond);
 // The reading's share of the tick: the six exchanges and the labels.
 void BM_LiveReading(benchmark::State& state) {
     const airportdb::AirportRecord airport = bench::hub_airport();
-    testing::FakeSimTransport fake;
-    serve_aircraft_over_the_hub(fake);
-    simlink::FsuipcClient client(fake);
-    simlink::FsuipcResult result = simlink::FsuipcResult::ok;
-    if (!client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result)) {
+    LinkOverTheHub link;
+    if (!link.open) {
         state.SkipWithError("the link did not open");
         return;
     }
+    simlink::FsuipcClient& client = link.client;
     chart::AircraftState aircraft;
     for (auto _ : state) {
         const chart::LiveReading reading =
