@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/key_state.h"
+#include "settings/settings_record.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace velquist::keyboard {
+
+// The chart commands a key can run, in the order in which a key is matched against them.
+enum class KeyCommand { Departure, Destination, ZoomIn, ZoomOut, Pause, ShowHide, Follow };
+
+// One poll of every key code, ascending: a key whose state word is exactly down-now and
+// pressed-since runs the first command assigned to it. Several keys fresh in one poll each give
+// their command, in code order. Codes stored outside 0..255 never match.
+std::vector<KeyCommand> poll_keys(platform::KeyState& keys, const settings::SettingsRecord& record);
+
+// The capture of a new key: the highest code above 4 that is fresh in this poll, or 0.
+std::int32_t capture_key(platform::KeyState& keys);
+
+} // namespace velquist::keyboard
