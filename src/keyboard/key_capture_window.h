@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/key_state.h"
+
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+namespace velquist::keyboard {
+
+// "Change key assigment": waits for a key and hands it over on "Ok". Its Get_New_Key timer polls
+// the system-wide key state every millisecond from opening to closing; a later press replaces an
+// earlier one. The double click that opened it and keys already down at its opening are not
+// taken. `on_closed` runs once, however it closes.
+class KeyCaptureWindow : public QWidget {
+    Q_OBJECT
+public:
+    KeyCaptureWindow(QWidget* over, platform::KeyState& keys,
+                     std::function<void(std::int32_t code)> on_assigned,
+                     std::function<void()> on_closed);
+
+    std::int32_t captured_key() const { return m_captured; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void poll();
+    void try_again();
+    void accept_key();
+
+    platform::KeyState& m_keys;
+    std::function<void(std::int32_t)> m_on_assigned;
+    std::function<void()> m_on_closed;
+    std::int32_t m_captured = 0;
+    QTimer m_get_new_key;
+    QLineEdit* m_key_box = nullptr;
+};
+
+} // namespace velquist::keyboard

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/key_state.h"
+#include "settings/settings_record.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace velquist::keyboard {
+
+// "Keyboard assigments": the seven commands with their keys, changed on a working copy of the
+// settings; a double click on a line opens the capture of a new key for it. "Ok" takes the keys
+// back into the settings and saves them, if the settings file is still there; "Cancel" drops
+// them. `on_closed` runs once, however the window closes (the chart goes live again).
+class KeyListWindow : public QWidget {
+    Q_OBJECT
+public:
+    KeyListWindow(std::string program_folder, settings::SettingsRecord& settings,
+                  platform::KeyState& keys, std::function<void()> on_closed);
+
+    const settings::SettingsRecord& working_copy() const { return m_working; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fill_list();
+    void open_capture(QListWidgetItem* item);
+    void assign(std::int32_t code);
+    void set_inputs_enabled(bool enabled);
+    void take_back();
+
+    std::string m_program_folder;
+    settings::SettingsRecord& m_settings;
+    platform::KeyState& m_keys;
+    std::function<void()> m_on_closed;
+    settings::SettingsRecord m_working;
+    int m_capturing_row = -1;
+    QListWidget* m_list = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+} // namespace velquist::keyboard
