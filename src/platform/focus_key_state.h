@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/key_state.h"
+
+#include <QObject>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace velquist::platform {
+
+// Where the desktop gives no system-wide key state (a Wayland session without X), the keys
+// pressed while one of the program's windows has the focus, taken from its own key events.
+class FocusKeyState final : public QObject, public KeyState {
+    Q_OBJECT
+public:
+    // Watches every event of the application from now on.
+    FocusKeyState();
+    ~FocusKeyState() override;
+    FocusKeyState(const FocusKeyState&) = delete;
+    FocusKeyState& operator=(const FocusKeyState&) = delete;
+
+    void refresh() override {}
+    std::uint16_t query(std::uint8_t code) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void went(std::uint8_t code, bool down);
+
+    std::array<bool, 256> m_down{};
+    std::array<bool, 256> m_pressed_since{};
+};
+
+// The Windows virtual-key code of a key event's key; nullopt for a key Windows has no code for.
+std::optional<std::uint8_t> virtual_key_of(int qt_key, bool on_keypad);
+
+} // namespace velquist::platform
