@@ -84,4 +84,15 @@ bool write_at(std::string_view path, std::uint64_t offset, const std::vector<std
     return !file.fail();
 }
 
+bool replace_file(std::string_view path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(resolve_path(path), std::ios::binary | std::ios::trunc);
+    if (!file) {
+        return false;
+    }
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return !file.fail();
+}
+
 } // namespace velquist::platform

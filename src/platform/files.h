@@ -33,4 +33,8 @@ void delete_file_quietly(std::string_view path);
 [[nodiscard]] bool write_at(std::string_view path, std::uint64_t offset,
                             const std::vector<std::uint8_t>& bytes, bool create);
 
+// Creates the file, or empties an existing one, and writes `bytes`. False when the file could not
+// be opened or the write was short (a full disk, a folder that cannot be written).
+[[nodiscard]] bool replace_file(std::string_view path, const std::vector<std::uint8_t>& bytes);
+
 } // namespace velquist::platform

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dump_command.h"
 
+#include "airport_key.h"
 #include "airportdb/airport_database.h"
-#include "base/text_case.h"
 #include "database_present.h"
 #include "exit_codes.h"
 #include "platform/ansi_text.h"
@@ -14,24 +14,6 @@
 namespace velquist::tools {
 
 namespace {
-
-// The head `key` names: by line text first, then by ICAO identifier; the last match wins.
-std::optional<airportdb::AirportHead> find_head(const std::vector<airportdb::AirportHead>& heads,
-                                                const std::string& key) {
-    const std::string text = platform::utf8_to_cp1252(key);
-    const std::string icao = base::upper_case(text);
-    std::optional<airportdb::AirportHead> by_line;
-    std::optional<airportdb::AirportHead> by_icao;
-    for (const airportdb::AirportHead& head : heads) {
-        if (airportdb::line_text(head.icao, head.name) == text) {
-            by_line = head;
-        }
-        if (head.icao == icao) {
-            by_icao = head;
-        }
-    }
-    return by_line ? by_line : by_icao;
-}
 
 void print(std::FILE* out, const nlohmann::ordered_json& json) {
     std::fprintf(out, "%s\n", json.dump(2).c_str());
@@ -68,7 +50,7 @@ int run_dump_command(const std::string& program_folder, const std::string& key, 
     };
 
     if (!key.empty()) {
-        const auto head = find_head(list.heads, key);
+        const auto head = find_airport_head(list.heads, key);
         if (!head) {
             damage_note();
             std::fprintf(err, "velquist-db dump: no record matches \"%s\".\n", key.c_str());

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/chart_text.h"
+
+#include <gtest/gtest.h>
+
+namespace velquist::chart {
+namespace {
+
+airportdb::AirportRecord named(std::string name, std::string icao) {
+    airportdb::AirportRecord airport;
+    airport.name = std::move(name);
+    airport.icao = std::move(icao);
+    return airport;
+}
+
+TEST(ChartText, FrequencyLinesInTheirOrderAlsoWhenEmpty) {
+    airportdb::AirportRecord full = named("Seattle Tacoma Intl", "KSEA");
+    full.freq_clearance = "128";
+    full.freq_ground = "121.7";
+    full.freq_tower = "119.9";
+    full.freq_departure = "120.4";
+    full.freq_approach = "119.2";
+    full.freq_center = "125.3";
+    full.freq_atis = "118";
+    EXPECT_EQ(frequency_lines(full),
+              (std::array<std::string, 7>{"Clearance Freq: 128 Mhz", "Ground Freq: 121.7 Mhz",
+                                          "Tower Freq: 119.9 Mhz", "Departure Freq: 120.4 Mhz",
+                                          "Approach Freq: 119.2 Mhz", "Center Freq: 125.3 Mhz",
+                                          "ATIS Freq: 118 Mhz"}));
+    EXPECT_EQ(
+        frequency_lines(named("", "")),
+        (std::array<std::string, 7>{"Clearance Freq:  Mhz", "Ground Freq:  Mhz", "Tower Freq:  Mhz",
+                                    "Departure Freq:  Mhz", "Approach Freq:  Mhz",
+                                    "Center Freq:  Mhz", "ATIS Freq:  Mhz"}));
+}
+
+TEST(ChartText, AnAirportsNameCannotSteerThePicturesPath) {
+    struct Case {
+        const char* name;
+        std::string airport;
+        std::string icao;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"plain", "Seattle Tacoma Intl", "KSEA", "Seattle Tacoma Intl  (KSEA).jpg"},
+        {"Windows-1252 kept", "Z\xFCrich", "LSZH", "Z\xFCrich  (LSZH).jpg"},
+        {"parent folder", "../../etc/passwd", "KSEA", ".._.._etc_passwd  (KSEA).jpg"},
+        {"backslashes and a drive", "C:\\Windows\\x", "KSEA", "C__Windows_x  (KSEA).jpg"},
+        {"identifier with a separator", "Field", "K/..", "Field  (K_..).jpg"},
+        {"control characters", "A\nB\tC\x7F", "KSEA", "A_B_C_  (KSEA).jpg"},
+        {"characters Windows refuses", "a*b?c\"d<e>f|g", "KSEA", "a_b_c_d_e_f_g  (KSEA).jpg"},
+        {"empty", "", "", "  ().jpg"},
+        {"dots only", "..", "..", "..  (..).jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chart_image_file_name(named(c.airport, c.icao)), c.file);
+    }
+}
+
+TEST(ChartText, ALongNameIsCutToWhatAFileSystemTakes) {
+    const std::string file = chart_image_file_name(named(std::string(400, 'x'), "KSEA"));
+    EXPECT_EQ(file.size(), 255u);
+    EXPECT_EQ(file.substr(251), ".jpg");
+}
+
+} // namespace
+} // namespace velquist::chart

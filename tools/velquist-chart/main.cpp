@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// velquist-chart: an airport's chart from the database as a picture or a PDF page, drawn by the
+// chart window's renderer, without a display.
+#include "chart_command.h"
+#include "exit_codes.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+    // Drawing text needs a font database, which needs an application; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication gui(argc, argv);
+    CLI::App app{"Draws an airport of the Velquist database (world_airports.dat) as a chart."};
+    velquist::tools::ChartCommandOptions options;
+    int exit_code = velquist::tools::exit_ok;
+    velquist::tools::add_chart_options(app, options, exit_code);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : velquist::tools::exit_usage;
+    }
+    return exit_code;
+}
