@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_window.h"
 
+#include "chart/about_window.h"
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_renderer.h"
+#include "chart/frequencies_message.h"
 #include "chart/live_refresh.h"
+#include "chart/preferences_window.h"
 #include "platform/message_box.h"
 #include "platform/qpainter_canvas.h"
 #include "platform/qt_text.h"
@@ -19,9 +22,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
+#include <type_traits>
 
 namespace velquist::chart {
 
@@ -29,6 +34,7 @@ namespace {
 
 constexpr int refresher_interval_ms = 1000;
 constexpr int key_checker_interval_ms = 1;
+constexpr int pos_size_interval_ms = 500;
 constexpr int opening_zoom_steps = 36;
 constexpr int min_surface_width = 800;
 constexpr int min_surface_height = 600;
@@ -76,7 +82,7 @@ private:
 
 ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
                          airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
-                         std::function<void()> end_program)
+                         std::function<void()> end_program, std::function<void()> open_airport_list)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint)
@@ -86,9 +92,11 @@ ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
     , m_current(m_departure)
     , m_fsuipc(fsuipc)
     , m_end_program(std::move(end_program))
+    , m_open_airport_list(std::move(open_airport_list))
     , m_surface(min_surface_width, min_surface_height, QImage::Format_RGB32)
     , m_refresher(this)
-    , m_key_checker(this) {
+    , m_key_checker(this)
+    , m_pos_size(this) {
     setAttribute(Qt::WA_DeleteOnClose);
     m_dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
     QFont small = font();
@@ -100,7 +108,10 @@ ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
     m_refresher.setInterval(refresher_interval_ms);
     m_key_checker.setObjectName(QStringLiteral("KeyPress_Checker"));
     m_key_checker.setInterval(key_checker_interval_ms);
+    m_pos_size.setObjectName(QStringLiteral("Chart_Pos_Size"));
+    m_pos_size.setInterval(pos_size_interval_ms);
     connect(&m_refresher, &QTimer::timeout, this, &ChartWindow::refresh_tick);
+    connect(&m_pos_size, &QTimer::timeout, this, &ChartWindow::record_geometry);
 
     build_controls();
 }
@@ -152,14 +163,41 @@ void ChartWindow::build_controls() {
     add_button("Command3", "C", 1560, &ChartWindow::center_on_current_airport);
     add_button("Command4", "-", 1920, &ChartWindow::zoom_out_command);
 
-    QMenu* view_menu = menuBar()->addMenu(QStringLiteral("View"));
-    view_menu->setObjectName(QStringLiteral("view_chrt"));
-    QAction* departure = view_menu->addAction(QStringLiteral("Departure Airport's Chart"));
-    departure->setObjectName(QStringLiteral("dp_airpt_chrt"));
-    connect(departure, &QAction::triggered, this, &ChartWindow::show_departure_chart);
-    QAction* destination = view_menu->addAction(QStringLiteral("Destination Airport's Chart"));
-    destination->setObjectName(QStringLiteral("dst_airpt_chrt"));
-    connect(destination, &QAction::triggered, this, &ChartWindow::show_destination_chart);
+    auto add_menu = [this](const char* name, const char* caption) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(caption));
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto add_item = [this](QMenu* menu, const char* name, const char* caption, auto command) {
+        QAction* item = menu->addAction(QString::fromLatin1(caption));
+        item->setObjectName(QString::fromLatin1(name));
+        if constexpr (std::is_same_v<decltype(command), std::nullptr_t>) {
+            // Image saving, printing and the key assignments have no window here yet: shown, but
+            // not offered.
+            item->setEnabled(false);
+        } else {
+            connect(item, &QAction::triggered, this, command);
+        }
+    };
+    QMenu* file_menu = add_menu("file_menu1", "File");
+    add_item(file_menu, "load_airpts_lst", "Load Airports List", &ChartWindow::load_airports_list);
+    add_item(file_menu, "save_imagefile", "Save to an Image File", nullptr);
+    add_item(file_menu, "print_cht1", "Print Current Chart", nullptr);
+    QMenu* view_menu = add_menu("view_chrt", "View");
+    add_item(view_menu, "dp_airpt_chrt", "Departure Airport's Chart",
+             &ChartWindow::show_departure_chart);
+    add_item(view_menu, "dst_airpt_chrt", "Destination Airport's Chart",
+             &ChartWindow::show_destination_chart);
+    add_item(view_menu, "show_all_cfreq", "Show Current Airport's Frequencies",
+             &ChartWindow::show_frequencies);
+    add_item(view_menu, "show_hide_chart", "Show/Hide Chart Window", &ChartWindow::show_hide_chart);
+    QMenu* options_menu = add_menu("op1", "Options");
+    add_item(options_menu, "p_r_refresh", "Pause/Resume Current Chart's Refreshing",
+             &ChartWindow::pause_resume_refreshing);
+    add_item(options_menu, "kb_assign1", "Keyboard Assigments", nullptr);
+    add_item(options_menu, "pref1", "Preferences", &ChartWindow::open_preferences);
+    QMenu* about_menu = add_menu("abot2", "About");
+    add_item(about_menu, "vlq_abot2", "Velquist v3.0", &ChartWindow::open_about);
 }
 
 void ChartWindow::open() {
@@ -193,17 +231,17 @@ void ChartWindow::open() {
             set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
         }
         Set_View_Scale();
-        m_refresher.start();
-        m_pause_label->setAutoFillBackground(false);
-        set_label(m_pause_label, QString());
+        resume();
     } catch (const std::exception&) {
-        stop_timers();
+        m_activity.close();
+        apply_activity();
         hide();
         platform::show_message(cannot_open_message, platform::MessageIcon::Error);
         m_end_program();
         return;
     }
     m_opened = true;
+    m_pos_size.start();
 }
 
 // The settings keep the outer geometry in twips. A window restored wholly outside every screen
@@ -229,38 +267,82 @@ void ChartWindow::place_window() {
     if (!on_a_screen && QGuiApplication::primaryScreen()) {
         top_left = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
     }
-    m_outer_size = outer.size();
+    m_restored_outer = QRect(top_left, outer.size());
     move(top_left);
-    resize(m_outer_size);
+    resize(outer.size());
 }
 
 // Qt places a window by its frame but sizes it by its client area; once the window is shown and
-// its frame known, the frame's share comes off so that the outer size is the one restored.
+// its frame known, the frame's share comes off so that the outer size is the one restored. A
+// window manager may frame the window only a little after it is shown: until then the restore
+// stays pending and the recorder waits for it.
 void ChartWindow::fit_outer_size() {
-    const QSize frame_extra = frameGeometry().size() - size();
+    if (!m_restored_outer) {
+        return;
+    }
+    const QRect outer = frameGeometry();
+    const QSize frame_extra = outer.size() - size();
     if (frame_extra.width() > 0 || frame_extra.height() > 0) {
-        resize(m_outer_size - frame_extra);
+        if (outer != *m_restored_outer) {
+            resize(m_restored_outer->size() - frame_extra);
+            move(m_restored_outer->topLeft());
+        }
+        m_restored_outer.reset();
+    }
+}
+
+// Without a frame by the recorder's first tick there is none to take off.
+void ChartWindow::settle_restored_geometry() {
+    fit_outer_size();
+    m_restored_outer.reset();
+}
+
+// Through the window handle: changing the widget's flags would hide and show the window again,
+// which moves it under some window managers and always sends it a resize.
+void ChartWindow::set_stays_on_top(bool on) {
+    const Qt::WindowFlags flags =
+        on ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint;
+    if (flags == windowFlags()) {
+        return;
+    }
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle()) {
+        handle->setFlags(flags);
     }
 }
 
 // Keeps the window above all others without moving or resizing it.
 void ChartWindow::make_topmost() {
-    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
-        const QRect placed = geometry();
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        setGeometry(placed);
-        show();
-    }
+    set_stays_on_top(true);
     raise();
 }
 
+void ChartWindow::send_to_bottom() {
+    set_stays_on_top(false);
+    lower();
+}
+
+// Only the normal geometry is kept: a minimised or maximised window's would come back as its
+// normal one at the next opening.
+void ChartWindow::record_geometry() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        return;
+    }
+    settle_restored_geometry();
+    const QRect outer = frameGeometry();
+    settings::SettingsRecord& s = m_run.settings;
+    s.chart_top = platform::pixels_to_twips(outer.top(), m_dpi);
+    s.chart_left = platform::pixels_to_twips(outer.left(), m_dpi);
+    s.chart_height = platform::pixels_to_twips(outer.height(), m_dpi);
+    s.chart_width = platform::pixels_to_twips(outer.width(), m_dpi);
+}
+
 void ChartWindow::Center_Airport(double airpt_loc_x, double airpt_loc_y) {
-    stop_timers();
     clear_surface();
     center_box(m_view, airpt_loc_x, airpt_loc_y);
     Set_View_Scale();
     draw_chart();
-    start_timers();
+    resume();
 }
 
 void ChartWindow::Set_View_Scale() {
@@ -276,21 +358,20 @@ void ChartWindow::show_destination_chart() {
 }
 
 void ChartWindow::switch_airport(const airportdb::AirportRecord& airport) {
-    if (!m_refresher.isActive()) {
+    if (!begin_command()) {
         return;
     }
-    stop_timers();
     stop_following();
     m_current = airport;
     setWindowTitle(platform::to_qstring(m_current.icao + " Chart"));
     clear_surface();
     update_view_size();
     Center_Airport(m_current.longitude, m_current.latitude);
-    start_timers();
+    resume();
 }
 
 void ChartWindow::center_on_current_airport() {
-    if (!m_refresher.isActive()) {
+    if (!m_activity.refresher_on()) {
         return;
     }
     stop_following();
@@ -307,17 +388,79 @@ void ChartWindow::zoom_out_command() {
 
 // At a limit the box stays, but the chart is still redrawn.
 void ChartWindow::zoom(bool in) {
-    if (!m_refresher.isActive()) {
+    if (!begin_command()) {
         return;
     }
-    stop_timers();
     clear_surface();
     if (in ? Zoom_In(m_view) : Zoom_Out(m_view)) {
         set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
     }
     Set_View_Scale();
     draw_chart();
-    start_timers();
+    resume();
+}
+
+void ChartWindow::load_airports_list() {
+    m_to_airport_list = true;
+    close();
+}
+
+// Also while paused: it only reads the current airport.
+void ChartWindow::show_frequencies() {
+    platform::show_message(frequencies_message(m_current), platform::MessageIcon::Information);
+}
+
+void ChartWindow::show_hide_chart() {
+    if (m_shown_on_top) {
+        m_shown_on_top = settings::vb_false;
+        send_to_bottom();
+    } else {
+        m_shown_on_top = settings::vb_true;
+        make_topmost();
+    }
+}
+
+// KeyPress_Checker keeps running, so the pause key can resume; a busy chart stays busy.
+void ChartWindow::pause_resume_refreshing() {
+    m_activity.toggle_pause();
+    apply_activity();
+}
+
+void ChartWindow::open_preferences() {
+    open_dialog([this](std::function<void()> closed) {
+        return new PreferencesWindow(this, m_run.program_folder, m_run.settings, std::move(closed));
+    });
+}
+
+void ChartWindow::open_about() {
+    open_dialog(
+        [this](std::function<void()> closed) { return new AboutWindow(this, std::move(closed)); });
+}
+
+QWidget* ChartWindow::dialog() const {
+    return m_dialog.data();
+}
+
+// Two dialogs at once could undo each other's changes to the one settings record, so a second
+// dialog command only raises the open one. Closing the dialog resumes refreshing, unless the chart
+// has closed meanwhile.
+void ChartWindow::open_dialog(const std::function<ChartDialog*(std::function<void()>)>& make) {
+    if (m_dialog) {
+        m_dialog->raise();
+        m_dialog->activateWindow();
+        return;
+    }
+    if (m_activity.activity() == ChartActivity::closed) {
+        return;
+    }
+    suspend();
+    const QPointer<ChartWindow> chart(this);
+    m_dialog = make([chart] {
+        if (chart) {
+            chart->resume();
+        }
+    });
+    m_dialog->open_at_corner();
 }
 
 void ChartWindow::refresh_tick() {
@@ -350,20 +493,20 @@ void ChartWindow::refresh_tick() {
 // further ticks, and key polls, under it. The window may be closed or minimised meanwhile, and then
 // stays stopped.
 void ChartWindow::lose_simulator_link() {
-    stop_timers();
+    suspend();
     m_fsuipc.fsuipc_close();
     m_simulator_link = settings::vb_false;
     const QPointer<ChartWindow> alive(this);
     platform::show_message(receive_error_message, platform::MessageIcon::Warning);
-    if (alive && isVisible() && !isMinimized()) {
-        start_timers();
+    if (alive) {
+        resume();
     }
 }
 
 // Only the primary button centres; following is left as it is, so while following the next
 // refresh moves the chart back to the aircraft.
 void ChartWindow::chart_clicked(Qt::MouseButton button, QPointF position) {
-    if (button != Qt::LeftButton || !m_refresher.isActive()) {
+    if (button != Qt::LeftButton || !m_activity.refresher_on()) {
         return;
     }
     const BoxPoint p =
@@ -384,18 +527,18 @@ void ChartWindow::changeEvent(QEvent* event) {
 }
 
 // Nothing is redrawn here; the next refresh draws at the new size. While minimised the refresh
-// stays off until the window is restored. Before the opening sequence has set the view up there
-// is nothing to refresh.
+// stays off until the window is restored; a paused chart stays paused. Before the opening
+// sequence has set the view up there is nothing to refresh.
 void ChartWindow::window_resized() {
     if (!m_opened) {
         return;
     }
-    m_refresher.stop();
-    if (windowState() & Qt::WindowMinimized) {
-        return;
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    m_activity.set_minimised(minimised);
+    if (!minimised) {
+        update_view_size();
     }
-    update_view_size();
-    m_refresher.start();
+    apply_activity();
 }
 
 void ChartWindow::update_view_size() {
@@ -427,14 +570,40 @@ void ChartWindow::draw_chart() {
     m_area->update();
 }
 
-void ChartWindow::stop_timers() {
-    m_refresher.stop();
-    m_key_checker.stop();
+bool ChartWindow::begin_command() {
+    if (!m_activity.begin_command()) {
+        return false;
+    }
+    apply_activity();
+    return true;
 }
 
-void ChartWindow::start_timers() {
-    m_refresher.start();
-    m_key_checker.start();
+void ChartWindow::suspend() {
+    m_activity.suspend();
+    apply_activity();
+}
+
+void ChartWindow::resume() {
+    m_activity.resume();
+    apply_activity();
+}
+
+// The timers and the pause label follow the activity; a timer already running keeps its beat.
+void ChartWindow::apply_activity() {
+    auto run = [](QTimer& timer, bool on) {
+        if (!on) {
+            timer.stop();
+        } else if (!timer.isActive()) {
+            timer.start();
+        }
+    };
+    run(m_refresher, m_activity.refresher_on());
+    run(m_key_checker, m_activity.key_checker_on());
+    const bool paused = m_activity.pause_label_shown();
+    if (paused == m_pause_label->text().isEmpty()) {
+        m_pause_label->setAutoFillBackground(paused);
+        set_label(m_pause_label, paused ? QStringLiteral("PAUSED REFRESHING") : QString());
+    }
 }
 
 void ChartWindow::stop_following() {
@@ -447,25 +616,38 @@ void ChartWindow::set_label(QLabel* label, const QString& text) {
     label->repaint();
 }
 
+// The place is recorded once more, so a move just before closing is kept too. The dialog closes
+// first and finds the chart closed, so it starts nothing.
 void ChartWindow::closeEvent(QCloseEvent* event) {
-    stop_timers();
+    event->accept();
+    if (m_activity.activity() == ChartActivity::closed) {
+        return;
+    }
+    if (m_opened) {
+        record_geometry();
+    }
+    m_activity.close();
+    apply_activity();
+    m_pos_size.stop();
+    if (m_dialog) {
+        m_dialog->close();
+    }
     m_fsuipc.fsuipc_close();
     m_simulator_link = settings::vb_false;
-    if (!settings::save_settings(m_run.program_folder, m_run.settings)) {
-        platform::show_message(settings::settings_not_written(m_run.program_folder) +
-                                   " The display options and the chart window's place of this "
-                                   "session are not kept.",
-                               platform::MessageIcon::Warning);
+    save_settings_at_close(m_run.program_folder, m_run.settings);
+    if (m_to_airport_list && m_open_airport_list) {
+        m_open_airport_list();
+    } else {
+        m_end_program();
     }
-    event->accept();
-    m_end_program();
 }
 
 ChartWindow* open_chart_window(ChartRun run, airportdb::AirportRecord departure,
                                airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
-                               std::function<void()> end_program) {
+                               std::function<void()> end_program,
+                               std::function<void()> open_airport_list) {
     auto* window = new ChartWindow(std::move(run), std::move(departure), std::move(destination),
-                                   fsuipc, std::move(end_program));
+                                   fsuipc, std::move(end_program), std::move(open_airport_list));
     window->open();
     return window;
 }
