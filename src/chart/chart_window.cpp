@@ -14,6 +14,7 @@
 #include "settings/settings_record.h"
 #include "simlink/fsuipc_client.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -311,10 +312,14 @@ void ChartWindow::set_stays_on_top(bool on) {
     }
 }
 
-// Keeps the window above all others without moving or resizing it.
+// Keeps the window above all others without moving or resizing it. Each refresh asks again; while
+// one of the program's own message boxes is up the window stays where it is, or it would cover
+// the box that the whole program waits for.
 void ChartWindow::make_topmost() {
     set_stays_on_top(true);
-    raise();
+    if (QApplication::activeModalWidget() == nullptr) {
+        raise();
+    }
 }
 
 void ChartWindow::send_to_bottom() {
