@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_window.h"
 
-#include "chart/about_window.h"
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_renderer.h"
-#include "chart/frequencies_message.h"
 #include "chart/live_refresh.h"
 #include "chart/preferences_window.h"
 #include "platform/message_box.h"
@@ -14,20 +12,15 @@
 #include "settings/settings_record.h"
 #include "simlink/fsuipc_client.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 
 #include <algorithm>
 #include <exception>
-#include <type_traits>
 
 namespace velquist::chart {
 
@@ -164,41 +157,7 @@ void ChartWindow::build_controls() {
     add_button("Command3", "C", 1560, &ChartWindow::center_on_current_airport);
     add_button("Command4", "-", 1920, &ChartWindow::zoom_out_command);
 
-    auto add_menu = [this](const char* name, const char* caption) {
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(caption));
-        menu->setObjectName(QString::fromLatin1(name));
-        return menu;
-    };
-    auto add_item = [this](QMenu* menu, const char* name, const char* caption, auto command) {
-        QAction* item = menu->addAction(QString::fromLatin1(caption));
-        item->setObjectName(QString::fromLatin1(name));
-        if constexpr (std::is_same_v<decltype(command), std::nullptr_t>) {
-            // Image saving, printing and the key assignments have no window here yet: shown, but
-            // not offered.
-            item->setEnabled(false);
-        } else {
-            connect(item, &QAction::triggered, this, command);
-        }
-    };
-    QMenu* file_menu = add_menu("file_menu1", "File");
-    add_item(file_menu, "load_airpts_lst", "Load Airports List", &ChartWindow::load_airports_list);
-    add_item(file_menu, "save_imagefile", "Save to an Image File", nullptr);
-    add_item(file_menu, "print_cht1", "Print Current Chart", nullptr);
-    QMenu* view_menu = add_menu("view_chrt", "View");
-    add_item(view_menu, "dp_airpt_chrt", "Departure Airport's Chart",
-             &ChartWindow::show_departure_chart);
-    add_item(view_menu, "dst_airpt_chrt", "Destination Airport's Chart",
-             &ChartWindow::show_destination_chart);
-    add_item(view_menu, "show_all_cfreq", "Show Current Airport's Frequencies",
-             &ChartWindow::show_frequencies);
-    add_item(view_menu, "show_hide_chart", "Show/Hide Chart Window", &ChartWindow::show_hide_chart);
-    QMenu* options_menu = add_menu("op1", "Options");
-    add_item(options_menu, "p_r_refresh", "Pause/Resume Current Chart's Refreshing",
-             &ChartWindow::pause_resume_refreshing);
-    add_item(options_menu, "kb_assign1", "Keyboard Assigments", nullptr);
-    add_item(options_menu, "pref1", "Preferences", &ChartWindow::open_preferences);
-    QMenu* about_menu = add_menu("abot2", "About");
-    add_item(about_menu, "vlq_abot2", "Velquist v3.0", &ChartWindow::open_about);
+    build_menus();
 }
 
 void ChartWindow::open() {
@@ -243,103 +202,6 @@ void ChartWindow::open() {
     }
     m_opened = true;
     m_pos_size.start();
-}
-
-// The settings keep the outer geometry in twips. A window restored wholly outside every screen
-// (a monitor was unplugged since) comes back onto the primary screen with its size. No window is
-// larger than the desktop, as Windows keeps them: a damaged size would otherwise size the drawing
-// bitmap, which is at least the window, as large as the window system allows.
-void ChartWindow::place_window() {
-    const settings::SettingsRecord& s = m_run.settings;
-    QSize restored(platform::twips_to_pixels(s.chart_width, m_dpi),
-                   platform::twips_to_pixels(s.chart_height, m_dpi));
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        restored = restored.boundedTo(primary->virtualGeometry().size());
-    }
-    const QRect outer(QPoint(platform::twips_to_pixels(s.chart_left, m_dpi),
-                             platform::twips_to_pixels(s.chart_top, m_dpi)),
-                      restored);
-    QPoint top_left = outer.topLeft();
-    const auto screens = QGuiApplication::screens();
-    const bool on_a_screen =
-        std::any_of(screens.begin(), screens.end(), [&outer](QScreen* screen_at) {
-            return screen_at->availableGeometry().intersects(outer);
-        });
-    if (!on_a_screen && QGuiApplication::primaryScreen()) {
-        top_left = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
-    }
-    m_restored_outer = QRect(top_left, outer.size());
-    move(top_left);
-    resize(outer.size());
-}
-
-// Qt places a window by its frame but sizes it by its client area; once the window is shown and
-// its frame known, the frame's share comes off so that the outer size is the one restored. A
-// window manager may frame the window only a little after it is shown: until then the restore
-// stays pending and the recorder waits for it.
-void ChartWindow::fit_outer_size() {
-    if (!m_restored_outer) {
-        return;
-    }
-    const QRect outer = frameGeometry();
-    const QSize frame_extra = outer.size() - size();
-    if (frame_extra.width() > 0 || frame_extra.height() > 0) {
-        if (outer != *m_restored_outer) {
-            resize(m_restored_outer->size() - frame_extra);
-            move(m_restored_outer->topLeft());
-        }
-        m_restored_outer.reset();
-    }
-}
-
-// Without a frame by the recorder's first tick there is none to take off.
-void ChartWindow::settle_restored_geometry() {
-    fit_outer_size();
-    m_restored_outer.reset();
-}
-
-// Through the window handle: changing the widget's flags would hide and show the window again,
-// which moves it under some window managers and always sends it a resize.
-void ChartWindow::set_stays_on_top(bool on) {
-    const Qt::WindowFlags flags =
-        on ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint;
-    if (flags == windowFlags()) {
-        return;
-    }
-    overrideWindowFlags(flags);
-    if (QWindow* handle = windowHandle()) {
-        handle->setFlags(flags);
-    }
-}
-
-// Keeps the window above all others without moving or resizing it. Each refresh asks again; while
-// one of the program's own message boxes is up the window stays where it is, or it would cover
-// the box that the whole program waits for.
-void ChartWindow::make_topmost() {
-    set_stays_on_top(true);
-    if (QApplication::activeModalWidget() == nullptr) {
-        raise();
-    }
-}
-
-void ChartWindow::send_to_bottom() {
-    set_stays_on_top(false);
-    lower();
-}
-
-// Only the normal geometry is kept: a minimised or maximised window's would come back as its
-// normal one at the next opening.
-void ChartWindow::record_geometry() {
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        return;
-    }
-    settle_restored_geometry();
-    const QRect outer = frameGeometry();
-    settings::SettingsRecord& s = m_run.settings;
-    s.chart_top = platform::pixels_to_twips(outer.top(), m_dpi);
-    s.chart_left = platform::pixels_to_twips(outer.left(), m_dpi);
-    s.chart_height = platform::pixels_to_twips(outer.height(), m_dpi);
-    s.chart_width = platform::pixels_to_twips(outer.width(), m_dpi);
 }
 
 void ChartWindow::Center_Airport(double airpt_loc_x, double airpt_loc_y) {
@@ -405,69 +267,6 @@ void ChartWindow::zoom(bool in) {
     resume();
 }
 
-void ChartWindow::load_airports_list() {
-    m_to_airport_list = true;
-    close();
-}
-
-// Also while paused: it only reads the current airport.
-void ChartWindow::show_frequencies() {
-    platform::show_message(frequencies_message(m_current), platform::MessageIcon::Information);
-}
-
-void ChartWindow::show_hide_chart() {
-    if (m_shown_on_top) {
-        m_shown_on_top = settings::vb_false;
-        send_to_bottom();
-    } else {
-        m_shown_on_top = settings::vb_true;
-        make_topmost();
-    }
-}
-
-// KeyPress_Checker keeps running, so the pause key can resume; a busy chart stays busy.
-void ChartWindow::pause_resume_refreshing() {
-    m_activity.toggle_pause();
-    apply_activity();
-}
-
-void ChartWindow::open_preferences() {
-    open_dialog([this](std::function<void()> closed) {
-        return new PreferencesWindow(this, m_run.program_folder, m_run.settings, std::move(closed));
-    });
-}
-
-void ChartWindow::open_about() {
-    open_dialog(
-        [this](std::function<void()> closed) { return new AboutWindow(this, std::move(closed)); });
-}
-
-QWidget* ChartWindow::dialog() const {
-    return m_dialog.data();
-}
-
-// Two dialogs at once could undo each other's changes to the one settings record, so a second
-// dialog command only raises the open one. Closing the dialog resumes refreshing, unless the chart
-// has closed meanwhile.
-void ChartWindow::open_dialog(const std::function<ChartDialog*(std::function<void()>)>& make) {
-    if (m_dialog) {
-        m_dialog->raise();
-        m_dialog->activateWindow();
-        return;
-    }
-    if (m_activity.activity() == ChartActivity::closed) {
-        return;
-    }
-    suspend();
-    const QPointer<ChartWindow> chart(this);
-    m_dialog = make([chart] {
-        if (chart) {
-            chart->resume();
-        }
-    });
-    m_dialog->open_at_corner();
-}
-
 void ChartWindow::refresh_tick() {
     if (m_shown_on_top) {
         make_topmost();
@@ -495,8 +294,8 @@ void ChartWindow::refresh_tick() {
 }
 
 // The timers stop and the link closes before the warning: its event loop would otherwise run
-// further ticks, and key polls, under it. The window may be closed or minimised meanwhile, and then
-// stays stopped.
+// further ticks, and key polls, under it. A window closed meanwhile stays stopped; one minimised
+// meanwhile refreshes again once restored.
 void ChartWindow::lose_simulator_link() {
     suspend();
     m_fsuipc.fsuipc_close();
@@ -621,14 +420,15 @@ void ChartWindow::set_label(QLabel* label, const QString& text) {
     label->repaint();
 }
 
-// The place is recorded once more, so a move just before closing is kept too. The dialog closes
-// first and finds the chart closed, so it starts nothing.
+// The place is recorded once more, so a move just before closing is kept too; while the restore is
+// still pending the settings hold the place restored. The dialog closes first and finds the chart
+// closed, so it starts nothing.
 void ChartWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (m_activity.activity() == ChartActivity::closed) {
         return;
     }
-    if (m_opened) {
+    if (m_opened && !m_restored_outer) {
         record_geometry();
     }
     m_activity.close();

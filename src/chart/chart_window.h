@@ -98,6 +98,7 @@ protected:
 
 private:
     void build_controls();
+    void build_menus();
     void place_window();
     void fit_outer_size();
     void make_topmost();
