@@ -2,9 +2,10 @@
 #include "chart/chart_window.h"
 
 #include "chart/aircraft_symbol.h"
+#include "chart/chart_dialog.h"
 #include "chart/chart_renderer.h"
 #include "chart/live_refresh.h"
-#include "chart/preferences_window.h"
+#include "chart/settings_at_close.h"
 #include "platform/message_box.h"
 #include "platform/qpainter_canvas.h"
 #include "platform/qt_text.h"

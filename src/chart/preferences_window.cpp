@@ -2,9 +2,7 @@
 #include "chart/preferences_window.h"
 
 #include "chart/preference_options.h"
-#include "platform/files.h"
-#include "platform/message_box.h"
-#include "platform/paths.h"
+#include "chart/settings_at_close.h"
 #include "platform/twips.h"
 
 #include <QGridLayout>
@@ -82,20 +80,6 @@ PreferencesWindow::PreferencesWindow(QWidget* chart, std::string program_folder,
 
 void PreferencesWindow::about_to_close() {
     save_settings_at_close(m_program_folder, m_settings);
-}
-
-void save_settings_at_close(std::string_view program_folder,
-                            const settings::SettingsRecord& settings) {
-    if (!platform::normal_file_exists(
-            platform::join_path(program_folder, settings::settings_file_name))) {
-        return;
-    }
-    if (!settings::save_settings(program_folder, settings)) {
-        platform::show_message(settings::settings_not_written(program_folder) +
-                                   " The display options and the chart window's place of this "
-                                   "session are not kept.",
-                               platform::MessageIcon::Warning);
-    }
 }
 
 } // namespace velquist::chart

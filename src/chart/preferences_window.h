@@ -29,9 +29,4 @@ private:
     settings::SettingsRecord& m_settings;
 };
 
-// Closing the chart or its preferences writes the record; only a settings file that is there but
-// cannot be written is worth a warning, since a deleted one is meant to be left deleted.
-void save_settings_at_close(std::string_view program_folder,
-                            const settings::SettingsRecord& settings);
-
 } // namespace velquist::chart
