@@ -8,21 +8,20 @@
 namespace velquist::app {
 
 void open_chart_window(session::AppState& state, airportdb::AirportRecord departure,
-                       airportdb::AirportRecord destination, std::function<void()> end_program) {
+                       airportdb::AirportRecord destination, ChartExits exits) {
     chart::open_chart_window({state.program_folder, state.settings, state.magvar_grid},
                              std::move(departure), std::move(destination), simlink::fsuipc_client(),
-                             std::move(end_program));
+                             std::move(exits.end_program), std::move(exits.open_airport_list));
 }
 
-QWidget* open_airport_picker(session::AppState& state, std::function<void()> end_program,
-                             ChartOpener open_chart) {
+QWidget* open_airport_picker(session::AppState& state, ChartExits exits, ChartOpener open_chart) {
     auto* picker = new picker::PickerWindow(
         state,
-        [&state, end_program, open_chart](airportdb::AirportRecord departure,
-                                          airportdb::AirportRecord destination) {
-            open_chart(state, std::move(departure), std::move(destination), end_program);
+        [&state, exits, open_chart](airportdb::AirportRecord departure,
+                                    airportdb::AirportRecord destination) {
+            open_chart(state, std::move(departure), std::move(destination), exits);
         },
-        end_program);
+        exits.end_program);
     picker->show();
     return picker;
 }

@@ -10,18 +10,21 @@
 
 namespace velquist::app {
 
-// Opens the chart window on the two records the picker loaded; `end_program` is what closing it
-// leads to.
-using ChartOpener =
-    std::function<void(session::AppState& state, airportdb::AirportRecord departure,
-                       airportdb::AirportRecord destination, std::function<void()> end_program)>;
+// How a chart window leaves: ending the program, or going back to a fresh airport picker.
+struct ChartExits {
+    std::function<void()> end_program;
+    std::function<void()> open_airport_list;
+};
+
+// Opens the chart window on the two records the picker loaded.
+using ChartOpener = std::function<void(session::AppState& state, airportdb::AirportRecord departure,
+                                       airportdb::AirportRecord destination, ChartExits exits)>;
 
 void open_chart_window(session::AppState& state, airportdb::AirportRecord departure,
-                       airportdb::AirportRecord destination, std::function<void()> end_program);
+                       airportdb::AirportRecord destination, ChartExits exits);
 
-// Opens the airport picker once start-up or setup is done with the run's state; "GET AIRPORT"
-// hands over to `open_chart`. The window deletes itself when closed.
-QWidget* open_airport_picker(session::AppState& state, std::function<void()> end_program,
-                             ChartOpener open_chart = open_chart_window);
+// Opens the airport picker with the run's state; "GET AIRPORT" hands over to `open_chart` with
+// `exits`. The window deletes itself when closed.
+QWidget* open_airport_picker(session::AppState& state, ChartExits exits, ChartOpener open_chart);
 
 } // namespace velquist::app

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
+#include "airportdb/airport_database.h"
+#include "airportdb/airport_lookup.h"
 #include "app/picker_handoff.h"
 #include "app/setup_window.h"
 #include "app/splash_window.h"
+#include "picker/picker_window.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
+#include "scan/magdec_file.h"
 #include "session/startup_decision.h"
 #include "settings/settings_record.h"
 
@@ -35,7 +40,9 @@ void Startup::decide() {
             m_state.adopt_settings(std::move(*record));
         }
         m_splash->close();
-        open_picker();
+        if (!m_request || !open_requested_chart(*m_request)) {
+            open_picker();
+        }
         return;
     }
     m_state.first_run = true;
@@ -46,7 +53,45 @@ void Startup::decide() {
 }
 
 void Startup::open_picker() {
-    m_picker = open_airport_picker(m_state, m_end_program, m_open_chart);
+    m_picker = open_airport_picker(m_state, chart_exits(), m_open_chart);
+}
+
+ChartExits Startup::chart_exits() {
+    return {m_end_program, [this] {
+                open_picker();
+            }};
+}
+
+// As if both had been typed into the picker and "GET AIRPORT" pressed: each ICAO stands for the
+// first line that has it, and the last record with that line's text is loaded. The picker's
+// preparation is skipped, so its reading of the variation grid is done here.
+bool Startup::open_requested_chart(const ChartRequest& request) {
+    const std::vector<airportdb::AirportHead> heads =
+        airportdb::list_airports(m_state.program_folder);
+    const auto departure = airportdb::first_with_icao(heads, request.departure);
+    const auto destination = airportdb::first_with_icao(heads, request.destination);
+    if (!departure || !destination) {
+        platform::show_message(
+            picker::unknown_airport_message(departure ? request.destination : request.departure),
+            platform::MessageIcon::Warning);
+        return false;
+    }
+    // As in the picker, a table that cannot be read leaves every variation 0, which is not shown.
+    (void)scan::load_magvar_grid(m_state.magvar_grid,
+                                 platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl"));
+    const airportdb::AirportHead& from = heads[*departure];
+    const airportdb::AirportHead& to = heads[*destination];
+    airportdb::FoundAirports found =
+        airportdb::find_airports(m_state.program_folder, airportdb::line_text(from.icao, from.name),
+                                 airportdb::line_text(to.icao, to.name));
+    if (found.departure) {
+        m_state.departure_airport = std::move(*found.departure);
+    }
+    if (found.destination) {
+        m_state.destination_airport = std::move(*found.destination);
+    }
+    m_open_chart(m_state, m_state.departure_airport, m_state.destination_airport, chart_exits());
+    return true;
 }
 
 } // namespace velquist::app

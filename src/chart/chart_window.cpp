@@ -2,8 +2,10 @@
 #include "chart/chart_window.h"
 
 #include "chart/aircraft_symbol.h"
+#include "chart/chart_dialog.h"
 #include "chart/chart_renderer.h"
 #include "chart/live_refresh.h"
+#include "chart/settings_at_close.h"
 #include "platform/message_box.h"
 #include "platform/qpainter_canvas.h"
 #include "platform/qt_text.h"
@@ -12,8 +14,6 @@
 #include "simlink/fsuipc_client.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -29,6 +29,7 @@ namespace {
 
 constexpr int refresher_interval_ms = 1000;
 constexpr int key_checker_interval_ms = 1;
+constexpr int pos_size_interval_ms = 500;
 constexpr int opening_zoom_steps = 36;
 constexpr int min_surface_width = 800;
 constexpr int min_surface_height = 600;
@@ -76,7 +77,7 @@ private:
 
 ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
                          airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
-                         std::function<void()> end_program)
+                         std::function<void()> end_program, std::function<void()> open_airport_list)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint)
@@ -86,9 +87,11 @@ ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
     , m_current(m_departure)
     , m_fsuipc(fsuipc)
     , m_end_program(std::move(end_program))
+    , m_open_airport_list(std::move(open_airport_list))
     , m_surface(min_surface_width, min_surface_height, QImage::Format_RGB32)
     , m_refresher(this)
-    , m_key_checker(this) {
+    , m_key_checker(this)
+    , m_pos_size(this) {
     setAttribute(Qt::WA_DeleteOnClose);
     m_dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
     QFont small = font();
@@ -100,7 +103,10 @@ ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
     m_refresher.setInterval(refresher_interval_ms);
     m_key_checker.setObjectName(QStringLiteral("KeyPress_Checker"));
     m_key_checker.setInterval(key_checker_interval_ms);
+    m_pos_size.setObjectName(QStringLiteral("Chart_Pos_Size"));
+    m_pos_size.setInterval(pos_size_interval_ms);
     connect(&m_refresher, &QTimer::timeout, this, &ChartWindow::refresh_tick);
+    connect(&m_pos_size, &QTimer::timeout, this, &ChartWindow::record_geometry);
 
     build_controls();
 }
@@ -152,14 +158,7 @@ void ChartWindow::build_controls() {
     add_button("Command3", "C", 1560, &ChartWindow::center_on_current_airport);
     add_button("Command4", "-", 1920, &ChartWindow::zoom_out_command);
 
-    QMenu* view_menu = menuBar()->addMenu(QStringLiteral("View"));
-    view_menu->setObjectName(QStringLiteral("view_chrt"));
-    QAction* departure = view_menu->addAction(QStringLiteral("Departure Airport's Chart"));
-    departure->setObjectName(QStringLiteral("dp_airpt_chrt"));
-    connect(departure, &QAction::triggered, this, &ChartWindow::show_departure_chart);
-    QAction* destination = view_menu->addAction(QStringLiteral("Destination Airport's Chart"));
-    destination->setObjectName(QStringLiteral("dst_airpt_chrt"));
-    connect(destination, &QAction::triggered, this, &ChartWindow::show_destination_chart);
+    build_menus();
 }
 
 void ChartWindow::open() {
@@ -193,74 +192,25 @@ void ChartWindow::open() {
             set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
         }
         Set_View_Scale();
-        m_refresher.start();
-        m_pause_label->setAutoFillBackground(false);
-        set_label(m_pause_label, QString());
+        resume();
     } catch (const std::exception&) {
-        stop_timers();
+        m_activity.close();
+        apply_activity();
         hide();
         platform::show_message(cannot_open_message, platform::MessageIcon::Error);
         m_end_program();
         return;
     }
     m_opened = true;
-}
-
-// The settings keep the outer geometry in twips. A window restored wholly outside every screen
-// (a monitor was unplugged since) comes back onto the primary screen with its size. No window is
-// larger than the desktop, as Windows keeps them: a damaged size would otherwise size the drawing
-// bitmap, which is at least the window, as large as the window system allows.
-void ChartWindow::place_window() {
-    const settings::SettingsRecord& s = m_run.settings;
-    QSize restored(platform::twips_to_pixels(s.chart_width, m_dpi),
-                   platform::twips_to_pixels(s.chart_height, m_dpi));
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        restored = restored.boundedTo(primary->virtualGeometry().size());
-    }
-    const QRect outer(QPoint(platform::twips_to_pixels(s.chart_left, m_dpi),
-                             platform::twips_to_pixels(s.chart_top, m_dpi)),
-                      restored);
-    QPoint top_left = outer.topLeft();
-    const auto screens = QGuiApplication::screens();
-    const bool on_a_screen =
-        std::any_of(screens.begin(), screens.end(), [&outer](QScreen* screen_at) {
-            return screen_at->availableGeometry().intersects(outer);
-        });
-    if (!on_a_screen && QGuiApplication::primaryScreen()) {
-        top_left = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
-    }
-    m_outer_size = outer.size();
-    move(top_left);
-    resize(m_outer_size);
-}
-
-// Qt places a window by its frame but sizes it by its client area; once the window is shown and
-// its frame known, the frame's share comes off so that the outer size is the one restored.
-void ChartWindow::fit_outer_size() {
-    const QSize frame_extra = frameGeometry().size() - size();
-    if (frame_extra.width() > 0 || frame_extra.height() > 0) {
-        resize(m_outer_size - frame_extra);
-    }
-}
-
-// Keeps the window above all others without moving or resizing it.
-void ChartWindow::make_topmost() {
-    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
-        const QRect placed = geometry();
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        setGeometry(placed);
-        show();
-    }
-    raise();
+    m_pos_size.start();
 }
 
 void ChartWindow::Center_Airport(double airpt_loc_x, double airpt_loc_y) {
-    stop_timers();
     clear_surface();
     center_box(m_view, airpt_loc_x, airpt_loc_y);
     Set_View_Scale();
     draw_chart();
-    start_timers();
+    resume();
 }
 
 void ChartWindow::Set_View_Scale() {
@@ -276,21 +226,20 @@ void ChartWindow::show_destination_chart() {
 }
 
 void ChartWindow::switch_airport(const airportdb::AirportRecord& airport) {
-    if (!m_refresher.isActive()) {
+    if (!begin_command()) {
         return;
     }
-    stop_timers();
     stop_following();
     m_current = airport;
     setWindowTitle(platform::to_qstring(m_current.icao + " Chart"));
     clear_surface();
     update_view_size();
     Center_Airport(m_current.longitude, m_current.latitude);
-    start_timers();
+    resume();
 }
 
 void ChartWindow::center_on_current_airport() {
-    if (!m_refresher.isActive()) {
+    if (!m_activity.refresher_on()) {
         return;
     }
     stop_following();
@@ -307,17 +256,16 @@ void ChartWindow::zoom_out_command() {
 
 // At a limit the box stays, but the chart is still redrawn.
 void ChartWindow::zoom(bool in) {
-    if (!m_refresher.isActive()) {
+    if (!begin_command()) {
         return;
     }
-    stop_timers();
     clear_surface();
     if (in ? Zoom_In(m_view) : Zoom_Out(m_view)) {
         set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
     }
     Set_View_Scale();
     draw_chart();
-    start_timers();
+    resume();
 }
 
 void ChartWindow::refresh_tick() {
@@ -347,23 +295,23 @@ void ChartWindow::refresh_tick() {
 }
 
 // The timers stop and the link closes before the warning: its event loop would otherwise run
-// further ticks, and key polls, under it. The window may be closed or minimised meanwhile, and then
-// stays stopped.
+// further ticks, and key polls, under it. A window closed meanwhile stays stopped; one minimised
+// meanwhile refreshes again once restored.
 void ChartWindow::lose_simulator_link() {
-    stop_timers();
+    suspend();
     m_fsuipc.fsuipc_close();
     m_simulator_link = settings::vb_false;
     const QPointer<ChartWindow> alive(this);
     platform::show_message(receive_error_message, platform::MessageIcon::Warning);
-    if (alive && isVisible() && !isMinimized()) {
-        start_timers();
+    if (alive) {
+        resume();
     }
 }
 
 // Only the primary button centres; following is left as it is, so while following the next
 // refresh moves the chart back to the aircraft.
 void ChartWindow::chart_clicked(Qt::MouseButton button, QPointF position) {
-    if (button != Qt::LeftButton || !m_refresher.isActive()) {
+    if (button != Qt::LeftButton || !m_activity.refresher_on()) {
         return;
     }
     const BoxPoint p =
@@ -384,18 +332,18 @@ void ChartWindow::changeEvent(QEvent* event) {
 }
 
 // Nothing is redrawn here; the next refresh draws at the new size. While minimised the refresh
-// stays off until the window is restored. Before the opening sequence has set the view up there
-// is nothing to refresh.
+// stays off until the window is restored; a paused chart stays paused. Before the opening
+// sequence has set the view up there is nothing to refresh.
 void ChartWindow::window_resized() {
     if (!m_opened) {
         return;
     }
-    m_refresher.stop();
-    if (windowState() & Qt::WindowMinimized) {
-        return;
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    m_activity.set_minimised(minimised);
+    if (!minimised) {
+        update_view_size();
     }
-    update_view_size();
-    m_refresher.start();
+    apply_activity();
 }
 
 void ChartWindow::update_view_size() {
@@ -427,14 +375,40 @@ void ChartWindow::draw_chart() {
     m_area->update();
 }
 
-void ChartWindow::stop_timers() {
-    m_refresher.stop();
-    m_key_checker.stop();
+bool ChartWindow::begin_command() {
+    if (!m_activity.begin_command()) {
+        return false;
+    }
+    apply_activity();
+    return true;
 }
 
-void ChartWindow::start_timers() {
-    m_refresher.start();
-    m_key_checker.start();
+void ChartWindow::suspend() {
+    m_activity.suspend();
+    apply_activity();
+}
+
+void ChartWindow::resume() {
+    m_activity.resume();
+    apply_activity();
+}
+
+// The timers and the pause label follow the activity; a timer already running keeps its beat.
+void ChartWindow::apply_activity() {
+    auto run = [](QTimer& timer, bool on) {
+        if (!on) {
+            timer.stop();
+        } else if (!timer.isActive()) {
+            timer.start();
+        }
+    };
+    run(m_refresher, m_activity.refresher_on());
+    run(m_key_checker, m_activity.key_checker_on());
+    const bool paused = m_activity.pause_label_shown();
+    if (paused == m_pause_label->text().isEmpty()) {
+        m_pause_label->setAutoFillBackground(paused);
+        set_label(m_pause_label, paused ? QStringLiteral("PAUSED REFRESHING") : QString());
+    }
 }
 
 void ChartWindow::stop_following() {
@@ -447,25 +421,39 @@ void ChartWindow::set_label(QLabel* label, const QString& text) {
     label->repaint();
 }
 
+// The place is recorded once more, so a move just before closing is kept too; while the restore is
+// still pending the settings hold the place restored. The dialog closes first and finds the chart
+// closed, so it starts nothing.
 void ChartWindow::closeEvent(QCloseEvent* event) {
-    stop_timers();
+    event->accept();
+    if (m_activity.activity() == ChartActivity::closed) {
+        return;
+    }
+    if (m_opened && !m_restored_outer) {
+        record_geometry();
+    }
+    m_activity.close();
+    apply_activity();
+    m_pos_size.stop();
+    if (m_dialog) {
+        m_dialog->close();
+    }
     m_fsuipc.fsuipc_close();
     m_simulator_link = settings::vb_false;
-    if (!settings::save_settings(m_run.program_folder, m_run.settings)) {
-        platform::show_message(settings::settings_not_written(m_run.program_folder) +
-                                   " The display options and the chart window's place of this "
-                                   "session are not kept.",
-                               platform::MessageIcon::Warning);
+    save_settings_at_close(m_run.program_folder, m_run.settings);
+    if (m_to_airport_list && m_open_airport_list) {
+        m_open_airport_list();
+    } else {
+        m_end_program();
     }
-    event->accept();
-    m_end_program();
 }
 
 ChartWindow* open_chart_window(ChartRun run, airportdb::AirportRecord departure,
                                airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
-                               std::function<void()> end_program) {
+                               std::function<void()> end_program,
+                               std::function<void()> open_airport_list) {
     auto* window = new ChartWindow(std::move(run), std::move(departure), std::move(destination),
-                                   fsuipc, std::move(end_program));
+                                   fsuipc, std::move(end_program), std::move(open_airport_list));
     window->open();
     return window;
 }

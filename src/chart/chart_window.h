@@ -3,6 +3,7 @@
 
 #include "airportdb/airport_record.h"
 #include "chart/aircraft_state.h"
+#include "chart/chart_activity.h"
 #include "chart/chart_view.h"
 #include "geo/magnetic_variation.h"
 #include "settings/settings_record.h"
@@ -10,10 +11,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace velquist::simlink {
@@ -23,6 +26,7 @@ class FsuipcClient;
 namespace velquist::chart {
 
 class ChartArea;
+class ChartDialog;
 
 // What the chart window shares with the rest of the run: the program folder its settings are
 // saved in, the one settings record (whose display options drawing reads), and the variation grid.
@@ -36,16 +40,21 @@ struct ChartRun {
 // airport). The drawing lives in a persistent bitmap at least 800 x 600 pixels and at least the
 // window's size, which the client area shows from its top-left corner.
 //
-// Chart_Refresher running is the window's idle, live state: every chart command first checks
-// it, stops both timers while it works and starts them again at its end, so a command that
-// arrives while it is stopped (paused, minimised, another command busy) is dropped.
+// Which timers run is decided by one ChartActivityState: live, paused, busy or closed. A chart
+// command first checks that the chart is live (refreshing and not minimised), holds both timers
+// off while it works and resumes at its end, so a command that arrives otherwise is dropped.
+// Every menu command is a public method, so the key poller can call the same ones.
+//
+// The window opened from its menu (preferences, About) is its only dialog at a time: it is owned
+// here, raised again by a second dialog command, and closed before the chart closes.
 class ChartWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // `end_program` is called once the window has closed, or when it cannot open.
+    // `end_program` is called once the window has closed, or when it cannot open;
+    // `open_airport_list` instead once "Load Airports List" has closed it.
     ChartWindow(ChartRun run, airportdb::AirportRecord departure,
                 airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
-                std::function<void()> end_program);
+                std::function<void()> end_program, std::function<void()> open_airport_list);
 
     // The opening sequence: places and shows the window, opens the simulator link and frames
     // the departure airport at step 37.
@@ -61,6 +70,15 @@ public:
     void zoom_in_command();
     void zoom_out_command();
 
+    // Closes the chart with its closing steps and goes back to a fresh airport picker.
+    void load_airports_list();
+    void show_frequencies();
+    // Sends the window to the bottom of the window order, or makes it always-on-top again.
+    void show_hide_chart();
+    void pause_resume_refreshing();
+    void open_preferences();
+    void open_about();
+
     const ChartView& view() const { return m_view; }
     const QImage& surface() const { return m_surface; }
     const airportdb::AirportRecord& current_airport() const { return m_current; }
@@ -68,6 +86,10 @@ public:
     // -1 while the simulator link is up, 0 otherwise.
     std::int16_t simulator_link() const { return m_simulator_link; }
     const AircraftState& aircraft() const { return m_aircraft; }
+    ChartActivity activity() const { return m_activity.activity(); }
+    // -1 while the window is kept above all others, 0 while it is sent behind them.
+    std::int16_t shown_on_top() const { return m_shown_on_top; }
+    QWidget* dialog() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,9 +98,15 @@ protected:
 
 private:
     void build_controls();
+    void build_menus();
     void place_window();
     void fit_outer_size();
     void make_topmost();
+    void send_to_bottom();
+    void set_stays_on_top(bool on);
+    void record_geometry();
+    void settle_restored_geometry();
+    void open_dialog(const std::function<ChartDialog*(std::function<void()>)>& make);
     void switch_airport(const airportdb::AirportRecord& airport);
     void zoom(bool in);
     void refresh_tick();
@@ -88,8 +116,10 @@ private:
     void update_view_size();
     void clear_surface();
     void draw_chart();
-    void stop_timers();
-    void start_timers();
+    [[nodiscard]] bool begin_command();
+    void suspend();
+    void resume();
+    void apply_activity();
     void stop_following();
     void set_label(QLabel* label, const QString& text);
 
@@ -99,18 +129,25 @@ private:
     airportdb::AirportRecord m_current;
     simlink::FsuipcClient& m_fsuipc;
     std::function<void()> m_end_program;
+    std::function<void()> m_open_airport_list;
     ChartView m_view;
     AircraftState m_aircraft;
     ViewScale m_scale;
     std::int16_t m_simulator_link = settings::vb_false;
     std::int16_t m_shown_on_top = settings::vb_false;
+    ChartActivityState m_activity;
     bool m_opened = false;
+    bool m_to_airport_list = false;
     double m_dpi = 96.0;
-    QSize m_outer_size;
+    // The outer geometry restored at opening, until the window manager's frame is known and taken
+    // off the client size; nothing is recorded before, or the frame would be added each run.
+    std::optional<QRect> m_restored_outer;
     QImage m_surface;
+    QPointer<ChartDialog> m_dialog;
 
     QTimer m_refresher;
     QTimer m_key_checker;
+    QTimer m_pos_size;
     ChartArea* m_area = nullptr;
     QLabel* m_altimeter_label = nullptr;
     QLabel* m_runway_label = nullptr;
@@ -122,6 +159,7 @@ private:
 // runs its opening sequence.
 ChartWindow* open_chart_window(ChartRun run, airportdb::AirportRecord departure,
                                airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
-                               std::function<void()> end_program);
+                               std::function<void()> end_program,
+                               std::function<void()> open_airport_list);
 
 } // namespace velquist::chart

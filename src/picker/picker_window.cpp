@@ -2,6 +2,7 @@
 #include "picker/picker_window.h"
 
 #include "airportdb/airport_database.h"
+#include "airportdb/airport_lookup.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
@@ -71,7 +72,7 @@ PickerWindow::PickerWindow(session::AppState& state, OpenChart open_chart,
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_airport_list->setCompleter(completer);
     m_airport_list->setCurrentIndex(-1);
-    m_airport_list->setEditText(platform::to_qstring(initial_list_text));
+    m_airport_list->lineEdit()->setPlaceholderText(platform::to_qstring(initial_list_text));
 
     m_set_departure = button(QStringLiteral("Set as Departure Airport"), "set_departure");
     m_set_destination = button(QStringLiteral("Set as Destination Airport"), "set_destination");
@@ -200,8 +201,10 @@ void PickerWindow::scan_tick() {
 
 void PickerWindow::list_database() {
     set_status(QStringLiteral("Reading Database Files..."));
+    m_heads = airportdb::list_airports(m_state.program_folder);
     std::vector<std::string> lines;
-    for (const airportdb::AirportHead& head : airportdb::list_airports(m_state.program_folder)) {
+    lines.reserve(m_heads.size());
+    for (const airportdb::AirportHead& head : m_heads) {
         lines.push_back(airportdb::line_text(head.icao, head.name));
     }
     // Filling the list leaves the drop-down's text and its empty selection as they were.
@@ -218,15 +221,35 @@ void PickerWindow::list_database() {
     }
 }
 
-// Only a line of the list reaches a box: typed text that is not the selected line's is dropped.
+// Only a line of the list reaches a box: the selected one, or the one typed text stands for (the
+// line itself, or an ICAO identifier in any letter case). Text that stands for none is answered
+// with a message rather than dropped unseen.
 void PickerWindow::choose_line(QLineEdit* box, std::string& chosen) {
-    const int row = m_airport_list->currentIndex();
-    if (row >= 0 && m_airport_list->currentText() == m_airport_list->itemText(row)) {
+    int row = m_airport_list->currentIndex();
+    const QString text = m_airport_list->currentText();
+    if (row < 0 || text != m_airport_list->itemText(row)) {
+        row = -1;
+        if (!text.trimmed().isEmpty()) {
+            const std::string typed = platform::from_qstring(text);
+            if (const auto found = airportdb::find_typed_airport(m_heads, typed)) {
+                row = static_cast<int>(*found);
+            } else {
+                platform::show_message(unknown_airport_message(typed),
+                                       platform::MessageIcon::Warning);
+            }
+        }
+    }
+    if (row >= 0) {
         chosen = m_airports.line(row);
         box->setText(m_airport_list->itemText(row));
     }
     m_airport_list->setCurrentIndex(-1);
     m_airport_list->clearEditText();
+}
+
+std::string unknown_airport_message(std::string_view typed) {
+    return "No airport of the list matches \"" + std::string(typed) +
+           "\". Please type an airport's ICAO_ID or choose a line of the list.";
 }
 
 void PickerWindow::get_airport() {
@@ -237,11 +260,16 @@ void PickerWindow::get_airport() {
     set_status(QStringLiteral("Getting Airports Info..."));
     airportdb::FoundAirports found =
         airportdb::find_airports(m_state.program_folder, m_departure_line, m_destination_line);
+    if (found.departure) {
+        m_state.departure_airport = std::move(*found.departure);
+    }
+    if (found.destination) {
+        m_state.destination_airport = std::move(*found.destination);
+    }
     set_status(QStringLiteral("Loading Chart Window..."));
     m_handed_over = true;
     if (m_open_chart) {
-        m_open_chart(std::move(found.departure).value_or(airportdb::AirportRecord{}),
-                     std::move(found.destination).value_or(airportdb::AirportRecord{}));
+        m_open_chart(m_state.departure_airport, m_state.destination_airport);
     }
     close();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "airportdb/airport_database.h"
 #include "airportdb/airport_record.h"
 #include "picker/airport_list_model.h"
 #include "session/app_state.h"
@@ -22,8 +23,12 @@ namespace velquist::picker {
 using OpenChart =
     std::function<void(airportdb::AirportRecord departure, airportdb::AirportRecord destination)>;
 
+// The drop-down's prompt, shown while nothing is typed.
 inline constexpr std::string_view initial_list_text =
     "[Type and select an airport's ICAO_ID from the list]";
+
+// What the user is told when typed text stands for no airport of the list.
+std::string unknown_airport_message(std::string_view typed);
 
 // "Choosing airports": lists the database, or on a first run hosts the scan that builds it, and
 // lets the user choose the departure and destination airports. Its timers pace the scan driver:
@@ -59,6 +64,8 @@ private:
     session::ScanDriver m_driver;
     AirportListModel m_airports;
     AirportCompletionModel m_completions;
+    // The listed heads, row for row, for matching typed text.
+    std::vector<airportdb::AirportHead> m_heads;
     QTimer m_read_sceneries_paths;
     QTimer m_scan_bgls;
     // The chosen lines' exact bytes; the boxes only show them.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "airportdb/airport_record.h"
 #include "geo/magnetic_variation.h"
 #include "settings/settings_record.h"
 
@@ -21,6 +22,10 @@ struct AppState {
     std::int32_t scan_airspace_count = 0;
     // Loaded at every picker opening; the decoder and the chart read it for the whole run.
     geo::MagVarGrid magvar_grid;
+    // What "GET AIRPORT" loaded last. A box that no record matches leaves its airport as it was,
+    // so across pickers the chart then opens on the earlier record (empty on the first use).
+    airportdb::AirportRecord departure_airport;
+    airportdb::AirportRecord destination_airport;
 
     // Takes a loaded record as the run's settings and copies its scan fields.
     void adopt_settings(settings::SettingsRecord record);

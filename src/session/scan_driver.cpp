@@ -147,9 +147,12 @@ void ScanDriver::advance_progress() {
     paint_progress();
 }
 
+// The bar's last step is this tick's: it ends full, and stays so.
 void ScanDriver::finish() {
     m_scanning = false;
     m_image = scan::BglImage{};
+    m_progress.value = m_progress.maximum;
+    paint_progress();
     set_status("Updating Configuration...");
     const std::string settings_path =
         platform::join_path(m_state.program_folder, settings::settings_file_name);
@@ -194,8 +197,6 @@ ScanMessage ScanDriver::finishing_message() const {
 
 void ScanDriver::complete() {
     m_state.first_run = false;
-    m_progress = {0, 0, static_cast<float>(m_file_total) + 1};
-    paint_progress();
 }
 
 void ScanDriver::discard_partial_database() {

@@ -79,8 +79,7 @@ public:
     // check, because a scan that lost airports must not be reported as a success.
     ScanMessage finishing_message() const;
 
-    // The last finishing steps, once the list is filled: the run is no longer a first run and
-    // the progress bar goes back to 0.
+    // The last finishing step, once the list is filled: the run is no longer a first run.
     void complete();
 
     // True from an armed preparation to the finishing tick: the database is partly written.

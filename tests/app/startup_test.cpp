@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "airportdb/airport_database.h"
+#include "app/command_line.h"
 #include "app/setup_window.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
+#include "picker/picker_window.h"
 #include "settings/settings_record.h"
 #include "support/fire_timer.h"
 #include "support/message_recorder.h"
@@ -10,7 +13,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace velquist::app {
 namespace {
@@ -64,6 +70,124 @@ TEST(Startup, ANormalStartLoadsTheSettings) {
     EXPECT_EQ(state.settings, record);
     EXPECT_EQ(state.scan_fs_path, "C:\\Fs2002");
     EXPECT_EQ(state.scan_airport_count, 77);
+}
+
+airportdb::AirportRecord airport(std::string icao, std::string name, double latitude) {
+    airportdb::AirportRecord record;
+    record.icao = std::move(icao);
+    record.name = std::move(name);
+    record.latitude = latitude;
+    return record;
+}
+
+// A program folder with its settings file and a database; the chart opener only records.
+class RequestedChart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto record =
+            settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
+        dir.write("vlq_config.cfg", settings::encode_settings(record));
+        for (auto a :
+             {airport("KSEA", "Seattle Tacoma Intl", 47.4), airport("BIKF", "Keflavik", 63.9),
+              airport("KSEA", "Seattle Tacoma Intl", 47.5)}) {
+            ASSERT_TRUE(airportdb::append_airport(dir.str(), a));
+        }
+    }
+
+    void start(std::optional<ChartRequest> request) {
+        startup = std::make_unique<Startup>(
+            state, [this] { ++ended; },
+            [this](session::AppState&, airportdb::AirportRecord departure,
+                   airportdb::AirportRecord destination, ChartExits chart_exits) {
+                opened.emplace_back(std::move(departure), std::move(destination));
+                exits = std::move(chart_exits);
+            });
+        if (request) {
+            startup->request_chart(*request);
+        }
+        startup->begin();
+        fire(startup->splash()->timer());
+    }
+
+    void TearDown() override {
+        if (startup && startup->picker()) {
+            startup->picker()->setAttribute(Qt::WA_DeleteOnClose, false);
+        }
+        startup.reset();
+    }
+
+    testing::MessageRecorder recorder;
+    TempFolder dir;
+    testing::CurrentDirectory cwd{dir.path()};
+    session::AppState state;
+    std::unique_ptr<Startup> startup;
+    std::vector<std::pair<airportdb::AirportRecord, airportdb::AirportRecord>> opened;
+    ChartExits exits;
+    int ended = 0;
+};
+
+TEST_F(RequestedChart, OpensTheChartOnThoseAirportsInsteadOfThePicker) {
+    start(ChartRequest{"ksea", "BIKF"});
+    EXPECT_EQ(startup->picker(), nullptr);
+    EXPECT_TRUE(recorder.messages.empty());
+    ASSERT_EQ(opened.size(), 1u);
+    // The first line with the ICAO, then as "GET AIRPORT" loads it: the last record of that line.
+    EXPECT_EQ(opened[0].first.latitude, 47.5);
+    EXPECT_EQ(opened[0].second.icao, "BIKF");
+    EXPECT_EQ(state.departure_airport, opened[0].first);
+
+    // "Load Airports List" from that chart opens the picker, which lists the database.
+    ASSERT_TRUE(exits.open_airport_list);
+    exits.open_airport_list();
+    auto* picker = qobject_cast<picker::PickerWindow*>(startup->picker());
+    ASSERT_NE(picker, nullptr);
+    fire(picker->read_sceneries_paths());
+    EXPECT_EQ(picker->airports().rowCount(), 3);
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(RequestedChart, AnUnknownIcaoIsAnsweredAndThePickerOpens) {
+    start(ChartRequest{"KSEA", "KXYZ"});
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, picker::unknown_airport_message("KXYZ"));
+    EXPECT_NE(startup->picker(), nullptr);
+}
+
+TEST_F(RequestedChart, WithoutADatabaseTheFirstRunSetupComesFirst) {
+    std::filesystem::remove(dir.path() / "world_airports.dat");
+    start(ChartRequest{"KSEA", "KSEA"});
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(recorder.messages.empty());
+    ASSERT_NE(startup->setup(), nullptr);
+    EXPECT_TRUE(startup->setup()->isVisible());
+    startup->setup()->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete startup->setup();
+}
+
+TEST(CommandLine, DepartureAndDestinationOptions) {
+    const struct {
+        std::vector<const char*> args;
+        std::optional<std::pair<std::string, std::string>> chart;
+        std::optional<int> exit_code;
+    } cases[] = {
+        {{}, std::nullopt, std::nullopt},
+        {{"--departure", "ksea"}, std::pair{"ksea", "ksea"}, std::nullopt},
+        {{"--departure", "KSEA", "--destination", "BIKF"}, std::pair{"KSEA", "BIKF"}, std::nullopt},
+        {{"--departure=KBFI"}, std::pair{"KBFI", "KBFI"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"velquist"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(argv.size());
+        const CommandLine line = parse_command_line(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.exit_code, c.exit_code);
+        ASSERT_EQ(line.chart.has_value(), c.chart.has_value());
+        if (c.chart) {
+            EXPECT_EQ(line.chart->departure, c.chart->first);
+            EXPECT_EQ(line.chart->destination, c.chart->second);
+        }
+    }
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(FirstRun, FromTheSplashToTheLoadedRecords) {
     app::Startup startup(
         state, [&] { ++ended; },
         [&](session::AppState&, AirportRecord departure, AirportRecord destination,
-            std::function<void()>) { loaded.emplace(departure, destination); });
+            app::ChartExits) { loaded.emplace(departure, destination); });
     startup.begin();
 
     fire(startup.splash()->timer());

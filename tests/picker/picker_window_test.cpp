@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -107,7 +108,10 @@ TEST_F(PickerWindowTest, OpensWithItsCaptionsAndThePreparationTimer) {
     open();
     EXPECT_EQ(window->windowTitle(), "Choosing airports");
     EXPECT_EQ(status(), "-None-");
-    EXPECT_EQ(list()->currentText(), "[Type and select an airport's ICAO_ID from the list]");
+    // A prompt that typing replaces, not text to type into.
+    EXPECT_EQ(list()->lineEdit()->placeholderText(),
+              "[Type and select an airport's ICAO_ID from the list]");
+    EXPECT_TRUE(list()->currentText().isEmpty());
     EXPECT_TRUE(departure().isEmpty());
     EXPECT_TRUE(destination().isEmpty());
     EXPECT_TRUE(child<QLineEdit>("departure_box")->isReadOnly());
@@ -135,7 +139,7 @@ TEST_F(PickerWindowTest, ListsTheDatabaseInFileOrder) {
     EXPECT_TRUE(list()->isEnabled());
     EXPECT_TRUE(child<QPushButton>("get_airport")->isEnabled());
     EXPECT_EQ(list()->currentIndex(), -1);
-    EXPECT_EQ(list()->currentText(), "[Type and select an airport's ICAO_ID from the list]");
+    EXPECT_TRUE(list()->currentText().isEmpty());
     EXPECT_TRUE(recorder.messages.empty());
 }
 
@@ -158,16 +162,14 @@ TEST_F(PickerWindowTest, OnlyASelectedLineReachesABox) {
     EXPECT_EQ(list()->currentIndex(), -1);
     EXPECT_TRUE(list()->currentText().isEmpty());
 
-    // Typed text, with no line selected or after the selected line was edited, is only cleared.
-    QTest::keyClicks(list()->lineEdit(), "KSEA - Seattle Tacoma Intl");
-    click("set_departure");
-    EXPECT_EQ(departure(), "BIKF - Keflavik");
-    EXPECT_TRUE(list()->currentText().isEmpty());
+    // A selected line edited into text that stands for no line is answered, and cleared.
     select(0);
     QTest::keyClicks(list()->lineEdit(), "x");
     click("set_destination");
     EXPECT_TRUE(destination().isEmpty());
     EXPECT_TRUE(list()->currentText().isEmpty());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, unknown_airport_message("KSEA - Seattle Tacoma Intlx"));
 
     select(0);
     click("set_destination");
@@ -234,6 +236,68 @@ TEST_F(PickerWindowTest, CloseProgramEndsTheProgram) {
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(PickerWindowTest, TypedTextStandsForTheFirstLineWithThatIcaoOrThatText) {
+    store({airport("KSEA", "Seattle Tacoma Intl"), airport("BIKF", "Keflavik"),
+           airport("KSEA", "Seattle Tacoma Old"), airport("ENSB", "Svalbard Longyear")});
+    open_listed();
+    const struct {
+        const char* typed;
+        const char* button;
+        const char* chosen;
+    } cases[] = {
+        {"ksea", "set_departure", "KSEA - Seattle Tacoma Intl"},
+        {"BIKF", "set_destination", "BIKF - Keflavik"},
+        {" ensb ", "set_departure", "ENSB - Svalbard Longyear"},
+        {"KSEA - Seattle Tacoma Old", "set_destination", "KSEA - Seattle Tacoma Old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClicks(list()->lineEdit(), c.typed);
+        click(c.button);
+        EXPECT_EQ(std::string(c.button) == "set_departure" ? departure() : destination(), c.chosen);
+        EXPECT_TRUE(list()->currentText().isEmpty());
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+
+    // Text that stands for nothing is answered and changes no box; blanks are not worth a word.
+    for (const char* unknown : {"KXYZ", "seattle", "KSEA - Seattle"}) {
+        SCOPED_TRACE(unknown);
+        recorder.messages.clear();
+        QTest::keyClicks(list()->lineEdit(), unknown);
+        click("set_departure");
+        EXPECT_EQ(departure(), "ENSB - Svalbard Longyear");
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, unknown_airport_message(unknown));
+        EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
+    }
+    recorder.messages.clear();
+    QTest::keyClicks(list()->lineEdit(), "   ");
+    click("set_departure");
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(departure(), "ENSB - Svalbard Longyear");
+}
+
+// The database changed under the picker: a box whose line is gone keeps the airport it loaded
+// before, and the chart opens on that.
+TEST_F(PickerWindowTest, GetAirportWithAnUnmatchedBoxKeepsTheEarlierRecord) {
+    store({airport("KSEA", "Seattle Tacoma Intl", 47.4), airport("BIKF", "Keflavik", 63.9)});
+    open_listed();
+    state.departure_airport = airport("LOAR", "Altlichtenwarth", 48.6);
+    state.destination_airport = airport("SCCI", "Punta Arenas", -53.0);
+    select(0);
+    click("set_departure");
+    select(1);
+    click("set_destination");
+    std::filesystem::remove(std::filesystem::path(state.program_folder) / "world_airports.dat");
+    store({airport("BIKF", "Keflavik", 64.0)});
+    click("get_airport");
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->departure, airport("LOAR", "Altlichtenwarth", 48.6));
+    EXPECT_EQ(chart->destination.icao, "BIKF");
+    EXPECT_EQ(chart->destination.latitude, 64.0);
+    EXPECT_EQ(state.destination_airport, chart->destination);
+}
+
 TEST_F(PickerWindowTest, TypingCompletesOnTheIcaoAndOnWordsOfTheName) {
     store({airport("KSEA", "Seattle Tacoma Intl"), airport("KBFI", "Boeing Field King Co Intl"),
            airport("LOAR", "Altlichtenwarth")});
@@ -290,7 +354,7 @@ TEST_F(PickerScanTest, AFirstRunScansThenListsTheNewDatabase) {
     EXPECT_FALSE(state.first_run);
     EXPECT_EQ(state.settings.airport_count, 3);
     EXPECT_TRUE(list()->isEnabled());
-    EXPECT_EQ(child<QProgressBar>("progress_bar")->value(), 0);
+    EXPECT_EQ(child<QProgressBar>("progress_bar")->value(), 3) << "full at the end";
     EXPECT_EQ(child<QProgressBar>("progress_bar")->maximum(), 3);
 }
 
@@ -315,9 +379,9 @@ TEST_F(PickerScanTest, StatusesMessagesAndTheBarComeInTheirOrder) {
     platform::set_message_sink({});
     EXPECT_EQ(events,
               (std::vector<std::string>{"Magdec.bgl File", "Scenery.cfg File", "first-run message",
-                                        "World Airports", "bar 1, inputs off",
+                                        "World Airports", "bar 1, inputs off", "bar 2, inputs off",
                                         "Updating Configuration...", "final message",
-                                        "Reading Database Files...", "Done", "bar 0, inputs on"}));
+                                        "Reading Database Files...", "Done"}));
 }
 
 TEST_F(PickerScanTest, AScanThatCouldNotReadTheLibraryWarnsAndStillFinishes) {

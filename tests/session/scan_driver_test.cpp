@@ -179,11 +179,11 @@ TEST_F(ScanDriverTest, StatusesAndProgressOfAScan) {
     EXPECT_EQ(view.statuses, (std::vector<std::string>{
                                  "Magdec.bgl File", "Scenery.cfg File", "World Airports",
                                  "World Airports", "World Airports", "Updating Configuration..."}));
-    ASSERT_EQ(view.progresses.size(), 3u);
-    EXPECT_EQ(view.progresses[0], (ScanProgress{0, 0, 3}));
-    EXPECT_EQ(view.progresses[2], (ScanProgress{2, 0, 3}));
+    // One step per file, and the finishing tick fills the bar, which stays full.
+    EXPECT_EQ(view.progresses,
+              (std::vector<ScanProgress>{{0, 0, 3}, {1, 0, 3}, {2, 0, 3}, {3, 0, 3}}));
     driver.complete();
-    EXPECT_EQ(view.progresses.back(), (ScanProgress{0, 0, 3}));
+    EXPECT_EQ(view.progresses.size(), 4u);
     EXPECT_FALSE(state.first_run);
 }
 
@@ -257,7 +257,10 @@ TEST_F(ScanDriverTest, FilesThatFailStillAdvanceTheProgress) {
     }
     while (driver.scan_step() == ScanTick::Scanning) {
     }
-    EXPECT_EQ(driver.progress().value, 5);
+    // Each of the five files moved the bar on by one before the finishing tick filled it.
+    ASSERT_GE(view.progresses.size(), 2u);
+    EXPECT_EQ(view.progresses[view.progresses.size() - 2].value, 5);
+    EXPECT_EQ(driver.progress(), (ScanProgress{6, 0, 6}));
     EXPECT_EQ(driver.tally().files, 5);
     EXPECT_EQ(driver.tally().failed_files, 2);
     EXPECT_EQ(database_icaos().size(), 1u);
@@ -273,7 +276,7 @@ TEST_F(ScanDriverTest, TheMaximumFollowsFilesThatWereNotCounted) {
     while (driver.scan_step() == ScanTick::Scanning) {
     }
     EXPECT_EQ(driver.file_total(), 1);
-    EXPECT_EQ(driver.progress(), (ScanProgress{3, 0, 4}));
+    EXPECT_EQ(driver.progress(), (ScanProgress{4, 0, 4}));
     EXPECT_EQ(database_icaos().size(), 3u);
 }
 

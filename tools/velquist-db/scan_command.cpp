@@ -98,8 +98,8 @@ private:
         std::string bar(static_cast<std::size_t>(filled), '#');
         bar.resize(width, '.');
         std::fprintf(m_out, "\r[%s] %.0f/%.0f %-40.40s", bar.c_str(),
-                     static_cast<double>(m_progress.value),
-                     static_cast<double>(m_progress.maximum - 1), m_status.c_str());
+                     std::min(static_cast<double>(m_progress.value), files), files,
+                     m_status.c_str());
         std::fflush(m_out);
     }
 

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart window's menu bar and the commands behind it that are not about the drawing.
+#include "chart/about_window.h"
+#include "chart/chart_window.h"
+#include "chart/frequencies_message.h"
+#include "chart/preferences_window.h"
+#include "platform/message_box.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <type_traits>
+
+namespace velquist::chart {
+
+void ChartWindow::build_menus() {
+    auto add_menu = [this](const char* name, const char* caption) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(caption));
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto add_item = [this](QMenu* menu, const char* name, const char* caption, auto command) {
+        QAction* item = menu->addAction(QString::fromLatin1(caption));
+        item->setObjectName(QString::fromLatin1(name));
+        if constexpr (std::is_same_v<decltype(command), std::nullptr_t>) {
+            // Image saving, printing and the key assignments have no window here yet: shown, but
+            // not offered.
+            item->setEnabled(false);
+        } else {
+            connect(item, &QAction::triggered, this, command);
+        }
+    };
+    QMenu* file_menu = add_menu("file_menu1", "File");
+    add_item(file_menu, "load_airpts_lst", "Load Airports List", &ChartWindow::load_airports_list);
+    add_item(file_menu, "save_imagefile", "Save to an Image File", nullptr);
+    add_item(file_menu, "print_cht1", "Print Current Chart", nullptr);
+    QMenu* view_menu = add_menu("view_chrt", "View");
+    add_item(view_menu, "dp_airpt_chrt", "Departure Airport's Chart",
+             &ChartWindow::show_departure_chart);
+    add_item(view_menu, "dst_airpt_chrt", "Destination Airport's Chart",
+             &ChartWindow::show_destination_chart);
+    add_item(view_menu, "show_all_cfreq", "Show Current Airport's Frequencies",
+             &ChartWindow::show_frequencies);
+    add_item(view_menu, "show_hide_chart", "Show/Hide Chart Window", &ChartWindow::show_hide_chart);
+    QMenu* options_menu = add_menu("op1", "Options");
+    add_item(options_menu, "p_r_refresh", "Pause/Resume Current Chart's Refreshing",
+             &ChartWindow::pause_resume_refreshing);
+    add_item(options_menu, "kb_assign1", "Keyboard Assigments", nullptr);
+    add_item(options_menu, "pref1", "Preferences", &ChartWindow::open_preferences);
+    QMenu* about_menu = add_menu("abot2", "About");
+    add_item(about_menu, "vlq_abot2", "Velquist v3.0", &ChartWindow::open_about);
+}
+
+void ChartWindow::load_airports_list() {
+    m_to_airport_list = true;
+    close();
+}
+
+// Also while paused: it only reads the current airport.
+void ChartWindow::show_frequencies() {
+    platform::show_message(frequencies_message(m_current), platform::MessageIcon::Information);
+}
+
+void ChartWindow::show_hide_chart() {
+    if (m_shown_on_top) {
+        m_shown_on_top = settings::vb_false;
+        send_to_bottom();
+    } else {
+        m_shown_on_top = settings::vb_true;
+        make_topmost();
+    }
+}
+
+// KeyPress_Checker keeps running, so the pause key can resume; a busy chart stays busy.
+void ChartWindow::pause_resume_refreshing() {
+    m_activity.toggle_pause();
+    apply_activity();
+}
+
+void ChartWindow::open_preferences() {
+    open_dialog([this](std::function<void()> closed) {
+        return new PreferencesWindow(this, m_run.program_folder, m_run.settings, std::move(closed));
+    });
+}
+
+void ChartWindow::open_about() {
+    open_dialog(
+        [this](std::function<void()> closed) { return new AboutWindow(this, std::move(closed)); });
+}
+
+QWidget* ChartWindow::dialog() const {
+    return m_dialog.data();
+}
+
+// Two dialogs at once could undo each other's changes to the one settings record, so a second
+// dialog command only raises the open one. Closing the dialog resumes refreshing, unless the chart
+// has closed meanwhile.
+void ChartWindow::open_dialog(const std::function<ChartDialog*(std::function<void()>)>& make) {
+    if (m_dialog) {
+        m_dialog->raise();
+        m_dialog->activateWindow();
+        return;
+    }
+    if (m_activity.activity() == ChartActivity::closed) {
+        return;
+    }
+    suspend();
+    const QPointer<ChartWindow> chart(this);
+    m_dialog = make([chart] {
+        if (chart) {
+            chart->resume();
+        }
+    });
+    m_dialog->open_at_corner();
+}
+
+} // namespace velquist::chart
