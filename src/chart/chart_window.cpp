@@ -411,6 +411,18 @@ void ChartWindow::apply_activity() {
     }
 }
 
+void ChartWindow::switch_following() {
+    if (!m_simulator_link) {
+        return;
+    }
+    std::int16_t& follow = m_run.settings.display.follow_aircraft;
+    follow = follow == settings::vb_true ? settings::vb_false : settings::vb_true;
+}
+
+void ChartWindow::set_key_poll(std::function<void()> poll) {
+    connect(&m_key_checker, &QTimer::timeout, this, std::move(poll));
+}
+
 void ChartWindow::stop_following() {
     m_run.settings.display.follow_aircraft = settings::vb_false;
 }

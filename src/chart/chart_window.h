@@ -78,6 +78,16 @@ public:
     void pause_resume_refreshing();
     void open_preferences();
     void open_about();
+    // The follow key: only with the simulator link up, following on from anything but on, and
+    // off from on.
+    void switch_following();
+
+    // What KeyPress_Checker runs at each tick; the keyboard's poll, given by whoever owns the key
+    // state.
+    void set_key_poll(std::function<void()> poll);
+    // Offers "Keyboard Assigments", whose window `make` builds as one of the chart's dialogs.
+    using DialogMaker = std::function<ChartDialog*(QWidget* chart, std::function<void()> closed)>;
+    void offer_key_assignments(DialogMaker make);
 
     const ChartView& view() const { return m_view; }
     const QImage& surface() const { return m_surface; }

@@ -24,8 +24,8 @@ void ChartWindow::build_menus() {
         QAction* item = menu->addAction(QString::fromLatin1(caption));
         item->setObjectName(QString::fromLatin1(name));
         if constexpr (std::is_same_v<decltype(command), std::nullptr_t>) {
-            // Image saving, printing and the key assignments have no window here yet: shown, but
-            // not offered.
+            // Image saving and printing have no window here yet, and the key assignments are
+            // offered by whoever owns the key state: shown, but not offered.
             item->setEnabled(false);
         } else {
             connect(item, &QAction::triggered, this, command);
@@ -81,6 +81,16 @@ void ChartWindow::pause_resume_refreshing() {
 void ChartWindow::open_preferences() {
     open_dialog([this](std::function<void()> closed) {
         return new PreferencesWindow(this, m_run.program_folder, m_run.settings, std::move(closed));
+    });
+}
+
+void ChartWindow::offer_key_assignments(DialogMaker make) {
+    QAction* item = findChild<QAction*>(QStringLiteral("kb_assign1"));
+    item->setEnabled(true);
+    connect(item, &QAction::triggered, this, [this, make = std::move(make)] {
+        open_dialog([this, &make](std::function<void()> closed) {
+            return make(this, std::move(closed));
+        });
     });
 }
 

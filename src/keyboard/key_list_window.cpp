@@ -9,7 +9,6 @@
 #include "platform/qt_text.h"
 #include "platform/twips.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,20 +24,18 @@ constexpr int height_twips = 3540;
 
 } // namespace
 
-KeyListWindow::KeyListWindow(std::string program_folder, settings::SettingsRecord& settings,
-                             platform::KeyState& keys, std::function<void()> on_closed)
-    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
+KeyListWindow::KeyListWindow(QWidget* chart, std::string program_folder,
+                             settings::SettingsRecord& settings, platform::KeyState& keys,
+                             std::function<void()> on_closed)
+    : ChartDialog(chart, std::move(on_closed))
     , m_program_folder(std::move(program_folder))
     , m_settings(settings)
     , m_keys(keys)
-    , m_on_closed(std::move(on_closed))
     , m_working(settings) {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Keyboard assigments"));
     const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
     resize(platform::twips_to_pixels(width_twips, dpi),
            platform::twips_to_pixels(height_twips, dpi));
-    move(0, 0);
 
     auto* prompt = new QLabel(
         QStringLiteral("Select and double click the event, in the following list, if you want "
@@ -119,13 +116,6 @@ void KeyListWindow::take_back() {
         platform::show_message(settings::settings_not_written(m_program_folder) +
                                    " The new keys work until the program ends.",
                                platform::MessageIcon::Warning);
-    }
-}
-
-void KeyListWindow::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (m_on_closed) {
-        std::exchange(m_on_closed, nullptr)();
     }
 }
 

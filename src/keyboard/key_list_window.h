@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chart/chart_dialog.h"
 #include "platform/key_state.h"
 #include "settings/settings_record.h"
 
@@ -16,17 +17,15 @@ namespace velquist::keyboard {
 // "Keyboard assigments": the seven commands with their keys, changed on a working copy of the
 // settings; a double click on a line opens the capture of a new key for it. "Ok" takes the keys
 // back into the settings and saves them, if the settings file is still there; "Cancel" drops
-// them. `on_closed` runs once, however the window closes (the chart goes live again).
-class KeyListWindow : public QWidget {
+// them. One of the chart's dialogs: `on_closed` runs once, however it closes (the chart goes live
+// again).
+class KeyListWindow : public chart::ChartDialog {
     Q_OBJECT
 public:
-    KeyListWindow(std::string program_folder, settings::SettingsRecord& settings,
+    KeyListWindow(QWidget* chart, std::string program_folder, settings::SettingsRecord& settings,
                   platform::KeyState& keys, std::function<void()> on_closed);
 
     const settings::SettingsRecord& working_copy() const { return m_working; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fill_list();
@@ -38,7 +37,6 @@ private:
     std::string m_program_folder;
     settings::SettingsRecord& m_settings;
     platform::KeyState& m_keys;
-    std::function<void()> m_on_closed;
     settings::SettingsRecord m_working;
     int m_capturing_row = -1;
     QListWidget* m_list = nullptr;

@@ -84,8 +84,11 @@ FocusKeyState::FocusKeyState() {
     qApp->installEventFilter(this);
 }
 
+// Kept for the whole run, it may outlive the application object.
 FocusKeyState::~FocusKeyState() {
-    qApp->removeEventFilter(this);
+    if (qApp != nullptr) {
+        qApp->removeEventFilter(this);
+    }
 }
 
 std::uint16_t FocusKeyState::query(std::uint8_t code) {

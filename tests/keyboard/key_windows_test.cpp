@@ -27,8 +27,8 @@ class KeyWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(settings::create_settings(folder.str(), settings));
-        list = new KeyListWindow(folder.str(), settings, keys, [this] { ++closed; });
-        list->show();
+        list = new KeyListWindow(nullptr, folder.str(), settings, keys, [this] { ++closed; });
+        list->open_at_corner();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
     }
     void TearDown() override {

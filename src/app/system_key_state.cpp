@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/system_key_state.h"
+
+#include "platform/focus_key_state.h"
+
+#ifdef _WIN32
+#include "platform/key_state_win32.h"
+#elif defined(VELQUIST_HAVE_X11_KEYS)
+#include "platform/key_state_x11.h"
+#endif
+
+#include <QGuiApplication>
+
+#include <memory>
+
+namespace velquist::app {
+
+namespace {
+
+std::unique_ptr<platform::KeyState> open_system_key_state() {
+#ifdef _WIN32
+    return platform::open_win32_key_state();
+#else
+#ifdef VELQUIST_HAVE_X11_KEYS
+    // Under Wayland an X display may be there for X programs alone, and sees no other keys.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (auto keys = platform::open_x11_key_state()) {
+            return keys;
+        }
+    }
+#endif
+    return std::make_unique<platform::FocusKeyState>();
+#endif
+}
+
+} // namespace
+
+platform::KeyState& system_key_state() {
+    static const std::unique_ptr<platform::KeyState> keys = open_system_key_state();
+    return *keys;
+}
+
+} // namespace velquist::app

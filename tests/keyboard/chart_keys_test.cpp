@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The keys on a live chart: the chart's own KeyPress_Checker polls a scripted key state.
+#include "chart_window_fixture.h"
+#include "fake_key_state.h"
+#include "keyboard/chart_keys.h"
+#include "keyboard/key_list_window.h"
+#include "stand_in_process.h"
+#include "support/fire_timer.h"
+
+namespace velquist::keyboard {
+namespace {
+
+class ChartKeysTest : public testing::ChartWindowTest {
+protected:
+    void open_with_keys() {
+        open();
+        attach_keyboard(*window, keys, state.program_folder, state.settings);
+    }
+    // A key pressed and still down at the next poll.
+    void tap(std::uint8_t code) {
+        keys.press(code);
+        testing::fire(*key_checker());
+        keys.release(code);
+    }
+    testing::FakeKeyState keys;
+};
+
+TEST_F(ChartKeysTest, KeysRunTheirCommandsOnTheChart) {
+    open_with_keys();
+    tap(107);
+    EXPECT_EQ(window->view().zoom_rate, 38);
+    tap(109);
+    tap(109);
+    EXPECT_EQ(window->view().zoom_rate, 36);
+    tap(50);
+    EXPECT_EQ(window->current_airport().icao, "YSSY");
+    tap(49);
+    EXPECT_EQ(window->current_airport().icao, "LSTF");
+    tap(72);
+    EXPECT_EQ(window->shown_on_top(), settings::vb_false);
+    tap(72);
+    EXPECT_EQ(window->shown_on_top(), settings::vb_true);
+}
+
+TEST_F(ChartKeysTest, AHeldKeyZoomsOnce) {
+    open_with_keys();
+    keys.press(107);
+    testing::fire(*key_checker());
+    testing::fire(*key_checker());
+    testing::fire(*key_checker());
+    EXPECT_EQ(window->view().zoom_rate, 38);
+}
+
+TEST_F(ChartKeysTest, WhilePausedOnlyThePauseKeyActs) {
+    open_with_keys();
+    tap(65);
+    ASSERT_EQ(window->activity(), chart::ChartActivity::paused);
+    tap(107);
+    tap(50);
+    EXPECT_EQ(window->view().zoom_rate, 37);
+    EXPECT_EQ(window->current_airport().icao, "LSTF");
+    tap(65);
+    EXPECT_EQ(window->activity(), chart::ChartActivity::live);
+    tap(107);
+    EXPECT_EQ(window->view().zoom_rate, 38);
+}
+
+TEST_F(ChartKeysTest, TheFollowKeyNeedsTheSimulator) {
+    open_with_keys(); // no simulator: the link is down
+    ASSERT_EQ(window->simulator_link(), settings::vb_false);
+    tap(70);
+    EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_false);
+    window->close();
+
+    testing::StandInProcess stand_in(sockets, {"--hold", "47.0,8.0,0"});
+    ASSERT_TRUE(stand_in.ready());
+    open_with_keys();
+    ASSERT_EQ(window->simulator_link(), settings::vb_true);
+    ASSERT_EQ(state.settings.display.follow_aircraft, settings::vb_true);
+    tap(70);
+    EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_false);
+    tap(70);
+    EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_true);
+}
+
+TEST_F(ChartKeysTest, ReassignedKeysActAtOnceAndTheMenuOpensTheListAsTheChartsDialog) {
+    open_with_keys();
+    trigger("kb_assign1");
+    auto* list = qobject_cast<KeyListWindow*>(window->dialog());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(refresher()->isActive());
+    EXPECT_FALSE(key_checker()->isActive());
+    list->close();
+    EXPECT_TRUE(refresher()->isActive());
+    EXPECT_TRUE(key_checker()->isActive());
+
+    state.settings.key_zoom_in = 90; // as the list's Ok leaves it
+    tap(107);
+    EXPECT_EQ(window->view().zoom_rate, 37);
+    tap(90);
+    EXPECT_EQ(window->view().zoom_rate, 38);
+}
+
+} // namespace
+} // namespace velquist::keyboard
