@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Draw_Chart of a large airport at the opening step, as the once-a-second refresh draws it.
+// Draw_Chart at the opening step, as the once-a-second refresh draws it: a large hub and the
+// demo's Seattle-Tacoma.
 #include "chart/chart_renderer.h"
+#include "demo_airports.h"
 #include "geo/magnetic_variation.h"
 #include "hub_airport.h"
+#include "null_canvas.h"
 #include "platform/qpainter_canvas.h"
 
 #include <QGuiApplication>
@@ -16,12 +19,10 @@ namespace {
 using namespace velquist;
 
 // One frame as the window draws it: clear the 1920 x 1080 bitmap, then every layer.
-void BM_DrawChartFrame(benchmark::State& state) {
-    const airportdb::AirportRecord airport = bench::hub_airport();
-    const chart::ChartView view = bench::hub_opening_view();
-    const settings::DisplayOptions options = bench::every_layer();
-    const geo::MagVarGrid grid;
-    QImage surface(1920, 1080, QImage::Format_RGB32);
+void draw_frames(benchmark::State& state, const airportdb::AirportRecord& airport,
+                 const chart::ChartView& view, const geo::MagVarGrid& grid) {
+    const settings::DisplayOptions options = testing::every_layer();
+    QImage surface(view.view_width_px, view.view_height_px, QImage::Format_RGB32);
     for (auto _ : state) {
         platform::QPainterCanvas canvas(surface, QGuiApplication::font());
         canvas.clear();
@@ -32,13 +33,30 @@ void BM_DrawChartFrame(benchmark::State& state) {
     state.counters["parkings"] = airport.parking_count;
     state.counters["runways"] = airport.runway_count;
 }
+
+void BM_DrawChartFrame(benchmark::State& state) {
+    draw_frames(state, testing::hub_airport(), testing::hub_opening_view(), geo::MagVarGrid());
+}
 BENCHMARK(BM_DrawChartFrame)->Unit(benchmark::kMillisecond);
 
-// The renderer's own share: the same frame onto a canvas that draws nothing.
+void BM_DrawDemoKseaFrame(benchmark::State& state) {
+    const std::optional<testing::DemoAirports> demo =
+        testing::scan_demo_airports(VELQUIST_DEMO_SIM);
+    const airportdb::AirportRecord* ksea = demo ? demo->find("KSEA") : nullptr;
+    if (ksea == nullptr) {
+        state.SkipWithError("the demo folder has no KSEA");
+        return;
+    }
+    draw_frames(state, *ksea, testing::opening_view(ksea->latitude, ksea->longitude, 1920, 1080),
+                demo->grid);
+}
+BENCHMARK(BM_DrawDemoKseaFrame)->Unit(benchmark::kMillisecond);
+
+// The renderer's own share: the hub frame onto a canvas that draws nothing.
 void BM_DrawChartGeometryOnly(benchmark::State& state) {
-    const airportdb::AirportRecord airport = bench::hub_airport();
-    const chart::ChartView view = bench::hub_opening_view();
-    const settings::DisplayOptions options = bench::every_layer();
+    const airportdb::AirportRecord airport = testing::hub_airport();
+    const chart::ChartView view = testing::hub_opening_view();
+    const settings::DisplayOptions options = testing::every_layer();
     const geo::MagVarGrid grid;
     bench::NullCanvas canvas;
     for (auto _ : state) {
