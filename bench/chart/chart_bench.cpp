@@ -18,13 +18,15 @@ namespace {
 
 using namespace velquist;
 
-// One frame as the window draws it: clear the 1920 x 1080 bitmap, then every layer.
+// One frame as the window draws it: clear the 1920 x 1080 bitmap, then every layer, with the
+// stamps the window keeps from the frames before.
 void draw_frames(benchmark::State& state, const airportdb::AirportRecord& airport,
                  const chart::ChartView& view, const geo::MagVarGrid& grid) {
     const settings::DisplayOptions options = testing::every_layer();
     QImage surface(view.view_width_px, view.view_height_px, QImage::Format_RGB32);
+    platform::CanvasStamps stamps;
     for (auto _ : state) {
-        platform::QPainterCanvas canvas(surface, QGuiApplication::font());
+        platform::QPainterCanvas canvas(surface, QGuiApplication::font(), &stamps);
         canvas.clear();
         chart::Draw_Chart({canvas, chart::To_Screen_Point, view.view_width_px}, view, airport,
                           options, grid);
@@ -38,6 +40,22 @@ void BM_DrawChartFrame(benchmark::State& state) {
     draw_frames(state, testing::hub_airport(), testing::hub_opening_view(), geo::MagVarGrid());
 }
 BENCHMARK(BM_DrawChartFrame)->Unit(benchmark::kMillisecond);
+
+// The window's first frame of the hub: no stamps learnt yet.
+void BM_DrawChartFirstFrame(benchmark::State& state) {
+    const airportdb::AirportRecord airport = testing::hub_airport();
+    const chart::ChartView view = testing::hub_opening_view();
+    const settings::DisplayOptions options = testing::every_layer();
+    const geo::MagVarGrid grid;
+    QImage surface(view.view_width_px, view.view_height_px, QImage::Format_RGB32);
+    for (auto _ : state) {
+        platform::QPainterCanvas canvas(surface, QGuiApplication::font());
+        canvas.clear();
+        chart::Draw_Chart({canvas, chart::To_Screen_Point, view.view_width_px}, view, airport,
+                          options, grid);
+    }
+}
+BENCHMARK(BM_DrawChartFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DrawDemoKseaFrame(benchmark::State& state) {
     const std::optional<testing::DemoAirports> demo =

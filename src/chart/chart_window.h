@@ -5,6 +5,7 @@
 #include "chart/aircraft_state.h"
 #include "chart/chart_view.h"
 #include "geo/magnetic_variation.h"
+#include "platform/canvas_stamps.h"
 #include "settings/settings_record.h"
 
 #include <QImage>
@@ -108,6 +109,8 @@ private:
     double m_dpi = 96.0;
     QSize m_outer_size;
     QImage m_surface;
+    // Kept from frame to frame, so that each refresh reuses the shapes and texts of the last.
+    platform::CanvasStamps m_stamps;
 
     QTimer m_refresher;
     QTimer m_key_checker;
