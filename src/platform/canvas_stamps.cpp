@@ -66,21 +66,28 @@ CanvasStamps::painted(QImage image, QPoint anchor, const std::function<void(QPai
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         paint(painter);
     }
+    // A pixel on the border may have been cut off with more beyond it: such a shape is drawn
+    // as it is every time instead.
+    const int width = image.width();
+    const int height = image.height();
     Stamp stamp;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width();) {
+        for (int x = 0; x < width;) {
             const QRgb pixel = row[x];
             if (qAlpha(pixel) == 0) {
                 ++x;
                 continue;
             }
-            if (qAlpha(pixel) != 255) {
+            if (qAlpha(pixel) != 255 || y == 0 || y == height - 1 || x == 0) {
                 return std::nullopt;
             }
             int end = x + 1;
-            while (end < image.width() && row[end] == pixel) {
+            while (end < width && row[end] == pixel) {
                 ++end;
+            }
+            if (end == width) {
+                return std::nullopt;
             }
             stamp.runs.push_back({x - anchor.x(), y - anchor.y(), end - x, pixel});
             x = end;
@@ -153,7 +160,7 @@ const CanvasStamps::Stamp* CanvasStamps::ellipse(std::int64_t width_px, std::int
     return found->second ? &*found->second : nullptr;
 }
 
-const CanvasStamps::Stamp* CanvasStamps::text(const std::string& cp1252, const QPen& pen,
+const CanvasStamps::Stamp* CanvasStamps::text(std::string_view cp1252, const QPen& pen,
                                               const QFont& font, int ascent,
                                               const QImage& surface) {
     if (!(font == m_text_font) || ascent != m_text_ascent ||
@@ -165,21 +172,22 @@ const CanvasStamps::Stamp* CanvasStamps::text(const std::string& cp1252, const Q
         m_text_dots_per_metre_x = surface.dotsPerMeterX();
         m_text_dots_per_metre_y = surface.dotsPerMeterY();
     }
-    TextKey key{pen.color().rgb(), cp1252};
-    auto found = m_texts.find(key);
+    m_text_probe.colour = pen.color().rgb();
+    m_text_probe.cp1252.assign(cp1252);
+    auto found = m_texts.find(m_text_probe);
     if (found == m_texts.end()) {
         make_room(m_texts);
         const QString text = to_qstring(cp1252);
         const QFontMetrics metrics(font, &surface);
         // Room for glyphs reaching out of the text's advance on every side.
-        const int margin = 2 * metrics.height();
+        const int margin = metrics.height() / 2 + 2;
         const QPoint corner(margin, margin);
         QImage image =
             blank(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin);
         image.setDotsPerMeterX(surface.dotsPerMeterX());
         image.setDotsPerMeterY(surface.dotsPerMeterY());
         found = m_texts
-                    .emplace(std::move(key),
+                    .emplace(m_text_probe,
                              painted(std::move(image), corner,
                                      [&](QPainter& painter) {
                                          painter.setPen(pen);

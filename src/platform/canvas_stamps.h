@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +46,7 @@ public:
     // The stamp of a text whose top-left corner is the anchor, as it is drawn on `surface`
     // (whose resolution sizes the font) with the font's ascent there; nullptr when its glyphs
     // are not all opaque.
-    const Stamp* text(const std::string& cp1252, const QPen& pen, const QFont& font, int ascent,
+    const Stamp* text(std::string_view cp1252, const QPen& pen, const QFont& font, int ascent,
                       const QImage& surface);
 
     // Copies the stamp into 32-bit pixels `width` x `height` with `stride` bytes a row, its
@@ -86,6 +87,8 @@ private:
 
     std::unordered_map<ShapeKey, std::optional<Stamp>, ShapeKeyHash> m_shapes;
     std::unordered_map<TextKey, std::optional<Stamp>, TextKeyHash> m_texts;
+    // Reused for every look-up, so that finding a known text allocates nothing.
+    TextKey m_text_probe;
     QFont m_text_font;
     int m_text_ascent = 0;
     int m_text_dots_per_metre_x = 0;

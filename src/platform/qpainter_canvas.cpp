@@ -15,8 +15,7 @@ QPainterCanvas::QPainterCanvas(QPaintDevice& device, const QFont& font, CanvasSt
     : m_device(device)
     , m_stamps(stamps ? *stamps : m_own_stamps)
     , m_painter(&device)
-    , m_font(font)
-    , m_line_colour(to_qcolor(black)) {
+    , m_font(font) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
     m_font.setStyleStrategy(QFont::NoAntialias);
@@ -39,7 +38,7 @@ QPainterCanvas::QPainterCanvas(QPaintDevice& device, const QFont& font, CanvasSt
 }
 
 void QPainterCanvas::apply_pen() {
-    QPen pen(m_line_colour);
+    QPen pen(to_qcolor(m_line_colour));
     pen.setStyle(Qt::SolidLine);
     pen.setWidth(m_line_width);
     // Wide lines end round, the way the chart's runways and taxiways have always looked.
@@ -60,9 +59,8 @@ void QPainterCanvas::clear() {
 
 // The chart sets the same colour again and again; Qt redoes its pen set-up on every change.
 void QPainterCanvas::set_line_colour(Rgb colour) {
-    const QColor wanted = to_qcolor(colour);
-    if (wanted != m_line_colour) {
-        m_line_colour = wanted;
+    if (colour != m_line_colour) {
+        m_line_colour = colour;
         apply_pen();
     }
 }
@@ -111,7 +109,7 @@ void QPainterCanvas::draw_text(int x, int y, std::string_view cp1252) {
     }
     if (m_image) {
         if (const CanvasStamps::Stamp* text =
-                m_stamps.text(std::string(cp1252), m_pen, m_font, m_text_ascent, *m_image)) {
+                m_stamps.text(cp1252, m_pen, m_font, m_text_ascent, *m_image)) {
             put(*text, x, y);
             return;
         }

@@ -42,7 +42,7 @@ private:
     uchar* m_pixels = nullptr;
     QFont m_font;
     QPen m_pen;
-    QColor m_line_colour;
+    Rgb m_line_colour = black;
     int m_line_width = 1;
     int m_text_ascent = 0;
     int m_text_height = 0;
