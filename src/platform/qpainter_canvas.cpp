@@ -29,8 +29,10 @@ QPainterCanvas::QPainterCanvas(QPaintDevice& device, const QFont& font, CanvasSt
     if (device.devType() == QInternal::Image && m_painter.isActive()) {
         auto& image = static_cast<QImage&>(device);
         const QImage::Format format = image.format();
-        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-            format == QImage::Format_ARGB32_Premultiplied) {
+        // A scaled image maps the canvas's pixels onto several of its own; that is Qt's to do.
+        if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+             format == QImage::Format_ARGB32_Premultiplied) &&
+            image.devicePixelRatio() == 1.0 && m_painter.transform().isIdentity()) {
             m_image = &image;
             m_pixels = image.bits();
         }

@@ -209,5 +209,22 @@ TEST_F(QPainterCanvasTest, StampsHaveQtsOwnPixels) {
     }
 }
 
+// On an image of device pixel ratio 2 a canvas pixel covers four of the image's.
+TEST_F(QPainterCanvasTest, ScaledImagesGetQtsShapes) {
+    image.setDevicePixelRatio(2);
+    {
+        QPainterCanvas canvas(image, QApplication::font());
+        canvas.clear();
+        canvas.set_line_colour({0, 192, 0});
+        canvas.set_line_width(2);
+        canvas.draw_line(10, 10, 40, 10);
+        canvas.set_line_colour({0, 0, 0});
+        canvas.draw_text(10, 20, "A");
+    }
+    EXPECT_EQ(at(60, 20), QColor(0, 192, 0)) << "the line at twice its coordinates";
+    EXPECT_EQ(at(30, 10), QColor(Qt::white)) << "nothing at the unscaled place";
+    EXPECT_GT(marked(QRect(20, 40, 30, 40)), 10) << "the text at twice its coordinates";
+}
+
 } // namespace
 } // namespace velquist::platform
