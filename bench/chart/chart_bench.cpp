@@ -57,6 +57,32 @@ void BM_DrawChartFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawChartFirstFrame)->Unit(benchmark::kMillisecond);
 
+// The frame after a zoom step: the names and gates are known from the frame before, the
+// taxiway segments all have new lengths.
+void BM_DrawChartZoomedFrame(benchmark::State& state) {
+    const airportdb::AirportRecord airport = testing::hub_airport();
+    const chart::ChartView opening = testing::hub_opening_view();
+    chart::ChartView zoomed = opening;
+    chart::Zoom_In(zoomed);
+    const settings::DisplayOptions options = testing::every_layer();
+    const geo::MagVarGrid grid;
+    QImage surface(opening.view_width_px, opening.view_height_px, QImage::Format_RGB32);
+    auto frame = [&](platform::CanvasStamps& stamps, const chart::ChartView& view) {
+        platform::QPainterCanvas canvas(surface, QGuiApplication::font(), &stamps);
+        canvas.clear();
+        chart::Draw_Chart({canvas, chart::To_Screen_Point, view.view_width_px}, view, airport,
+                          options, grid);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::CanvasStamps stamps;
+        frame(stamps, opening);
+        state.ResumeTiming();
+        frame(stamps, zoomed);
+    }
+}
+BENCHMARK(BM_DrawChartZoomedFrame)->Unit(benchmark::kMillisecond);
+
 void BM_DrawDemoKseaFrame(benchmark::State& state) {
     const std::optional<testing::DemoAirports> demo =
         testing::scan_demo_airports(VELQUIST_DEMO_SIM);
