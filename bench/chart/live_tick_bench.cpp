@@ -8,6 +8,7 @@
 #include "fake_sim_transport.h"
 #include "geo/magnetic_variation.h"
 #include "hub_airport.h"
+#include "null_canvas.h"
 #include "simlink/fsuipc_client.h"
 
 #include <benchmark/benchmark.h>
@@ -18,9 +19,9 @@ using namespace velquist;
 
 // Over the hub's apron, heading 045, wind from 315 at 12 knots.
 void serve_aircraft_over_the_hub(testing::FakeSimTransport& fake) {
-    fake.offsets.put_i32(0x0564, static_cast<std::int32_t>(bench::hub_latitude * 10001750 / 90));
+    fake.offsets.put_i32(0x0564, static_cast<std::int32_t>(testing::hub_latitude * 10001750 / 90));
     fake.offsets.put_i32(0x056C,
-                         static_cast<std::int32_t>(bench::hub_longitude * 4294967296.0 / 360));
+                         static_cast<std::int32_t>(testing::hub_longitude * 4294967296.0 / 360));
     fake.offsets.put_u32(0x0580, 0x20000000);
     fake.offsets.put_u16(0x0EC6, 16212);
     fake.offsets.put_u16(0x04DA, 57344);
@@ -40,9 +41,9 @@ struct LinkOverTheHub {
 };
 
 void BM_LiveTick(benchmark::State& state) {
-    const airportdb::AirportRecord airport = bench::hub_airport();
-    const chart::ChartView view = bench::hub_opening_view();
-    const settings::DisplayOptions options = bench::every_layer();
+    const airportdb::AirportRecord airport = testing::hub_airport();
+    const chart::ChartView view = testing::hub_opening_view();
+    const settings::DisplayOptions options = testing::every_layer();
     const geo::MagVarGrid grid;
     LinkOverTheHub link;
     if (!link.open) {
@@ -76,7 +77,7 @@ BENCHMARK(BM_LiveTick)->Unit(benchmark::kMillisecond);
 
 // The reading's share of the tick: the six exchanges and the labels.
 void BM_LiveReading(benchmark::State& state) {
-    const airportdb::AirportRecord airport = bench::hub_airport();
+    const airportdb::AirportRecord airport = testing::hub_airport();
     LinkOverTheHub link;
     if (!link.open) {
         state.SkipWithError("the link did not open");

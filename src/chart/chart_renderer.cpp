@@ -128,7 +128,8 @@ private:
             if (!start || !end) {
                 continue;
             }
-            if (!inside(start->lat, start->lon) && !inside(end->lat, end->lon)) {
+            // Not only the segments with an end inside: a long one may cross the whole box.
+            if (!passes_inside(m_view, start->lat, start->lon, end->lat, end->lon)) {
                 continue;
             }
             m_canvas.set_line_colour(taxiway_grey);

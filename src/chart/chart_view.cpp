@@ -3,6 +3,7 @@
 
 #include "base/rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,8 +21,22 @@ static std::int32_t saturating_pixel(double value) {
                      : std::numeric_limits<std::int32_t>::min();
 }
 
+// The box's longitudes are not wrapped, so one across the 180th meridian from its centre is
+// taken the short way round: a runway from 179.995 E to 179.997 W is 0.008 degrees long.
+static double near_box_centre(const ChartView& view, double lon) {
+    const double centre = (view.view_left + view.view_right) / 2;
+    if (lon - centre > 180) {
+        return lon - 360;
+    }
+    if (lon - centre < -180) {
+        return lon + 360;
+    }
+    return lon;
+}
+
 static PixelPoint to_point(const ChartView& view, double lat, double lon, std::int32_t width,
                            std::int32_t height) {
+    lon = near_box_centre(view, lon);
     const double x = (lon - view.view_left) / (view.view_right - view.view_left) * width;
     const double y = (view.view_top - lat) / (view.view_top - view.view_bottom) * height;
     return {saturating_pixel(x), saturating_pixel(y)};
@@ -35,9 +50,47 @@ PixelPoint To_Page_Point(const ChartView& view, double lat, double lon) {
     return to_point(view, lat, lon, view.page_width_px, view.page_height_px);
 }
 
-bool strictly_inside(const ChartView& view, double lat, double lon) {
+static bool strictly_inside_as_given(const ChartView& view, double lat, double lon) {
     return view.view_left < lon && lon < view.view_right && view.view_bottom < lat &&
            lat < view.view_top;
+}
+
+bool strictly_inside(const ChartView& view, double lat, double lon) {
+    return strictly_inside_as_given(view, lat, near_box_centre(view, lon));
+}
+
+bool passes_inside(const ChartView& view, double lat1, double lon1, double lat2, double lon2) {
+    lon1 = near_box_centre(view, lon1);
+    lon2 = near_box_centre(view, lon2);
+    if (strictly_inside_as_given(view, lat1, lon1) || strictly_inside_as_given(view, lat2, lon2)) {
+        return true;
+    }
+    // Cut the segment to the closed box (Liang-Barsky); the middle of what is left lies strictly
+    // inside exactly when the segment passes through the open box, and not when it only runs
+    // along an edge or touches a corner.
+    const double dlon = lon2 - lon1;
+    const double dlat = lat2 - lat1;
+    double t_in = 0;
+    double t_out = 1;
+    // Keeps the part where p * t <= q.
+    auto keep = [&](double p, double q) {
+        if (p == 0) {
+            return q >= 0;
+        }
+        const double t = q / p;
+        if (p < 0) {
+            t_in = std::max(t_in, t);
+        } else {
+            t_out = std::min(t_out, t);
+        }
+        return t_in <= t_out;
+    };
+    if (!keep(-dlon, lon1 - view.view_left) || !keep(dlon, view.view_right - lon1) ||
+        !keep(-dlat, lat1 - view.view_bottom) || !keep(dlat, view.view_top - lat1)) {
+        return false;
+    }
+    const double t_mid = (t_in + t_out) / 2;
+    return strictly_inside_as_given(view, lat1 + t_mid * dlat, lon1 + t_mid * dlon);
 }
 
 void whole_world_box(ChartView& view, double lat, double lon) {

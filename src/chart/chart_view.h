@@ -44,8 +44,13 @@ PixelPoint To_Screen_Point(const ChartView& view, double lat, double lon);
 // The same mapping onto the printer page.
 PixelPoint To_Page_Point(const ChartView& view, double lat, double lon);
 
-// Strictly inside: a point exactly on an edge is outside.
+// Strictly inside: a point exactly on an edge is outside. Both this and the transforms take a
+// longitude across the 180th meridian from the box's centre the short way round.
 bool strictly_inside(const ChartView& view, double lat, double lon);
+
+// Some part of the straight segment (in latitude and longitude) lies strictly inside the box,
+// though both its ends may lie outside.
+bool passes_inside(const ChartView& view, double lat1, double lon1, double lat2, double lon2);
 
 // The whole world around (lat, lon) at step 1, what the chart window opens with.
 void whole_world_box(ChartView& view, double lat, double lon);

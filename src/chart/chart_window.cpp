@@ -367,7 +367,7 @@ void ChartWindow::clear_surface() {
 
 void ChartWindow::draw_chart() {
     {
-        platform::QPainterCanvas canvas(m_surface, font());
+        platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
         Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
                    m_run.settings.display, m_run.magvar_grid);
         Draw_Aircraft(canvas, m_view, m_aircraft, m_simulator_link != settings::vb_false);

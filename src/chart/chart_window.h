@@ -6,6 +6,7 @@
 #include "chart/chart_activity.h"
 #include "chart/chart_view.h"
 #include "geo/magnetic_variation.h"
+#include "platform/canvas_stamps.h"
 #include "settings/settings_record.h"
 
 #include <QImage>
@@ -154,6 +155,8 @@ private:
     std::optional<QRect> m_restored_outer;
     QImage m_surface;
     QPointer<ChartDialog> m_dialog;
+    // Kept from frame to frame, so that each refresh reuses the shapes and texts of the last.
+    platform::CanvasStamps m_stamps;
 
     QTimer m_refresher;
     QTimer m_key_checker;

@@ -5,6 +5,7 @@
 #include "base/units.h"
 #include "geo/angles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velquist::geo {
@@ -79,8 +80,11 @@ std::int16_t true_course(double lat1, double lon1, double lat2, double lon2) {
     if (d == 0 || !std::isfinite(d)) {
         return 0;
     }
-    const double a = arc_cosine((std::sin(phi2) - std::sin(phi1) * std::cos(d)) /
-                                (std::sin(d) * std::cos(phi1)));
+    // Along a meridian the quotient is -1 or 1 in exact arithmetic and often rounds a step beyond;
+    // arc_cosine would then give 0, turning a southward course north.
+    const double a = arc_cosine(
+        std::clamp((std::sin(phi2) - std::sin(phi1) * std::cos(d)) / (std::sin(d) * std::cos(phi1)),
+                   -1.0, 1.0));
     const double tc = std::sin(lambda2 - lambda1) > 0 ? a : two_pi - a;
     const double whole = std::trunc(degrees(tc));
     // A full turn is given as 0, and so is a course a damaged coordinate made non-finite.

@@ -11,54 +11,92 @@ static QColor to_qcolor(Rgb colour) {
     return QColor(colour.red, colour.green, colour.blue);
 }
 
-QPainterCanvas::QPainterCanvas(QPaintDevice& device, const QFont& font)
+QPainterCanvas::QPainterCanvas(QPaintDevice& device, const QFont& font, CanvasStamps* stamps)
     : m_device(device)
+    , m_stamps(stamps ? *stamps : m_own_stamps)
     , m_painter(&device)
-    , m_line_colour(to_qcolor(black)) {
+    , m_font(font) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
-    QFont aliased = font;
-    aliased.setStyleStrategy(QFont::NoAntialias);
-    m_painter.setFont(aliased);
-    const QFontMetrics metrics(aliased, &device);
+    m_font.setStyleStrategy(QFont::NoAntialias);
+    m_painter.setFont(m_font);
+    const QFontMetrics metrics(m_font, &device);
     m_text_ascent = metrics.ascent();
     m_text_height = metrics.height();
     m_painter.setBackgroundMode(Qt::TransparentMode);
     m_painter.setBrush(Qt::NoBrush);
     apply_pen();
+    if (device.devType() == QInternal::Image && m_painter.isActive()) {
+        auto& image = static_cast<QImage&>(device);
+        const QImage::Format format = image.format();
+        // A scaled image maps the canvas's pixels onto several of its own; that is Qt's to do.
+        if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+             format == QImage::Format_ARGB32_Premultiplied) &&
+            image.devicePixelRatio() == 1.0 && m_painter.transform().isIdentity()) {
+            m_image = &image;
+            m_pixels = image.bits();
+        }
+    }
 }
 
 void QPainterCanvas::apply_pen() {
-    QPen pen(m_line_colour);
+    QPen pen(to_qcolor(m_line_colour));
     pen.setStyle(Qt::SolidLine);
     pen.setWidth(m_line_width);
     // Wide lines end round, the way the chart's runways and taxiways have always looked.
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
+    m_pen = pen;
     m_painter.setPen(pen);
+}
+
+void QPainterCanvas::put(const CanvasStamps::Stamp& stamp, int x, int y) {
+    CanvasStamps::put(m_pixels, m_image->bytesPerLine(), m_image->width(), m_image->height(), stamp,
+                      x, y);
 }
 
 void QPainterCanvas::clear() {
     m_painter.fillRect(QRect(0, 0, m_device.width(), m_device.height()), to_qcolor(white));
 }
 
+// The chart sets the same colour again and again; Qt redoes its pen set-up on every change.
 void QPainterCanvas::set_line_colour(Rgb colour) {
-    m_line_colour = to_qcolor(colour);
-    apply_pen();
+    if (colour != m_line_colour) {
+        m_line_colour = colour;
+        apply_pen();
+    }
 }
 
 void QPainterCanvas::set_line_width(int width_px) {
-    m_line_width = width_px < 1 ? 1 : width_px;
-    apply_pen();
+    const int wanted = width_px < 1 ? 1 : width_px;
+    if (wanted != m_line_width) {
+        m_line_width = wanted;
+        apply_pen();
+    }
 }
 
 void QPainterCanvas::draw_line(int x1, int y1, int x2, int y2) {
+    if (m_image) {
+        if (const CanvasStamps::Stamp* line =
+                m_stamps.line(std::int64_t{x2} - x1, std::int64_t{y2} - y1, m_pen)) {
+            put(*line, x1, y1);
+            return;
+        }
+    }
     m_painter.drawLine(QLineF(x1, y1, x2, y2));
 }
 
 void QPainterCanvas::draw_ellipse(int left, int top, int right, int bottom,
                                   std::optional<Rgb> fill) {
-    m_painter.setBrush(fill ? QBrush(to_qcolor(*fill)) : QBrush(Qt::NoBrush));
+    const QBrush brush = fill ? QBrush(to_qcolor(*fill)) : QBrush(Qt::NoBrush);
+    if (m_image) {
+        if (const CanvasStamps::Stamp* disc = m_stamps.ellipse(
+                std::int64_t{right} - left, std::int64_t{bottom} - top, m_pen, brush)) {
+            put(*disc, left, top);
+            return;
+        }
+    }
+    m_painter.setBrush(brush);
     m_painter.drawEllipse(QRectF(QPointF(left, top), QPointF(right, bottom)));
     m_painter.setBrush(Qt::NoBrush);
 }
@@ -70,6 +108,13 @@ void QPainterCanvas::draw_rectangle(int left, int top, int right, int bottom) {
 void QPainterCanvas::draw_text(int x, int y, std::string_view cp1252) {
     if (cp1252.empty()) {
         return;
+    }
+    if (m_image) {
+        if (const CanvasStamps::Stamp* text =
+                m_stamps.text(cp1252, m_pen, m_font, m_text_ascent, *m_image)) {
+            put(*text, x, y);
+            return;
+        }
     }
     m_painter.drawText(QPointF(x, static_cast<double>(y) + m_text_ascent), to_qstring(cp1252));
 }

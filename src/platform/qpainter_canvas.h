@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/canvas_stamps.h"
 
 #include <QFont>
 #include <QPainter>
@@ -10,9 +11,11 @@ namespace velquist::platform {
 
 // A Canvas over any paint device: the window's persistent QImage, an exported image or the
 // printer. It paints for as long as it lives; drawing is aliased so that a pixel means a pixel.
+// On an image, repeated shapes and texts come from `stamps` (its own when none is given), which
+// the caller may keep from frame to frame.
 class QPainterCanvas final : public Canvas {
 public:
-    QPainterCanvas(QPaintDevice& device, const QFont& font);
+    QPainterCanvas(QPaintDevice& device, const QFont& font, CanvasStamps* stamps = nullptr);
     QPainterCanvas(const QPainterCanvas&) = delete;
     QPainterCanvas& operator=(const QPainterCanvas&) = delete;
 
@@ -27,10 +30,19 @@ public:
 
 private:
     void apply_pen();
+    void put(const CanvasStamps::Stamp& stamp, int x, int y);
 
     QPaintDevice& m_device;
+    CanvasStamps m_own_stamps;
+    CanvasStamps& m_stamps;
     QPainter m_painter;
-    QColor m_line_colour;
+    // Stamps are put straight into a 32-bit image's pixels, the very buffer the painter paints
+    // (its begin has made the image's data its own); a printer gets the shapes themselves.
+    QImage* m_image = nullptr;
+    uchar* m_pixels = nullptr;
+    QFont m_font;
+    QPen m_pen;
+    Rgb m_line_colour = black;
     int m_line_width = 1;
     int m_text_ascent = 0;
     int m_text_height = 0;

@@ -105,7 +105,7 @@ TEST_F(ChartRendererTest, FromStep36EveryLayerInOrder) {
         EXPECT_LT(runway, feather);
         EXPECT_LT(feather, name);
         EXPECT_EQ(name, static_cast<std::ptrdiff_t>(canvas.ops.size()) - 1);
-        EXPECT_EQ(lines_in(taxiway_grey).size(), 4u);
+        EXPECT_EQ(lines_in(taxiway_grey).size(), 5u) << "C crosses the box";
         EXPECT_EQ(canvas.of_kind(Kind::Ellipse).size(), 1u);
         EXPECT_EQ(lines_in(runway_green).size(), 1u);
         EXPECT_EQ(lines_in(ils_yellow).size(), 3u);
@@ -135,7 +135,7 @@ TEST_F(ChartRendererTest, LayerFlagsSwitchTheirLayers) {
     EXPECT_EQ(lines_in(runway_green).size(), 1u);
 }
 
-TEST_F(ChartRendererTest, SegmentsNeedOneEndStrictlyInside) {
+TEST_F(ChartRendererTest, SegmentsTouchingTheBoxInsideAreDrawn) {
     draw(full_airport());
     const auto lines = lines_in(taxiway_grey);
     auto drawn = [&lines](PixelPoint a, PixelPoint b) {
@@ -145,14 +145,32 @@ TEST_F(ChartRendererTest, SegmentsNeedOneEndStrictlyInside) {
     };
     EXPECT_TRUE(drawn(px(47.0, 7.995), px(47.0, 8.005)));
     EXPECT_TRUE(drawn(px(47.0, 8.005), px(47.0, 8.02)));
-    EXPECT_FALSE(drawn(px(47.02, 7.98), px(46.98, 8.02))) << "both ends outside, though crossing";
+    EXPECT_TRUE(drawn(px(47.02, 7.98), px(46.98, 8.02))) << "both ends outside, crossing";
     EXPECT_TRUE(drawn(px(47.0, 7.995), px(47.004, 8.004))) << "path to the parking spot";
 
-    // Ends exactly on the edges count as outside.
-    const auto edges =
-        AirportBuilder().point(47.01, 8.0).point(47.0, 8.01).path(0, 0, 1, "E").build();
-    draw(edges);
-    EXPECT_TRUE(lines_in(taxiway_grey).empty());
+    struct Case {
+        const char* name;
+        double lat1, lon1, lat2, lon2;
+        bool drawn;
+    };
+    for (const Case c : {
+             Case{"long, across the box north to south", 47.05, 8.001, 46.95, 8.001, true},
+             {"from edge to edge through the inside", 47.01, 8.0, 47.0, 8.01, true},
+             {"passing east of the box", 47.05, 8.02, 46.95, 8.02, false},
+             {"beside the box, its extension crossing", 47.03, 8.0, 47.02, 8.0, false},
+             {"along the top edge", 47.01, 7.98, 47.01, 8.02, false},
+             {"through a corner only", 47.02, 8.0, 47.0, 8.02, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        draw(AirportBuilder()
+                 .point(c.lat1, c.lon1)
+                 .point(c.lat2, c.lon2)
+                 .path(0, 0, 1, "T")
+                 .at(0, 0)
+                 .build());
+        EXPECT_EQ(lines_in(taxiway_grey).size(), c.drawn ? 1u : 0u);
+        EXPECT_EQ(has(canvas.texts(), "T"), c.drawn);
+    }
 }
 
 TEST_F(ChartRendererTest, OnlyNamedTaxiwaysAreLabelled) {
@@ -203,6 +221,22 @@ TEST_F(ChartRendererTest, TaxiwayNameSitsHalfWayAlongTheGreatCircle) {
     EXPECT_EQ((PixelPoint{texts[0].x1, texts[0].y1}), px(47.00002, 8.0));
     EXPECT_EQ(texts[1].text, "T0");
     EXPECT_EQ((PixelPoint{texts[1].x1, texts[1].y1}), px(47.0, 8.0));
+}
+
+// Along a meridian the course's cosine can round a step below -1; the label must still sit half
+// way down the segment, not north of its start.
+TEST_F(ChartRendererTest, SouthRunningNamesSitOnTheirSegments) {
+    options.show_airport_name = 0;
+    for (int i = 0; i < 19; ++i) {
+        const double lon = 7.991 + i * 0.001;
+        SCOPED_TRACE(lon);
+        draw(AirportBuilder().point(47.008, lon).point(46.992, lon).path(0, 0, 1, "S").build());
+        const auto texts = canvas.of_kind(Kind::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        const PixelPoint mid = px(47.0, lon);
+        EXPECT_NEAR(texts[0].x1, mid.x, 1);
+        EXPECT_NEAR(texts[0].y1, mid.y, 1);
+    }
 }
 
 TEST_F(ChartRendererTest, ParkingDiscsSizedByTheGivenWidth) {
@@ -341,6 +375,49 @@ TEST_F(ChartRendererTest, DrawsThroughTheGivenTransform) {
     EXPECT_EQ(discs[0].y2, centre.y + 20);
     const auto name = canvas.of_kind(Kind::Text).back();
     EXPECT_EQ((PixelPoint{name.x1, name.y1}), To_Page_Point(view, 47.0, 8.0));
+}
+
+// A runway from 179.995 E to 179.997 W, seen from a box on either side of the 180th meridian: the
+// end across the meridian is 0.008 degrees away, not 359.992.
+TEST_F(ChartRendererTest, RunwaysAcrossTheAntimeridianFromBothSides) {
+    options.show_runway_headings = options.show_ils_freq = 0;
+    options.show_airport_name = 0;
+    const auto airport =
+        AirportBuilder()
+            .at(-16.4, 179.999)
+            .runway(testing::runway("9", "27", -16.4, 179.995, -16.4, -179.997, 101, 281))
+            .build();
+    view.view_top = -16.39;
+    view.view_bottom = -16.41;
+    struct Case {
+        const char* name;
+        double box_left;
+        int x1, x2;
+    };
+    for (const Case c : {
+             Case{"box centred east of the meridian", 179.988, 350, 750},
+             {"box centred on the meridian", 179.99, 250, 650},
+             {"box centred west of the meridian", -180.008, 150, 550},
+         }) {
+        SCOPED_TRACE(c.name);
+        view.view_left = c.box_left;
+        view.view_right = c.box_left + 0.02;
+        for (const PointTransform transform : {To_Screen_Point, To_Page_Point}) {
+            view.page_width_px = view.view_width_px;
+            view.page_height_px = view.view_height_px;
+            canvas.ops.clear();
+            Draw_Chart({canvas, transform, 1000}, view, airport, options, grid);
+            const auto runways = lines_in(runway_green);
+            ASSERT_EQ(runways.size(), 1u);
+            EXPECT_EQ(runways[0].x1, c.x1);
+            EXPECT_EQ(runways[0].x2, c.x2);
+            EXPECT_EQ(runways[0].y1, 500);
+            const auto labels = canvas.of_kind(Kind::Text);
+            ASSERT_EQ(labels.size(), 2u);
+            EXPECT_EQ(labels[1].text, "27");
+            EXPECT_EQ(labels[1].x1, c.x2);
+        }
+    }
 }
 
 TEST_F(ChartRendererTest, DamagedRecordsDrawWhatTheyCan) {

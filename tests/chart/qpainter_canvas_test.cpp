@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/canvas_stamps.h"
 #include "platform/qpainter_canvas.h"
+#include "platform/qt_text.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 namespace velquist::platform {
 namespace {
@@ -126,6 +131,99 @@ TEST_F(QPainterCanvasTest, FarOffCoordinatesAreClipped) {
     }
     EXPECT_EQ(at(30, 50), QColor(0, 192, 0));
     EXPECT_EQ(at(100, 90), QColor(0, 192, 0));
+}
+
+// Lines, discs and texts come from stamps on an image; they must be the very pixels Qt paints for
+// the same shapes, wherever they lie (also across the image's edges), in the first frame and in
+// the next, which reuses the stamps.
+TEST_F(QPainterCanvasTest, StampsHaveQtsOwnPixels) {
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    const int ascent = QFontMetrics(font, &image).ascent();
+    const Rgb colours[] = {{0, 192, 0}, {192, 192, 192}, {128, 64, 64}, {0, 0, 0}, {255, 255, 0}};
+    const char* const texts[] = {"A", "GATE B 12", "16L  162*  110.3 Mhz", "Wj\xE9", "..."};
+    std::mt19937 random(15);
+    auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+
+    CanvasStamps stamps;
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        QImage reference(image.size(), QImage::Format_RGB32);
+        reference.fill(Qt::white);
+        QPainter qt(&reference);
+        qt.setRenderHint(QPainter::Antialiasing, false);
+        qt.setRenderHint(QPainter::TextAntialiasing, false);
+        qt.setFont(font);
+        qt.setBackgroundMode(Qt::TransparentMode);
+        {
+            QPainterCanvas canvas(image, QApplication::font(), &stamps);
+            canvas.clear();
+            for (int i = 0; i < 600; ++i) {
+                const Rgb colour = colours[pick(0, 4)];
+                const int width = pick(1, 3);
+                QPen pen(QColor(colour.red, colour.green, colour.blue));
+                pen.setWidth(width);
+                pen.setCapStyle(Qt::RoundCap);
+                pen.setJoinStyle(Qt::RoundJoin);
+                qt.setPen(pen);
+                canvas.set_line_colour(colour);
+                canvas.set_line_width(width);
+                const int x = pick(-40, 240);
+                const int y = pick(-40, 140);
+                switch (pick(0, 2)) {
+                case 0: {
+                    const int x2 = x + pick(-70, 70);
+                    const int y2 = y + pick(-70, 70);
+                    qt.drawLine(QLineF(x, y, x2, y2));
+                    canvas.draw_line(x, y, x2, y2);
+                    break;
+                }
+                case 1: {
+                    const int r = pick(0, 8);
+                    const bool filled = pick(0, 1) == 1;
+                    qt.setBrush(filled ? QBrush(pen.color()) : QBrush(Qt::NoBrush));
+                    qt.drawEllipse(QRectF(QPointF(x - r, y - r), QPointF(x + r, y + r)));
+                    qt.setBrush(Qt::NoBrush);
+                    canvas.draw_ellipse(x - r, y - r, x + r, y + r,
+                                        filled ? std::optional<Rgb>(colour) : std::nullopt);
+                    break;
+                }
+                default: {
+                    const char* text = texts[pick(0, 4)];
+                    qt.drawText(QPointF(x, y + ascent), to_qstring(text));
+                    canvas.draw_text(x, y, text);
+                }
+                }
+            }
+        }
+        qt.end();
+        int differing = 0;
+        for (int py = 0; py < image.height(); ++py) {
+            for (int px = 0; px < image.width(); ++px) {
+                differing += image.pixel(px, py) != reference.pixel(px, py) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// On an image of device pixel ratio 2 a canvas pixel covers four of the image's.
+TEST_F(QPainterCanvasTest, ScaledImagesGetQtsShapes) {
+    image.setDevicePixelRatio(2);
+    {
+        QPainterCanvas canvas(image, QApplication::font());
+        canvas.clear();
+        canvas.set_line_colour({0, 192, 0});
+        canvas.set_line_width(2);
+        canvas.draw_line(10, 10, 40, 10);
+        canvas.set_line_colour({0, 0, 0});
+        canvas.draw_text(10, 20, "A");
+    }
+    EXPECT_EQ(at(60, 20), QColor(0, 192, 0)) << "the line at twice its coordinates";
+    EXPECT_EQ(at(30, 10), QColor(Qt::white)) << "nothing at the unscaled place";
+    EXPECT_GT(marked(QRect(20, 40, 30, 40)), 10) << "the text at twice its coordinates";
 }
 
 } // namespace

@@ -55,6 +55,18 @@ TEST(Geodesic, TrueCourse) {
     EXPECT_EQ(true_course(std::numeric_limits<double>::quiet_NaN(), 0, 1, 1), 0);
 }
 
+// Due south the cosine of the course comes out a rounding step below -1 for many starts; that
+// must still give 180, not a course of 0.
+TEST(Geodesic, TrueCourseDueSouth) {
+    int south = 0;
+    for (int i = 0; i < 200; ++i) {
+        const double lat = -60 + i * 0.6;
+        const double lon = -91.05 + i * 0.37;
+        south += true_course(lat, lon, lat - 0.002, lon) == 180 ? 1 : 0;
+    }
+    EXPECT_EQ(south, 200);
+}
+
 TEST(Geodesic, OffsetPositionFeet) {
     struct Case {
         const char* name;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hub_airport.h"
 
-#include <benchmark/benchmark.h>
 #include <string>
 
-namespace velquist::bench {
+namespace velquist::testing {
 
 namespace {
 
@@ -79,15 +78,20 @@ airportdb::AirportRecord hub_airport() {
     return a;
 }
 
-chart::ChartView hub_opening_view() {
+chart::ChartView opening_view(double lat, double lon, std::int32_t width_px,
+                              std::int32_t height_px) {
     chart::ChartView view;
-    view.view_width_px = 1920;
-    view.view_height_px = 1080;
-    chart::whole_world_box(view, hub_latitude, hub_longitude);
+    view.view_width_px = width_px;
+    view.view_height_px = height_px;
+    chart::whole_world_box(view, lat, lon);
     for (int step = 0; step < opening_zoom_steps; ++step) {
         chart::Zoom_In(view);
     }
     return view;
+}
+
+chart::ChartView hub_opening_view() {
+    return opening_view(hub_latitude, hub_longitude, 1920, 1080);
 }
 
 settings::DisplayOptions every_layer() {
@@ -97,17 +101,4 @@ settings::DisplayOptions every_layer() {
     return o;
 }
 
-void NullCanvas::draw_line(int x1, int, int, int) {
-    benchmark::DoNotOptimize(x1);
-}
-
-void NullCanvas::draw_ellipse(int left, int, int, int, std::optional<platform::Rgb>) {
-    benchmark::DoNotOptimize(left);
-}
-
-void NullCanvas::draw_text(int x, int, std::string_view text) {
-    benchmark::DoNotOptimize(x);
-    benchmark::DoNotOptimize(text.data());
-}
-
-} // namespace velquist::bench
+} // namespace velquist::testing

@@ -1,25 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "airportdb/airport_record.h"
-#include "chart/chart_view.h"
 #include "platform/canvas.h"
-#include "settings/display_options.h"
 
 namespace velquist::bench {
-
-inline constexpr double hub_latitude = 47.4647;
-inline constexpr double hub_longitude = 8.5492;
-
-// A hub airport over the opening box: a grid of 80 x 70 taxiway points joined east-west (and
-// every fourth column north-south), 500 gates with their lead-in paths and 12 runways with an
-// ILS at both ends.
-airportdb::AirportRecord hub_airport();
-
-// The box the chart window opens with around the hub, on a 1920 x 1080 surface.
-chart::ChartView hub_opening_view();
-
-settings::DisplayOptions every_layer();
 
 // Draws nothing, so that only the chart routines' own work is measured.
 class NullCanvas final : public platform::Canvas {
