@@ -54,7 +54,7 @@ public:
         }
         close(pipe_fds[0]);
         if (!number.empty() && number.back() == '\n') {
-            m_name = ":" + number.substr(0, number.size() - 1);
+            m_name = ':' + number.substr(0, number.size() - 1);
         }
     }
     ~PrivateXServer() {
