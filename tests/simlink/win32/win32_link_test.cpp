@@ -7,6 +7,7 @@
 #include "support/temp_folder.h"
 #include "win32_stand_in.h"
 
+#include <aclapi.h>
 #include <array>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -216,6 +217,44 @@ TEST_F(Win32LinkTest, BlockNameTakenBeforehandIsRefused) {
     EXPECT_FALSE(client.is_open());
     CloseHandle(squatter);
     EXPECT_TRUE(client.fsuipc_open(FsuipcSimulator::Fs2002, result));
+    client.fsuipc_close();
+    EXPECT_EQ(stand_in.stop(), 0u);
+}
+
+// The protocol names the block, so any program could look for it: its access list lets only this
+// user in.
+TEST_F(Win32LinkTest, TheBlockGrantsThisUserAlone) {
+    Win32StandIn stand_in(folder.path(), {});
+    ASSERT_TRUE(stand_in.ready()) << stand_in.output();
+    FsuipcClient client(transport);
+    FsuipcResult result = FsuipcResult::bad_answer;
+    ASSERT_TRUE(client.fsuipc_open(FsuipcSimulator::Fs2002, result));
+
+    HANDLE block =
+        OpenFileMappingA(READ_CONTROL, FALSE, fsuipc_block_name(GetCurrentProcessId()).c_str());
+    ASSERT_NE(block, nullptr);
+    PACL access_list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(GetSecurityInfo(block, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              &access_list, nullptr, &descriptor),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_NE(access_list, nullptr);
+    EXPECT_EQ(access_list->AceCount, 1);
+    void* entry = nullptr;
+    ASSERT_TRUE(GetAce(access_list, 0, &entry));
+    const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+    EXPECT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    std::array<BYTE, 256> user{};
+    DWORD length = 0;
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, user.data(), user.size(), &length));
+    CloseHandle(token);
+    EXPECT_TRUE(EqualSid(const_cast<DWORD*>(&allowed->SidStart),
+                         reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid));
+    LocalFree(descriptor);
+    CloseHandle(block);
     client.fsuipc_close();
     EXPECT_EQ(stand_in.stop(), 0u);
 }
