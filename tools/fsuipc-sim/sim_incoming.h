@@ -10,8 +10,9 @@
 namespace velquist::fsuipc_sim {
 
 // One message as the simulator side receives it, on either system. `block` is the shared block
-// the message names, mapped for the duration of the handler; empty when none came or it was
-// unusable (smaller than the block size, or not one the simulator side could open).
+// that came with it, mapped for the duration of the handler; empty when none came or it was
+// unusable (on POSIX not a sealed memory file of at least the block size, on Windows no mapping
+// of the atom's name that maps at the block size).
 struct SimIncoming {
     std::string message_name;
     std::uint64_t wparam = 0;
