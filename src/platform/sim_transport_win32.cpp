@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sim_transport_win32.h"
 
-#include "platform/sim_transport_win32_access.h"
-
 #include <algorithm>
 #include <string>
 #include <windows.h>
@@ -26,9 +24,17 @@ std::uint32_t Win32SimTransport::current_process_id() {
     return GetCurrentProcessId();
 }
 
+ThisUser* Win32SimTransport::this_user() {
+    if (!m_this_user_asked) {
+        m_this_user = ThisUser::make();
+        m_this_user_asked = true;
+    }
+    return m_this_user.get();
+}
+
 SimWindow Win32SimTransport::find_window(std::string_view class_name) {
     HWND window = FindWindowA(std::string(class_name).c_str(), nullptr);
-    if (window == nullptr || !window_of_this_user(window)) {
+    if (window == nullptr || this_user() == nullptr || !this_user()->owns_window(window)) {
         return 0;
     }
     return reinterpret_cast<SimWindow>(window);
@@ -47,15 +53,14 @@ void Win32SimTransport::delete_atom(SimAtom atom) {
 }
 
 SimBlockCreation Win32SimTransport::create_block(std::string_view name, std::size_t size) {
-    const std::unique_ptr<ThisUserOnly> security = ThisUserOnly::make();
-    if (!security) {
+    SECURITY_ATTRIBUTES* const security = this_user() ? this_user()->only_this_user() : nullptr;
+    if (security == nullptr) {
         return {};
     }
     const auto wide_size = static_cast<std::uint64_t>(size);
-    HANDLE block =
-        CreateFileMappingA(INVALID_HANDLE_VALUE, security->attributes(), PAGE_READWRITE,
-                           static_cast<DWORD>(wide_size >> 32),
-                           static_cast<DWORD>(wide_size & 0xFFFFFFFF), std::string(name).c_str());
+    HANDLE block = CreateFileMappingA(
+        INVALID_HANDLE_VALUE, security, PAGE_READWRITE, static_cast<DWORD>(wide_size >> 32),
+        static_cast<DWORD>(wide_size & 0xFFFFFFFF), std::string(name).c_str());
     const bool already_existed = GetLastError() == ERROR_ALREADY_EXISTS;
     if (block == nullptr) {
         return {};
@@ -80,7 +85,7 @@ SimSendOutcome Win32SimTransport::send_message(SimWindow window, SimMessage mess
                                                std::uintptr_t wparam, std::intptr_t lparam,
                                                std::chrono::milliseconds timeout) {
     // Window handles are reused: the check of the user is made again for every message.
-    if (window == 0 || !window_of_this_user(window_handle(window))) {
+    if (window == 0 || this_user() == nullptr || !this_user()->owns_window(window_handle(window))) {
         return {SimSendStatus::failed, 0};
     }
     DWORD_PTR answer = 0;

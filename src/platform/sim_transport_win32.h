@@ -2,6 +2,9 @@
 #pragma once
 
 #include "platform/sim_transport.h"
+#include "platform/sim_transport_win32_access.h"
+
+#include <memory>
 
 namespace velquist::platform {
 
@@ -23,6 +26,14 @@ public:
     SimSendOutcome send_message(SimWindow window, SimMessage message, std::uintptr_t wparam,
                                 std::intptr_t lparam, std::chrono::milliseconds timeout) override;
     void wait(std::chrono::milliseconds duration) override;
+
+private:
+    // Made on first use; nullptr when this process's user cannot be had, and then nothing is
+    // reached.
+    ThisUser* this_user();
+
+    std::unique_ptr<ThisUser> m_this_user;
+    bool m_this_user_asked = false;
 };
 
 } // namespace velquist::platform

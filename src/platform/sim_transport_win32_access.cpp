@@ -38,7 +38,29 @@ std::unique_ptr<BYTE[]> token_user(HANDLE process) {
 
 } // namespace
 
-bool window_of_this_user(HWND window) {
+std::unique_ptr<ThisUser> ThisUser::make() {
+    std::unique_ptr<ThisUser> made(new ThisUser());
+    made->m_user = token_user(GetCurrentProcess());
+    if (!made->m_user) {
+        return nullptr;
+    }
+    const DWORD acl_size =
+        sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(made->m_user.get());
+    auto acl_bytes = std::make_unique<BYTE[]>(acl_size);
+    auto* acl = reinterpret_cast<ACL*>(acl_bytes.get());
+    if (InitializeAcl(acl, acl_size, ACL_REVISION) &&
+        AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_ALL, made->m_user.get()) &&
+        InitializeSecurityDescriptor(&made->m_descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+        SetSecurityDescriptorDacl(&made->m_descriptor, TRUE, acl, FALSE)) {
+        made->m_acl = std::move(acl_bytes);
+        made->m_attributes.nLength = sizeof(made->m_attributes);
+        made->m_attributes.lpSecurityDescriptor = &made->m_descriptor;
+        made->m_attributes.bInheritHandle = FALSE;
+    }
+    return made;
+}
+
+bool ThisUser::owns_window(HWND window) const {
     DWORD process_id = 0;
     if (GetWindowThreadProcessId(window, &process_id) == 0 || process_id == 0) {
         return false;
@@ -52,30 +74,7 @@ bool window_of_this_user(HWND window) {
     }
     const std::unique_ptr<BYTE[]> theirs = token_user(process);
     CloseHandle(process);
-    const std::unique_ptr<BYTE[]> ours = token_user(GetCurrentProcess());
-    return theirs && ours && EqualSid(theirs.get(), ours.get());
-}
-
-std::unique_ptr<ThisUserOnly> ThisUserOnly::make() {
-    std::unique_ptr<ThisUserOnly> made(new ThisUserOnly());
-    made->m_user = token_user(GetCurrentProcess());
-    if (!made->m_user) {
-        return nullptr;
-    }
-    const DWORD acl_size =
-        sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(made->m_user.get());
-    made->m_acl = std::make_unique<BYTE[]>(acl_size);
-    auto* acl = reinterpret_cast<ACL*>(made->m_acl.get());
-    if (!InitializeAcl(acl, acl_size, ACL_REVISION) ||
-        !AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_ALL, made->m_user.get()) ||
-        !InitializeSecurityDescriptor(&made->m_descriptor, SECURITY_DESCRIPTOR_REVISION) ||
-        !SetSecurityDescriptorDacl(&made->m_descriptor, TRUE, acl, FALSE)) {
-        return nullptr;
-    }
-    made->m_attributes.nLength = sizeof(made->m_attributes);
-    made->m_attributes.lpSecurityDescriptor = &made->m_descriptor;
-    made->m_attributes.bInheritHandle = FALSE;
-    return made;
+    return theirs && EqualSid(theirs.get(), m_user.get());
 }
 
 } // namespace velquist::platform
