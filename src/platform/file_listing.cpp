@@ -2,6 +2,7 @@
 #include "platform/file_listing.h"
 
 #include "base/text_case.h"
+#include "platform/native_files.h"
 #include "platform/paths.h"
 
 #include <system_error>
@@ -15,9 +16,9 @@ static bool is_listed(const fs::directory_entry& entry) {
     if (!entry.is_regular_file(ec)) {
         return false;
     }
-    const std::string name = entry.path().filename().string();
+    const std::string name = path_text(entry.path().filename());
     constexpr std::string_view extension = ".bgl";
-    if (name.front() == '.' || name.size() <= extension.size()) {
+    if (hidden_or_system(entry.path()) || name.size() <= extension.size()) {
         return false;
     }
     return base::equal_ignoring_ascii_case(
@@ -41,7 +42,7 @@ std::string FileListing::next_name() {
             m_it = fs::directory_iterator();
         }
         if (is_listed(entry)) {
-            return entry.path().filename().string();
+            return path_text(entry.path().filename());
         }
     }
     return {};

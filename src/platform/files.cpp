@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files.h"
 
+#include "platform/native_files.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -16,11 +17,7 @@ namespace fs = std::filesystem;
 bool normal_file_exists(std::string_view path) {
     const fs::path resolved = resolve_path(path);
     std::error_code ec;
-    if (!fs::is_regular_file(resolved, ec)) {
-        return false;
-    }
-    const std::string name = resolved.filename().string();
-    return name.empty() || name.front() != '.';
+    return fs::is_regular_file(resolved, ec) && !hidden_or_system(resolved);
 }
 
 bool directory_exists(std::string_view path) {

@@ -12,7 +12,7 @@ namespace velquist::platform {
 
 // All names here are the program's Windows-style path texts, resolved through resolve_path.
 
-// A normal file: exists, is not a directory, and is not hidden (a leading "." on POSIX).
+// A normal file: exists, is not a directory, and is not hidden or system (native_files.h).
 bool normal_file_exists(std::string_view path);
 
 bool directory_exists(std::string_view path);

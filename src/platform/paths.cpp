@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 
 #include "base/text_case.h"
+#include "platform/native_files.h"
 
 #include <algorithm>
 #include <system_error>
@@ -50,7 +51,7 @@ static fs::path match_component(const fs::path& dir, const std::string& name) {
 
 fs::path resolve_path(std::string_view windows_path) {
 #ifdef _WIN32
-    return fs::path(std::string(windows_path));
+    return native_path(windows_path);
 #else
     fs::path result;
     if (!windows_path.empty() && (windows_path.front() == '\\' || windows_path.front() == '/')) {
@@ -72,7 +73,7 @@ std::string join_path(std::string_view folder, std::string_view name) {
 
 std::string current_directory() {
     std::error_code ec;
-    return fs::current_path(ec).string();
+    return path_text(fs::current_path(ec));
 }
 
 std::string program_folder_from(std::string_view current_dir) {

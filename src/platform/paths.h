@@ -8,7 +8,8 @@
 namespace velquist::platform {
 
 // The program composes its paths the Windows way ("C:\Fs2002\Scenery", program folder + "\" +
-// name) and stores and shows those texts. This turns such a text into a path the system can open.
+// name) and stores and shows those texts. This turns such a text into a path the system can open
+// (on Windows a wide-character one, native_files.h).
 // On POSIX "\" is a separator too, and each component that does not exist under its exact name is
 // matched case-insensitively against its directory, because simulator folders carry mixed case
 // (FS2002.EXE, Scenery) while the program lower-cases its paths. A component that matches nothing

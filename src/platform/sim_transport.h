@@ -17,8 +17,8 @@ namespace velquist::platform {
 //   register_message    RegisterWindowMessageA(name)
 //   add_atom            GlobalAddAtomA(name)
 //   delete_atom         GlobalDeleteAtom(atom)
-//   create_block        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size,
-//                       name); already_existed is GetLastError() == ERROR_ALREADY_EXISTS
+//   create_block        CreateFileMappingA(INVALID_HANDLE_VALUE, this user only, PAGE_READWRITE, 0,
+//                       size, name); already_existed is GetLastError() == ERROR_ALREADY_EXISTS
 //   map_block           MapViewOfFile(block, FILE_MAP_WRITE, 0, 0, 0)
 //   unmap_block         UnmapViewOfFile(view)
 //   close_block         CloseHandle(block)

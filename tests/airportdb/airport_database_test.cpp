@@ -6,7 +6,9 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace velquist::airportdb {
 namespace {
@@ -383,6 +385,8 @@ TEST(AirportDatabaseAppend, FolderThatCannotHoldTheFileWritesNothing) {
     EXPECT_FALSE(dir.exists("missing"));
 }
 
+// A short write is made by a file size limit, which only POSIX has.
+#ifndef _WIN32
 // Restores the file size limit and the signal it raises when a test ends.
 class FileSizeLimit {
 public:
@@ -426,6 +430,7 @@ TEST(AirportDatabaseAppend, ShortWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(list_airports(dir.str()).size(), 2u);
     EXPECT_EQ(load_airport(dir.str(), static_cast<std::int32_t>(before.size()) + 1), big);
 }
+#endif
 
 } // namespace
 } // namespace velquist::airportdb

@@ -18,7 +18,10 @@ TEST(Paths, BackslashPathsResolveWhateverTheLetterCase) {
 
     EXPECT_TRUE(normal_file_exists(join_path(base, "fs2002\\fs2002.exe")));
     EXPECT_TRUE(normal_file_exists(base + "\\fs2002\\scenery\\world\\scenery\\ap0001.bgl"));
-    EXPECT_EQ(resolve_path(base + "\\fs2002\\scenery/world"), dir.path() / "Fs2002/Scenery/World");
+    // The same folder, whether the system matched the case (POSIX) or ignores it (Windows).
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::equivalent(resolve_path(base + "\\fs2002\\scenery/world"),
+                                            dir.path() / "Fs2002/Scenery/World", ec));
     EXPECT_FALSE(normal_file_exists(join_path(base, "fs2002\\nothing.exe")));
 }
 

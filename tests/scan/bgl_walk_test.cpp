@@ -61,7 +61,7 @@ void put_i32(std::vector<std::uint8_t>& bytes, std::size_t pos, std::int32_t val
 class FileHandle {
 public:
     explicit FileHandle(const std::filesystem::path& path)
-        : m_file(std::fopen(path.c_str(), "rb")) {}
+        : m_file(std::fopen(path.string().c_str(), "rb")) {}
     ~FileHandle() {
         if (m_file != nullptr) {
             std::fclose(m_file);

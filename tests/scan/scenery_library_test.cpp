@@ -189,7 +189,10 @@ TEST(SceneryLibraryText, TheTableStopsAtItsSixteenBitCount) {
 
 TEST_F(SceneryLibraryFolders, FolderResolution) {
     dir.make_folder("Cwd/Local Addon/Scenery");
+    // A folder named "x:" stands in for a drive; Windows has no such folder name.
+#ifndef _WIN32
     dir.make_folder("FS2002/x:/Addon/Scenery");
+#endif
     const std::string fs = lower(fs_path());
     struct Case {
         const char* name;
@@ -206,7 +209,9 @@ TEST_F(SceneryLibraryFolders, FolderResolution) {
         {"found under the current directory first", "Local Addon", "local addon\\scenery"},
         {"absolute path", fs_path() + "\\Scenery\\World",
          replace_all(fs, "/", "\\") + "\\scenery\\world\\scenery"},
+#ifndef _WIN32
         {"drive label replaced by its letter", "[FS Disk]\\Addon", fs + "\\x:\\addon\\scenery"},
+#endif
         {"missing everywhere", "Scenery\\Nothing", ""},
         {"no Local key", "", ""},
     };

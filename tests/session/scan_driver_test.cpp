@@ -11,11 +11,15 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace velquist::session {
 namespace {
 
+// File size limits are POSIX only.
+#ifndef _WIN32
 // Lowers the process's file size limit while it lives; a write beyond it fails instead of raising
 // the signal that would end the test.
 class FileSizeLimit {
@@ -38,6 +42,7 @@ private:
     rlimit m_saved{};
     void (*m_saved_handler)(int) = nullptr;
 };
+#endif
 
 using testing::SimWorld;
 using Airport = SimWorld::Airport;
@@ -257,12 +262,15 @@ TEST_F(ScanDriverTest, FilesThatFailStillAdvanceTheProgress) {
     }
     while (driver.scan_step() == ScanTick::Scanning) {
     }
-    // Each of the five files moved the bar on by one before the finishing tick filled it.
+    // A POSIX listing read ahead still hands out the file that went, which then fails to open;
+    // a Windows listing may no longer see it at all. Each file handled moved the bar on by one
+    // before the finishing tick filled it.
+    const int handled = driver.tally().files;
+    EXPECT_TRUE(handled == 5 || handled == 4) << handled;
     ASSERT_GE(view.progresses.size(), 2u);
-    EXPECT_EQ(view.progresses[view.progresses.size() - 2].value, 5);
+    EXPECT_EQ(view.progresses[view.progresses.size() - 2].value, handled);
     EXPECT_EQ(driver.progress(), (ScanProgress{6, 0, 6}));
-    EXPECT_EQ(driver.tally().files, 5);
-    EXPECT_EQ(driver.tally().failed_files, 2);
+    EXPECT_EQ(driver.tally().failed_files, handled - 3);
     EXPECT_EQ(database_icaos().size(), 1u);
     EXPECT_EQ(driver.finishing_message().text, scan_success_message);
 }
@@ -297,6 +305,7 @@ TEST_F(ScanDriverTest, TheCountsReachTheSettingsFileWhenThereIsOne) {
     EXPECT_EQ(*stored, state.settings);
 }
 
+#ifndef _WIN32
 TEST_F(ScanDriverTest, ASettingsFileThatCannotBeWrittenEndsInAWarning) {
     world.write_library({});
     state.settings =
@@ -312,6 +321,7 @@ TEST_F(ScanDriverTest, ASettingsFileThatCannotBeWrittenEndsInAWarning) {
     EXPECT_NE(message.text.find("vlq_config.cfg could not be written in " + state.program_folder),
               std::string::npos);
 }
+#endif
 
 TEST_F(ScanDriverTest, WithoutASettingsFileNoneIsCreated) {
     world.write_library({});

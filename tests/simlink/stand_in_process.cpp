@@ -124,17 +124,4 @@ std::optional<int> StandInProcess::wait_for_exit(std::chrono::milliseconds bound
     return m_exit;
 }
 
-platform::SimSendOutcome QuickTransport::send_message(platform::SimWindow window,
-                                                      platform::SimMessage message,
-                                                      std::uintptr_t wparam, std::intptr_t lparam,
-                                                      std::chrono::milliseconds timeout) {
-    asked_timeouts.push_back(timeout);
-    return m_inner.send_message(window, message, wparam, lparam, 100ms);
-}
-
-void QuickTransport::wait(std::chrono::milliseconds duration) {
-    asked_waits.push_back(duration);
-    m_inner.wait(1ms);
-}
-
 } // namespace velquist::testing

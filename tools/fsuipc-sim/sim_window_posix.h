@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sim_incoming.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -13,20 +15,6 @@
 #include <vector>
 
 namespace velquist::fsuipc_sim {
-
-// One message as the simulator side receives it. `block` is the shared block sent along with it,
-// mapped for the duration of the handler; empty when none came or it was unusable (not a sealed
-// memory file of at least the block size).
-struct SimIncoming {
-    std::string message_name;
-    std::uint64_t wparam = 0;
-    std::int64_t lparam = 0;
-    std::span<std::uint8_t> block;
-};
-
-// The answer to send, or nullopt to keep the sender waiting, as a window that stopped responding
-// would.
-using SimHandler = std::function<std::optional<std::uint64_t>(const SimIncoming&)>;
 
 // The simulator side of PosixSimTransport: a window of one class, listening on its socket in the
 // private folder and serving only connections from this user.

@@ -5,6 +5,7 @@
 #include "exit_codes.h"
 #include "platform/ansi_text.h"
 #include "platform/files.h"
+#include "platform/native_files.h"
 #include "platform/paths.h"
 #include "session/app_state.h"
 #include "session/scan_driver.h"
@@ -44,11 +45,11 @@ bool is_terminal(std::FILE* stream) {
 // An absolute path without a trailing separator, the form the scan composes its paths from.
 std::string folder_text(const std::string& folder) {
     std::error_code ec;
-    std::filesystem::path path = std::filesystem::absolute(folder, ec);
+    std::filesystem::path path = std::filesystem::absolute(platform::native_path(folder), ec);
     if (ec) {
-        path = folder;
+        path = platform::native_path(folder);
     }
-    std::string text = path.lexically_normal().string();
+    std::string text = platform::path_text(path.lexically_normal());
     if (text.size() > 1) {
         text = platform::program_folder_from(text);
     }
