@@ -4,6 +4,7 @@
 #include "platform/sim_transport_win32.h"
 #include "quick_transport.h"
 #include "simlink/fsuipc_client.h"
+#include "stand_in_faults.h"
 #include "support/temp_folder.h"
 #include "win32_stand_in.h"
 
@@ -115,48 +116,11 @@ TEST_F(Win32LinkTest, NoStandInMeansNoSimulator) {
 }
 
 TEST_F(Win32LinkTest, EachFaultOfTheStandInGivesItsCode) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        std::uint32_t requested_version;
-        FsuipcResult code;
-    };
-    const Case cases[] = {
-        {"no answer", {"--no-answer"}, 6, FsuipcResult::timed_out},
-        {"answer 0", {"--answer", "0"}, 6, FsuipcResult::bad_answer},
-        {"answer 2", {"--answer", "2"}, 6, FsuipcResult::bad_answer},
-        {"old FSUIPC under FS98MAIN",
-         {"--fsuipc-version", "0x19980004"},
-         6,
-         FsuipcResult::version_check_failed_fs98main},
-        {"old FSUIPC under UIPCMAIN",
-         {"--class", "UIPCMAIN", "--fsuipc-version", "0x19980004"},
-         6,
-         FsuipcResult::version_check_failed_uipcmain},
-        {"not the signature",
-         {"--signature-tag", "0xBEEF"},
-         6,
-         FsuipcResult::version_check_failed_fs98main},
-        {"other simulator", {"--simulator-version", "7"}, 6, FsuipcResult::wrong_simulator_version},
-        {"other simulator, any accepted", {"--simulator-version", "7"}, 0, FsuipcResult::ok},
-        {"UIPCMAIN", {"--class", "UIPCMAIN"}, 6, FsuipcResult::ok},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Win32StandIn stand_in(folder.path(), c.arguments);
+    for (const testing::StandInFault& fault : testing::stand_in_faults()) {
+        SCOPED_TRACE(fault.name);
+        Win32StandIn stand_in(folder.path(), fault.arguments);
         ASSERT_TRUE(stand_in.ready()) << stand_in.output();
-        QuickTransport quick(transport);
-        FsuipcClient client(quick);
-        FsuipcResult result = FsuipcResult::ok;
-        EXPECT_EQ(client.fsuipc_open(static_cast<FsuipcSimulator>(c.requested_version), result),
-                  c.code == FsuipcResult::ok);
-        EXPECT_EQ(result, c.code);
-        EXPECT_EQ(client.is_open(), c.code == FsuipcResult::ok);
-        if (c.code == FsuipcResult::timed_out) {
-            EXPECT_EQ(quick.asked_timeouts, std::vector<std::chrono::milliseconds>(11, 2000ms));
-            EXPECT_EQ(quick.asked_waits, std::vector<std::chrono::milliseconds>(10, 100ms));
-        }
-        client.fsuipc_close();
+        testing::expect_fault_code(transport, fault);
         EXPECT_EQ(stand_in.stop(), 0u);
     }
 }
