@@ -123,4 +123,12 @@ int QPainterCanvas::text_height() const {
     return m_text_height;
 }
 
+bool QPainterCanvas::painting() const {
+    return m_painter.isActive();
+}
+
+bool QPainterCanvas::finish() {
+    return m_painter.end();
+}
+
 } // namespace velquist::platform

@@ -28,6 +28,12 @@ public:
     void draw_text(int x, int y, std::string_view cp1252) override;
     int text_height() const override;
 
+    // False when the device would not start painting (a printer that cannot start the page).
+    bool painting() const;
+    // Ends the painting; false when the device refused it (a printer that could not end the
+    // document). Drawing afterwards does nothing.
+    [[nodiscard]] bool finish();
+
 private:
     void apply_pen();
     void put(const CanvasStamps::Stamp& stamp, int x, int y);

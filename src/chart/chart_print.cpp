@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/chart_print.h"
+
+#include "base/rounding.h"
+#include "chart/chart_page.h"
+#include "chart/chart_text.h"
+#include "platform/print_system.h"
+#include "platform/qpainter_canvas.h"
+#include "platform/qt_text.h"
+
+#include <QPrinterInfo>
+
+namespace velquist::chart {
+
+namespace {
+
+std::int32_t printer_pixels(double length) {
+    return static_cast<std::int32_t>(base::round_half_even(length));
+}
+
+} // namespace
+
+PrintOutcome print_chart(ChartView& view, const airportdb::AirportRecord& airport,
+                         const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+    const QPrinterInfo default_printer = QPrinterInfo::defaultPrinter();
+    if (default_printer.isNull() || default_printer.printerName().isEmpty()) {
+        return PrintOutcome::NoPrinter;
+    }
+    QPrinter printer(default_printer, QPrinter::HighResolution);
+    return print_chart_on(printer, view, airport, options, grid) ? PrintOutcome::Printed
+                                                                 : PrintOutcome::Failed;
+}
+
+bool print_chart_on(QPrinter& printer, ChartView& view, const airportdb::AirportRecord& airport,
+                    const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+    printer.setDocName(platform::to_qstring(airport_title(airport)));
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    view.page_width_px = printer_pixels(paper.width());
+    view.page_height_px = printer_pixels(paper.height());
+    platform::QPainterCanvas page(printer, QFont());
+    if (!page.painting()) {
+        return false;
+    }
+    // The painter's origin is the printable area's top-left corner; the border keeps its right
+    // and bottom lines inside that area.
+    Print_Chart_Page(page, view, printer.width() - 1, printer.height() - 1, airport, options, grid);
+    if (!page.finish()) {
+        return false;
+    }
+    // Qt ends a document the print system refused as if it had been printed.
+    return printer.outputFormat() != QPrinter::NativeFormat ||
+           platform::print_system_took_document(printer.printerName().toLocal8Bit().toStdString());
+}
+
+std::optional<PrintMessage> print_outcome_message(PrintOutcome outcome) {
+    switch (outcome) {
+    case PrintOutcome::NoPrinter:
+        return PrintMessage{"This program couldn't find your default printer.",
+                            platform::MessageIcon::Warning};
+    case PrintOutcome::Failed:
+        return PrintMessage{"Error - Maybe the printer is not ready or propertly connected.",
+                            platform::MessageIcon::Error};
+    case PrintOutcome::Printed:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace velquist::chart

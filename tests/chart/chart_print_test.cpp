@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Printing through a real CUPS scheduler of the test's own, read back from the PDF it stored.
+#include "chart/chart_print.h"
+#include "chart/chart_renderer.h"
+#include "chart/chart_text.h"
+#include "chart_fixture.h"
+#include "private_cups.h"
+#include "support/temp_folder.h"
+
+#include <QImage>
+#include <QPrinterInfo>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+namespace velquist::chart {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PrivateCups;
+
+std::string output_of(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 4096> chunk{};
+    while (pipe != nullptr && std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) {
+        output += chunk.data();
+    }
+    if (pipe != nullptr) {
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+double number_after(const std::string& text, const std::string& pattern) {
+    std::smatch match;
+    return std::regex_search(text, match, std::regex(pattern)) ? std::stod(match[1]) : -1;
+}
+
+// Words are compared with single spaces: PDF text extraction does not keep runs of spaces.
+std::string single_spaced(const std::string& line) {
+    return std::regex_replace(line, std::regex(" +"), " ");
+}
+
+struct PdfWord {
+    double x = 0;
+    double y = 0;
+    std::string text;
+};
+
+// Positions in points from the paper's top-left corner, as pdftotext measures them.
+std::vector<PdfWord> words_of(const fs::path& pdf) {
+    const std::string xml = output_of("pdftotext -bbox '" + pdf.string() + "' -");
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator();
+         ++it) {
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+    }
+    return words;
+}
+
+// The lines of the words inside `area` (points), top to bottom.
+std::vector<std::string> lines_within(const std::vector<PdfWord>& words, const QRectF& area) {
+    std::map<long, std::string> lines;
+    for (const PdfWord& w : words) {
+        if (area.contains(w.x, w.y)) {
+            std::string& line = lines[std::lround(w.y)];
+            line += (line.empty() ? "" : " ") + w.text;
+        }
+    }
+    std::vector<std::string> ordered;
+    for (const auto& [y, line] : lines) {
+        ordered.push_back(line);
+    }
+    return ordered;
+}
+
+// The part of the page in `area` (printer pixels from the paper's corner), rendered at the
+// printer's own resolution without smoothing, so a printer pixel is an image pixel.
+QImage render_area(const fs::path& pdf, int dots_per_inch, const QRect& area,
+                   const fs::path& scratch) {
+    const fs::path root = scratch / "area";
+    std::ostringstream command;
+    command << "pdftoppm -singlefile -png -aa no -aaVector no -r " << dots_per_inch << " -x "
+            << area.x() << " -y " << area.y() << " -W " << area.width() << " -H " << area.height()
+            << " '" << pdf.string() << "' '" << root.string() << "'";
+    EXPECT_EQ(std::system(command.str().c_str()), 0) << command.str();
+    return QImage(QString::fromStdString(root.string() + ".png"));
+}
+
+bool has_colour_near(const QImage& image, QPoint centre, int radius, const QColor& colour) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            if (image.pixelColor(centre + QPoint(dx, dy)) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The page follows the printer's colour mode: a queue Qt knows no colour of prints grey.
+QColor as_printed(platform::Rgb colour, QPrinter::ColorMode mode) {
+    if (mode == QPrinter::Color) {
+        return QColor(colour.red, colour.green, colour.blue);
+    }
+    const int grey = qGray(colour.red, colour.green, colour.blue);
+    return QColor(grey, grey, grey);
+}
+
+class ChartPrintTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (PrivateCups::installed()) {
+            cups = std::make_unique<PrivateCups>(fs::current_path());
+        }
+    }
+    static void TearDownTestSuite() { cups.reset(); }
+
+    void SetUp() override {
+        if (!PrivateCups::installed()) {
+            GTEST_SKIP() << "cupsd is not installed";
+        }
+        ASSERT_EQ(cups->start_error(), "") << "the private CUPS scheduler cannot run here";
+    }
+
+    PrintOutcome print() { return print_chart(view, airport, options, grid); }
+
+    static std::unique_ptr<PrivateCups> cups;
+    ChartView view = testing::square_view(40);
+    airportdb::AirportRecord airport = [] {
+        airportdb::AirportRecord a =
+            testing::AirportBuilder()
+                .runway(testing::runway("09", "27", 47.002, 7.992, 47.002, 8.008, 92, 272))
+                .build();
+        a.freq_clearance = "121.9";
+        a.freq_ground = "121.7";
+        a.freq_atis = "118.0";
+        return a;
+    }();
+    settings::DisplayOptions options = testing::all_options();
+    geo::MagVarGrid grid;
+};
+
+std::unique_ptr<PrivateCups> ChartPrintTest::cups;
+
+TEST_F(ChartPrintTest, TheDefaultPrinterGetsOnePageWithBorderChartAndTextBlock) {
+    cups->add_printer("velquist-pdf");
+    cups->make_default("velquist-pdf");
+    ASSERT_EQ(print(), PrintOutcome::Printed);
+    const std::vector<fs::path> documents = cups->wait_for_documents("velquist-pdf");
+    ASSERT_EQ(documents.size(), 1u);
+    const fs::path pdf = documents.front();
+
+    const std::string info = output_of("pdfinfo '" + pdf.string() + "'");
+    EXPECT_EQ(number_after(info, R"(Pages:\s+(\d+))"), 1) << info;
+    const double paper_width_pt = number_after(info, R"(Page size:\s+([0-9.]+) x)");
+    const double paper_height_pt = number_after(info, R"(Page size:\s+[0-9.]+ x ([0-9.]+))");
+
+    // The printer's own description of its page, which the printed page must follow.
+    QPrinter printer(QPrinterInfo::printerInfo("velquist-pdf"), QPrinter::HighResolution);
+    const int dpi = printer.resolution();
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    EXPECT_NEAR(view.page_width_px * 72.0 / dpi, paper_width_pt, 1.0);
+    EXPECT_NEAR(view.page_height_px * 72.0 / dpi, paper_height_pt, 1.0);
+
+    testing::TempFolder scratch;
+    const QPoint origin = printable.topLeft();
+    const QColor black(Qt::black);
+    for (const QPoint corner : {origin, printable.bottomRight()}) {
+        SCOPED_TRACE("border corner " + std::to_string(corner.x()) + "," +
+                     std::to_string(corner.y()));
+        const QImage area =
+            render_area(pdf, dpi, QRect(corner - QPoint(40, 40), QSize(81, 81)), scratch.path());
+        const int inward = corner == origin ? 1 : -1;
+        for (int along = 4; along <= 36; along += 8) {
+            EXPECT_TRUE(has_colour_near(area, QPoint(40 + inward * along, 40), 1, black));
+            EXPECT_TRUE(has_colour_near(area, QPoint(40, 40 + inward * along), 1, black));
+        }
+        EXPECT_EQ(area.pixelColor(40 + inward * 20, 40 + inward * 20), QColor(Qt::white));
+    }
+
+    const QColor green = as_printed(runway_green, printer.colorMode());
+    const PixelPoint middle = To_Page_Point(view, 47.002, 8.0);
+    const PixelPoint west_end = To_Page_Point(view, 47.002, 7.992);
+    for (const PixelPoint on_runway : {middle, west_end}) {
+        const QPoint at = origin + QPoint(on_runway.x, on_runway.y);
+        SCOPED_TRACE("runway at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
+        const QImage area =
+            render_area(pdf, dpi, QRect(at - QPoint(20, 20), QSize(41, 41)), scratch.path());
+        EXPECT_TRUE(has_colour_near(area, QPoint(20, 20), 2, green));
+        EXPECT_FALSE(has_colour_near(area, QPoint(20, 8), 4, green)) << "above the runway";
+        if (on_runway == west_end) {
+            EXPECT_FALSE(has_colour_near(area, QPoint(8, 20), 4, green)) << "beyond its end";
+        }
+    }
+
+    const double points_per_pixel = 72.0 / dpi;
+    const QPointF text_origin = QPointF(origin) * points_per_pixel;
+    const QRectF text_corner(text_origin - QPointF(2, 2), QSizeF(250, 250));
+    std::vector<std::string> expected{"Velquist v3.0", single_spaced(airport_title(airport))};
+    for (const std::string& line : frequency_lines(airport)) {
+        expected.push_back(single_spaced(line));
+    }
+    const std::vector<PdfWord> words = words_of(pdf);
+    EXPECT_EQ(lines_within(words, text_corner), expected);
+    ASSERT_FALSE(words.empty());
+    const auto first = std::min_element(words.begin(), words.end(), [](auto& a, auto& b) {
+        return a.y < b.y || (a.y == b.y && a.x < b.x);
+    });
+    EXPECT_EQ(first->text, "Velquist");
+    EXPECT_NEAR(first->x, text_origin.x(), 3.0);
+    EXPECT_NEAR(first->y, text_origin.y(), 3.0);
+}
+
+TEST_F(ChartPrintTest, WithoutADefaultPrinterNothingIsPrintedAndTheViewStays) {
+    // Removing the default printer leaves the system without one.
+    cups->add_printer("former-default");
+    cups->make_default("former-default");
+    cups->remove_printer("former-default");
+    cups->add_printer("not-the-default");
+    const ChartView before = view;
+    EXPECT_EQ(print(), PrintOutcome::NoPrinter);
+    EXPECT_EQ(view, before);
+}
+
+TEST_F(ChartPrintTest, APrinterThatFailsGivesFailed) {
+    struct Case {
+        const char* name;
+        std::function<PrintOutcome()> print_on_failing_printer;
+    };
+    const Case cases[] = {
+        {"a queue that rejects jobs",
+         [&] {
+             cups->add_printer("rejecting");
+             cups->make_default("rejecting");
+             cups->reject_jobs("rejecting");
+             return print();
+         }},
+        {"a queue removed after the page was laid out",
+         [&] {
+             cups->add_printer("vanishing");
+             QPrinter printer(QPrinterInfo::printerInfo("vanishing"), QPrinter::HighResolution);
+             cups->remove_printer("vanishing");
+             return print_chart_on(printer, view, airport, options, grid) ? PrintOutcome::Printed
+                                                                          : PrintOutcome::Failed;
+         }},
+        {"a queue whose device failed",
+         [&] {
+             cups->add_printer("broken-device", true);
+             cups->make_default("broken-device");
+             // The device fails after the scheduler took the first page, so whether that page
+             // already finds the queue stopped depends on how fast the scheduler ran it.
+             static_cast<void>(print());
+             EXPECT_TRUE(cups->wait_until_stopped("broken-device"));
+             return print();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.print_on_failing_printer(), PrintOutcome::Failed);
+    }
+}
+
+TEST(ChartPrint, APageThatCannotBeStartedGivesFailed) {
+    testing::TempFolder folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(
+        QString::fromStdString((folder.path() / "missing" / "page.pdf").string()));
+    ChartView view = testing::square_view(40);
+    EXPECT_FALSE(print_chart_on(printer, view, testing::AirportBuilder().build(),
+                                testing::all_options(), geo::MagVarGrid()));
+}
+
+TEST(ChartPrint, TheWindowSaysWhatWentWrong) {
+    EXPECT_EQ(print_outcome_message(PrintOutcome::Printed), std::nullopt);
+    const auto no_printer = print_outcome_message(PrintOutcome::NoPrinter);
+    ASSERT_TRUE(no_printer);
+    EXPECT_EQ(no_printer->text, "This program couldn't find your default printer.");
+    EXPECT_EQ(no_printer->icon, platform::MessageIcon::Warning);
+    const auto failed = print_outcome_message(PrintOutcome::Failed);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, "Error - Maybe the printer is not ready or propertly connected.");
+    EXPECT_EQ(failed->icon, platform::MessageIcon::Error);
+}
+
+} // namespace
+} // namespace velquist::chart
