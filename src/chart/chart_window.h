@@ -73,6 +73,8 @@ public:
 
     // Closes the chart with its closing steps and goes back to a fresh airport picker.
     void load_airports_list();
+    void save_image_file();
+    void print_current_chart();
     void show_frequencies();
     // Sends the window to the bottom of the window order, or makes it always-on-top again.
     void show_hide_chart();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window's menu bar and the commands behind it that are not about the drawing.
 #include "chart/about_window.h"
+#include "chart/chart_print.h"
+#include "chart/chart_save_image.h"
 #include "chart/chart_window.h"
 #include "chart/frequencies_message.h"
 #include "chart/preferences_window.h"
@@ -24,8 +26,8 @@ void ChartWindow::build_menus() {
         QAction* item = menu->addAction(QString::fromLatin1(caption));
         item->setObjectName(QString::fromLatin1(name));
         if constexpr (std::is_same_v<decltype(command), std::nullptr_t>) {
-            // Image saving and printing have no window here yet, and the key assignments are
-            // offered by whoever owns the key state: shown, but not offered.
+            // The key assignments are offered by whoever owns the key state: shown, but not
+            // offered until then.
             item->setEnabled(false);
         } else {
             connect(item, &QAction::triggered, this, command);
@@ -33,8 +35,8 @@ void ChartWindow::build_menus() {
     };
     QMenu* file_menu = add_menu("file_menu1", "File");
     add_item(file_menu, "load_airpts_lst", "Load Airports List", &ChartWindow::load_airports_list);
-    add_item(file_menu, "save_imagefile", "Save to an Image File", nullptr);
-    add_item(file_menu, "print_cht1", "Print Current Chart", nullptr);
+    add_item(file_menu, "save_imagefile", "Save to an Image File", &ChartWindow::save_image_file);
+    add_item(file_menu, "print_cht1", "Print Current Chart", &ChartWindow::print_current_chart);
     QMenu* view_menu = add_menu("view_chrt", "View");
     add_item(view_menu, "dp_airpt_chrt", "Departure Airport's Chart",
              &ChartWindow::show_departure_chart);
@@ -50,6 +52,41 @@ void ChartWindow::build_menus() {
     add_item(options_menu, "pref1", "Preferences", &ChartWindow::open_preferences);
     QMenu* about_menu = add_menu("abot2", "About");
     add_item(about_menu, "vlq_abot2", "Velquist v3.0", &ChartWindow::open_about);
+}
+
+// The picture of the window's box at 800 x 600, without the aircraft; no message confirms it.
+// The window is drawn again at its own size afterwards.
+void ChartWindow::save_image_file() {
+    const SavedChartImage saved = save_chart_image(m_view, m_current, m_run.settings.display,
+                                                   m_run.magvar_grid, font(), m_run.program_folder);
+    if (!saved.written) {
+        platform::show_message(save_failure_message(saved), platform::MessageIcon::Warning);
+    }
+    clear_surface();
+    draw_chart();
+}
+
+// Without a printer nothing changes but the warning. Otherwise the timers stay off until the end
+// (printing runs no event loop, but the error message does); a printed page minimises the chart,
+// and the refresh goes on either way, unless a dialog still holds it.
+void ChartWindow::print_current_chart() {
+    const PrintOutcome outcome =
+        print_chart(m_view, m_current, m_run.settings.display, m_run.magvar_grid);
+    const auto message = print_outcome_message(outcome);
+    if (outcome == PrintOutcome::NoPrinter) {
+        platform::show_message(message->text, message->icon);
+        return;
+    }
+    suspend();
+    if (outcome == PrintOutcome::Printed) {
+        showMinimized();
+    }
+    if (message) {
+        platform::show_message(message->text, message->icon);
+    }
+    if (!m_dialog) {
+        resume();
+    }
 }
 
 void ChartWindow::load_airports_list() {
@@ -88,9 +125,8 @@ void ChartWindow::offer_key_assignments(DialogMaker make) {
     QAction* item = findChild<QAction*>(QStringLiteral("kb_assign1"));
     item->setEnabled(true);
     connect(item, &QAction::triggered, this, [this, make = std::move(make)] {
-        open_dialog([this, &make](std::function<void()> closed) {
-            return make(this, std::move(closed));
-        });
+        open_dialog(
+            [this, &make](std::function<void()> closed) { return make(this, std::move(closed)); });
     });
 }
 

@@ -99,13 +99,11 @@ TEST_F(ChartCommandsTest, TheMenuTreeHasItsCaptionsAndNames) {
             EXPECT_EQ(items[static_cast<qsizetype>(i)]->text(), menus[m].items[i].second);
         }
     }
-    // The windows behind these are not part of this program yet.
-    for (const char* absent : {"save_imagefile", "print_cht1", "kb_assign1"}) {
-        EXPECT_FALSE(child<QAction>(absent)->isEnabled()) << absent;
-    }
+    // The key assignments come with the key state, which this chart was not given.
+    EXPECT_FALSE(child<QAction>("kb_assign1")->isEnabled());
     for (const char* offered :
-         {"load_airpts_lst", "dp_airpt_chrt", "dst_airpt_chrt", "show_all_cfreq", "show_hide_chart",
-          "p_r_refresh", "pref1", "vlq_abot2"}) {
+         {"load_airpts_lst", "save_imagefile", "print_cht1", "dp_airpt_chrt", "dst_airpt_chrt",
+          "show_all_cfreq", "show_hide_chart", "p_r_refresh", "pref1", "vlq_abot2"}) {
         EXPECT_TRUE(child<QAction>(offered)->isEnabled()) << offered;
     }
 }
