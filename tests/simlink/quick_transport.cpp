@@ -10,7 +10,7 @@ platform::SimSendOutcome QuickTransport::send_message(platform::SimWindow window
                                                       std::uintptr_t wparam, std::intptr_t lparam,
                                                       std::chrono::milliseconds timeout) {
     asked_timeouts.push_back(timeout);
-    return m_inner.send_message(window, message, wparam, lparam, 100ms);
+    return m_inner.send_message(window, message, wparam, lparam, m_send_timeout);
 }
 
 void QuickTransport::wait(std::chrono::milliseconds duration) {

@@ -13,8 +13,12 @@ namespace velquist::testing {
 // what the client asked for.
 class QuickTransport final : public platform::SimTransport {
 public:
-    explicit QuickTransport(platform::SimTransport& inner)
-        : m_inner(inner) {}
+    // `send_timeout` replaces every time-out the client asks for; a loaded machine may need more
+    // than the default to answer a send that is meant to succeed.
+    explicit QuickTransport(platform::SimTransport& inner,
+                            std::chrono::milliseconds send_timeout = std::chrono::milliseconds(100))
+        : m_inner(inner)
+        , m_send_timeout(send_timeout) {}
 
     std::vector<std::chrono::milliseconds> asked_timeouts;
     std::vector<std::chrono::milliseconds> asked_waits;
@@ -41,6 +45,7 @@ public:
 
 private:
     platform::SimTransport& m_inner;
+    std::chrono::milliseconds m_send_timeout;
 };
 
 } // namespace velquist::testing

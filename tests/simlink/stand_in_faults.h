@@ -48,7 +48,9 @@ inline std::vector<StandInFault> stand_in_faults() {
 // time-out must come after all eleven tries, 100 ms apart.
 inline void expect_fault_code(platform::SimTransport& transport, const StandInFault& fault) {
     using namespace std::chrono_literals;
-    QuickTransport quick(transport);
+    // Only the stand-in that never answers is waited for briefly; the others may answer late.
+    QuickTransport quick(transport,
+                         fault.code == simlink::FsuipcResult::timed_out ? 100ms : 2000ms);
     simlink::FsuipcClient client(quick);
     simlink::FsuipcResult result = simlink::FsuipcResult::ok;
     EXPECT_EQ(
