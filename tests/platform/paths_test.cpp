@@ -91,7 +91,8 @@ TEST(Paths, ReadingTheStartOfAFileStopsAtItsLimit) {
         EXPECT_EQ(*start, std::vector<std::uint8_t>(
                               content.begin(), content.begin() + static_cast<long>(c.expected)));
     }
-    EXPECT_EQ(read_whole_file(file), content);
+    EXPECT_EQ(read_whole_file(file, content.size()), content);
+    EXPECT_FALSE(read_whole_file(file, content.size() - 1).has_value());
     EXPECT_FALSE(read_file_start(join_path(dir.str(), "missing.bin"), 10).has_value());
 }
 

@@ -325,31 +325,76 @@ TEST_F(ScanDriverTest, AnUnreadableLibraryEndsInAWarning) {
     EXPECT_EQ(driver.tally().areas, 0);
 }
 
-TEST_F(ScanDriverTest, AnAirportThatCannotBeWrittenEndsInAWarning) {
-    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
-    world.write_library({{"World", "Scenery\\World"}});
-    // A folder where the database file should be: every append fails.
-    world.root().make_folder("program/world_airports.dat");
-    run_scan();
-    const ScanMessage message = driver.finishing_message();
-    EXPECT_TRUE(message.warning);
-    EXPECT_NE(message.text.find("could not be written"), std::string::npos);
-    EXPECT_NE(message.text.find(state.program_folder + "\\world_airports.dat"), std::string::npos);
-    EXPECT_EQ(message.text.find("scenery library"), std::string::npos);
-    EXPECT_EQ(state.scan_airport_count, 0);
+TEST_F(ScanDriverTest, AnAirportThatCannotBeWrittenEndsInAWarningAndKeepsTheOldDatabase) {
+    // A folder in the way of the file the scan writes, or of the one the finished scan replaces.
+    for (const char* in_the_way : {"program/world_airports.tmp", "program/world_airports.dat"}) {
+        SCOPED_TRACE(in_the_way);
+        SimWorld w;
+        w.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+        w.write_library({{"World", "Scenery\\World"}});
+        w.root().make_folder(in_the_way);
+        AppState s = w.first_run_state();
+        RecordingView v;
+        ScanDriver d(s, v);
+        ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
+        while (d.scan_step() == ScanTick::Scanning) {
+        }
+        const ScanMessage message = d.finishing_message();
+        EXPECT_TRUE(message.warning);
+        EXPECT_NE(message.text.find("could not be written"), std::string::npos);
+        EXPECT_NE(message.text.find(s.program_folder + "\\world_airports.dat"), std::string::npos);
+        EXPECT_EQ(message.text.find("scenery library"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_directory(w.root().path() / in_the_way));
+        // No partly written file is left behind.
+        EXPECT_FALSE(
+            std::filesystem::is_regular_file(w.root().path() / "program/world_airports.tmp"));
+    }
 }
 
-TEST_F(ScanDriverTest, AnAbandonedScanDeletesItsPartialDatabase) {
+// The scan writes beside world_airports.dat, which only a finished scan replaces.
+TEST_F(ScanDriverTest, TheDatabaseIsReplacedOnlyByAFinishedScan) {
     world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
     world.write_bgl("Scenery/World/scenery/two.bgl", {{"KTWO", "Two"}});
     world.write_library({{"World", "Scenery\\World"}});
+    world.root().write("program/world_airports.dat", "old");
+    // Left by a scan that crashed: no part of this one.
+    world.root().write("program/world_airports.tmp", "stale");
+    ASSERT_EQ(driver.prepare(), Preparation::ScanArmed);
+    EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+    ASSERT_EQ(driver.scan_step(), ScanTick::Scanning);
+    EXPECT_TRUE(world.root().exists("program/world_airports.tmp"));
+    EXPECT_EQ(world.root().read("program/world_airports.dat"),
+              std::vector<std::uint8_t>({'o', 'l', 'd'}));
+    while (driver.scan_step() == ScanTick::Scanning) {
+    }
+    EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+    EXPECT_EQ(database_icaos().size(), 2u);
+    EXPECT_FALSE(driver.finishing_message().warning);
+}
+
+TEST_F(ScanDriverTest, AnAbandonedScanDeletesItsPartialDatabaseAndKeepsTheOldOne) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    world.write_bgl("Scenery/World/scenery/two.bgl", {{"KTWO", "Two"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    world.root().write("program/world_airports.dat", "old");
     ASSERT_EQ(driver.prepare(), Preparation::ScanArmed);
     ASSERT_EQ(driver.scan_step(), ScanTick::Scanning);
-    ASSERT_TRUE(world.root().exists("program/world_airports.dat"));
+    ASSERT_TRUE(world.root().exists("program/world_airports.tmp"));
     EXPECT_TRUE(driver.scanning());
     driver.discard_partial_database();
-    EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
+    EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+    EXPECT_EQ(world.root().read("program/world_airports.dat"),
+              std::vector<std::uint8_t>({'o', 'l', 'd'}));
     EXPECT_FALSE(driver.scanning());
+}
+
+// A scan that finds no airport ends with no database, as it did when it appended to none.
+TEST_F(ScanDriverTest, AScanWithoutAirportsLeavesNoDatabase) {
+    world.write_library({{"World", "Scenery\\World"}});
+    world.root().write("program/world_airports.dat", "old");
+    run_scan();
+    EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
+    EXPECT_FALSE(driver.finishing_message().warning);
 }
 
 TEST_F(ScanDriverTest, AFinishedDatabaseIsNotDiscarded) {
