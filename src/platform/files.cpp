@@ -49,18 +49,15 @@ void delete_file_quietly(std::string_view path) {
 
 // Reads from the start in pieces until the end of the file or `max_bytes`, never trusting the
 // length the system reports: a file can grow while it is read, and some report none.
-static std::optional<std::vector<std::uint8_t>> read_up_to(std::string_view path,
-                                                           std::size_t max_bytes) {
-    auto file = RegularFile::open(path, OpenMode::Read);
-    if (!file) {
-        return std::nullopt;
-    }
+static std::optional<std::vector<std::uint8_t>> read_up_to(RegularFile& file, std::size_t max_bytes,
+                                                           std::size_t expected = 0) {
     constexpr std::size_t piece = 65536;
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::min(expected, max_bytes));
     while (bytes.size() < max_bytes) {
         const std::size_t start = bytes.size();
         bytes.resize(start + std::min(piece, max_bytes - start));
-        const auto got = file->read_at(start, std::span(bytes).subspan(start));
+        const auto got = file.read_at(start, std::span(bytes).subspan(start));
         if (!got) {
             return std::nullopt;
         }
@@ -74,10 +71,16 @@ static std::optional<std::vector<std::uint8_t>> read_up_to(std::string_view path
 
 std::optional<std::vector<std::uint8_t>> read_whole_file(std::string_view path,
                                                          std::size_t max_bytes) {
-    // One byte more than allowed tells a file at the limit from a longer one.
+    auto file = RegularFile::open(path, OpenMode::Read);
+    // A file that says it is longer is refused unread; one that grows while it is read is caught
+    // by reading one byte more than allowed.
+    const auto length = file ? file->size() : std::nullopt;
+    if (!length || *length > max_bytes) {
+        return std::nullopt;
+    }
     const std::size_t probe =
         max_bytes == std::numeric_limits<std::size_t>::max() ? max_bytes : max_bytes + 1;
-    auto bytes = read_up_to(path, probe);
+    auto bytes = read_up_to(*file, probe, static_cast<std::size_t>(*length) + 1);
     if (!bytes || bytes->size() > max_bytes) {
         return std::nullopt;
     }
@@ -86,10 +89,14 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(std::string_view path,
 
 std::optional<std::vector<std::uint8_t>> read_file_start(std::string_view path,
                                                          std::size_t max_bytes) {
-    return read_up_to(path, max_bytes);
+    auto file = RegularFile::open(path, OpenMode::Read);
+    if (!file) {
+        return std::nullopt;
+    }
+    return read_up_to(*file, max_bytes);
 }
 
-bool write_at(std::string_view path, std::uint64_t offset, const std::vector<std::uint8_t>& bytes,
+bool write_at(std::string_view path, std::uint64_t offset, std::span<const std::uint8_t> bytes,
               bool create) {
     auto file = RegularFile::open(path, create ? OpenMode::WriteCreating : OpenMode::Write);
     if (!file) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ void delete_file_quietly(std::string_view path);
 // Writes `bytes` at byte `offset` without truncating; creates the file when `create` is set.
 // False when the file could not be opened or the write was short.
 [[nodiscard]] bool write_at(std::string_view path, std::uint64_t offset,
-                            const std::vector<std::uint8_t>& bytes, bool create);
+                            std::span<const std::uint8_t> bytes, bool create);
 
 // Puts the finished file `from` in the place of `to`, replacing it, so that a crash leaves either
 // the old `to` or the whole new one: `from` is flushed to the disk, renamed over `to` and, on

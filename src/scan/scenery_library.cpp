@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace velquist::scan {
 
@@ -70,34 +71,65 @@ bool entry_exists(std::string_view path) {
     return platform::normal_file_exists(path) || platform::directory_exists(path);
 }
 
-// Writes the joined text to the temporary file and reads it back, which is how the library's lines
-// reach the area parser; nullopt when the round trip through the file did not work.
-std::optional<std::string> round_trip(const std::string& tmp_path, const std::string& text) {
+// Writes the joined text to the temporary file and reads it back in its place, which is how the
+// library's lines reach the area parser; when the round trip through the file does not work, the
+// text stays as it was. The text is let go before its copy is taken, so no more than two copies are
+// held at any time.
+void round_trip(const std::string& tmp_path, std::string& text) {
     platform::delete_file_quietly(tmp_path);
-    if (!platform::write_at(tmp_path, 0, std::vector<std::uint8_t>(text.begin(), text.end()),
-                            true)) {
-        return std::nullopt;
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!platform::write_at(tmp_path, 0, bytes, true)) {
+        return;
     }
     const auto back = platform::read_whole_file(tmp_path, text.size());
     if (!back) {
-        return std::nullopt;
+        return;
     }
-    return std::string(back->begin(), back->end());
+    std::string().swap(text);
+    text.assign(reinterpret_cast<const char*>(back->data()), back->size());
+}
+
+// Calls piece(text) for the pieces the line becomes: its text with every LF turned into CR LF.
+template <typename Piece> void for_each_normalised_piece(std::string_view line, Piece&& piece) {
+    std::size_t start = 0;
+    for (auto lf = line.find('\n'); lf != std::string_view::npos; lf = line.find('\n', start)) {
+        piece(line.substr(start, lf - start));
+        piece(crlf);
+        start = lf + 1;
+    }
+    piece(line.substr(start));
 }
 
 } // namespace
 
+// Measured first and then written into a text of that size, so that a library of millions of line
+// ends is held once, not in the doubling steps of a growing text.
 std::string normalise_line_ends(std::string_view raw) {
+    std::size_t size = 0;
     std::string joined;
-    for_each_line(raw, [&joined](const Line& line) {
-        if (joined.empty() && line.text.empty()) {
-            return;
+    for (const bool writing : {false, true}) {
+        bool empty = true;
+        for_each_line(raw, [&](const Line& line) {
+            if (empty && line.text.empty()) {
+                return;
+            }
+            auto add = [&](std::string_view piece) {
+                if (writing) {
+                    joined.append(piece);
+                } else {
+                    size += piece.size();
+                }
+            };
+            if (!empty) {
+                add(crlf);
+            }
+            for_each_normalised_piece(line.text, add);
+            empty = false;
+        });
+        if (!writing) {
+            joined.reserve(size);
         }
-        if (!joined.empty()) {
-            joined.append(crlf);
-        }
-        joined.append(replace_all(line.text, "\n", crlf));
-    });
+    }
     return joined;
 }
 
@@ -180,12 +212,9 @@ std::optional<std::string> read_library_text(std::string_view program_folder,
             std::string_view(reinterpret_cast<const char*>(raw->data()), raw->size()));
     }
     const std::string tmp_path = platform::join_path(program_folder, "sceneryCFG.tmp");
-    std::optional<std::string> text = round_trip(tmp_path, joined);
+    round_trip(tmp_path, joined);
     platform::delete_file_quietly(tmp_path);
-    if (!text) {
-        return joined;
-    }
-    return text;
+    return joined;
 }
 
 SceneryLibrary read_scenery_library(std::string_view program_folder, std::string_view fs_path) {

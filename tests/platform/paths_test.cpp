@@ -65,10 +65,11 @@ TEST(Paths, ProgramFolderDropsOneTrailingSeparator) {
 TEST(Paths, WriteAtNeverTruncates) {
     TempFolder dir;
     const std::string file = join_path(dir.str(), "f.bin");
-    EXPECT_FALSE(write_at(file, 0, {1, 2}, false));
+    using Bytes = std::vector<std::uint8_t>;
+    EXPECT_FALSE(write_at(file, 0, Bytes{1, 2}, false));
     EXPECT_FALSE(dir.exists("f.bin"));
-    EXPECT_TRUE(write_at(file, 0, {1, 2, 3, 4}, true));
-    EXPECT_TRUE(write_at(file, 1, {9}, false));
+    EXPECT_TRUE(write_at(file, 0, Bytes{1, 2, 3, 4}, true));
+    EXPECT_TRUE(write_at(file, 1, Bytes{9}, false));
     EXPECT_EQ(dir.read("f.bin"), (std::vector<std::uint8_t>{1, 9, 3, 4}));
 }
 
