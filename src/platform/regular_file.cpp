@@ -42,6 +42,10 @@ constexpr std::size_t largest_transfer = std::size_t{1} << 30;
 
 #ifdef _WIN32
 
+static HANDLE handle_of(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
 // Windows has no open that waits for a writer; a directory or device is told by its attributes
 // before the open, and a pipe or console by the handle's type after it.
 std::optional<RegularFile> RegularFile::open(std::string_view path, OpenMode mode) {
@@ -58,7 +62,7 @@ std::optional<RegularFile> RegularFile::open(std::string_view path, OpenMode mod
     if (fd < 0) {
         return std::nullopt;
     }
-    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK) {
+    if (GetFileType(handle_of(fd)) != FILE_TYPE_DISK) {
         _close(fd);
         return std::nullopt;
     }
@@ -66,11 +70,11 @@ std::optional<RegularFile> RegularFile::open(std::string_view path, OpenMode mod
 }
 
 std::optional<std::uint64_t> RegularFile::size() const {
-    const __int64 length = _filelengthi64(m_fd);
-    if (length < 0) {
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(handle_of(m_fd), &length) || length.QuadPart < 0) {
         return std::nullopt;
     }
-    return static_cast<std::uint64_t>(length);
+    return static_cast<std::uint64_t>(length.QuadPart);
 }
 
 std::optional<std::size_t> RegularFile::read_at(std::uint64_t offset, std::span<std::uint8_t> out) {
@@ -109,11 +113,14 @@ bool RegularFile::write_at(std::uint64_t offset, std::span<const std::uint8_t> b
 }
 
 bool RegularFile::truncate(std::uint64_t length) {
-    return _chsize_s(m_fd, static_cast<__int64>(length)) == 0;
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(length);
+    return SetFilePointerEx(handle_of(m_fd), end, nullptr, FILE_BEGIN) &&
+           SetEndOfFile(handle_of(m_fd));
 }
 
 bool RegularFile::flush_to_disk() {
-    return _commit(m_fd) == 0;
+    return FlushFileBuffers(handle_of(m_fd)) != 0;
 }
 
 bool RegularFile::close() {

@@ -170,27 +170,23 @@ void ScanDriver::scan_file() {
     if (!scan::bgl_signature_ok(*file)) {
         return;
     }
-    const auto length = file->size();
-    if (!length) {
-        ++m_tally.failed_files;
-        return;
-    }
     if (scan::bgl_too_large(*file)) {
         ++m_tally.failed_files;
         m_oversized_files.push_back(m_current_file);
         return;
     }
-    walk_file(*file, *length);
+    walk_file(*file);
 }
 
-void ScanDriver::walk_file(platform::RegularFile& file, std::uint64_t length) {
+void ScanDriver::walk_file(platform::RegularFile& file) {
     auto image = scan::load_bgl_image(file);
     if (!image) {
         ++m_tally.failed_files;
         return;
     }
     m_image = std::move(*image);
-    std::uint64_t room = length * database_bytes_per_file_byte;
+    std::uint64_t room =
+        static_cast<std::uint64_t>(m_image.file_length()) * database_bytes_per_file_byte;
     const airportdb::DecodeContext context{partial_database_path(), &m_state.magvar_grid,
                                            &m_state.scan_airport_count, &m_write_failed, &room};
     const bool ok = scan::walk_bgl_image(m_image, [&context](const scan::BglImage& walked,

@@ -110,7 +110,7 @@ private:
     void advance_progress();
     void start_listing();
     void scan_file();
-    void walk_file(platform::RegularFile& file, std::uint64_t length);
+    void walk_file(platform::RegularFile& file);
     void put_database_in_place();
     void finish();
     std::string partial_database_path() const;

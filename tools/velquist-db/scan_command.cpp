@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan_command.h"
 
-#include "airportdb/airport_database.h"
 #include "exit_codes.h"
 #include "platform/ansi_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "session/app_state.h"
 #include "session/scan_driver.h"
-#include "session/startup_decision.h"
 #include "settings/settings_record.h"
 
 #include <algorithm>
