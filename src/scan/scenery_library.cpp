@@ -89,15 +89,27 @@ void round_trip(const std::string& tmp_path, std::string& text) {
     text.assign(reinterpret_cast<const char*>(back->data()), back->size());
 }
 
-// Calls piece(text) for the pieces the line becomes: its text with every LF turned into CR LF.
-template <typename Piece> void for_each_normalised_piece(std::string_view line, Piece&& piece) {
-    std::size_t start = 0;
-    for (auto lf = line.find('\n'); lf != std::string_view::npos; lf = line.find('\n', start)) {
-        piece(line.substr(start, lf - start));
-        piece(crlf);
-        start = lf + 1;
-    }
-    piece(line.substr(start));
+// Calls piece(text) for each piece of the normalised text in order: the library's lines, leading
+// empty ones dropped, each with every LF turned into CR LF, and CR LF between them.
+template <typename Piece> void for_each_normalised_piece(std::string_view raw, Piece&& piece) {
+    bool empty = true;
+    for_each_line(raw, [&](const Line& line) {
+        if (empty && line.text.empty()) {
+            return;
+        }
+        if (!empty) {
+            piece(crlf);
+        }
+        empty = false;
+        std::size_t start = 0;
+        for (auto lf = line.text.find('\n'); lf != std::string_view::npos;
+             lf = line.text.find('\n', start)) {
+            piece(line.text.substr(start, lf - start));
+            piece(crlf);
+            start = lf + 1;
+        }
+        piece(line.text.substr(start));
+    });
 }
 
 } // namespace
@@ -106,30 +118,10 @@ template <typename Piece> void for_each_normalised_piece(std::string_view line, 
 // ends is held once, not in the doubling steps of a growing text.
 std::string normalise_line_ends(std::string_view raw) {
     std::size_t size = 0;
+    for_each_normalised_piece(raw, [&size](std::string_view piece) { size += piece.size(); });
     std::string joined;
-    for (const bool writing : {false, true}) {
-        bool empty = true;
-        for_each_line(raw, [&](const Line& line) {
-            if (empty && line.text.empty()) {
-                return;
-            }
-            auto add = [&](std::string_view piece) {
-                if (writing) {
-                    joined.append(piece);
-                } else {
-                    size += piece.size();
-                }
-            };
-            if (!empty) {
-                add(crlf);
-            }
-            for_each_normalised_piece(line.text, add);
-            empty = false;
-        });
-        if (!writing) {
-            joined.reserve(size);
-        }
-    }
+    joined.reserve(size);
+    for_each_normalised_piece(raw, [&joined](std::string_view piece) { joined.append(piece); });
     return joined;
 }
 
