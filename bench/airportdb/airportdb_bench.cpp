@@ -7,6 +7,7 @@
 #include "airportdb/airport_record_codec.h"
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
+#include "platform/paths.h"
 #include "scan/bgl_walk.h"
 
 #include <benchmark/benchmark.h>
@@ -146,7 +147,10 @@ void BM_DecodeFileIntoDatabase(benchmark::State& state) {
     const geo::MagVarGrid grid;
     std::int32_t count = 0;
     bool failed = false;
-    const airportdb::DecodeContext ctx{folder.str(), &grid, &count, &failed};
+    std::uint64_t room = UINT64_MAX;
+    const airportdb::DecodeContext ctx{
+        platform::join_path(folder.str(), airportdb::database_file_name), &grid, &count, &failed,
+        &room};
     for (auto _ : state) {
         state.PauseTiming();
         folder.remove_database();

@@ -95,12 +95,12 @@ void BM_ReadFacilityFileBytes(benchmark::State& state) {
 void BM_CheckAndLoadFacilityFile(benchmark::State& state) {
     const std::string path = files().bgl_path();
     for (auto _ : state) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!velquist::scan::bgl_signature_ok(file)) {
+        auto file = velquist::platform::RegularFile::open(path, velquist::platform::OpenMode::Read);
+        if (!file || !velquist::scan::bgl_signature_ok(*file)) {
             state.SkipWithError("signature not found");
+            break;
         }
-        benchmark::DoNotOptimize(velquist::scan::load_bgl_image(file));
-        std::fclose(file);
+        benchmark::DoNotOptimize(velquist::scan::load_bgl_image(*file));
     }
     state.SetBytesProcessed(state.iterations() * file_size(path));
 }
@@ -131,10 +131,12 @@ void BM_WalkFacilityImage(benchmark::State& state) {
 void BM_CheckLoadAndWalkFacilityFile(benchmark::State& state) {
     const std::string path = files().bgl_path();
     for (auto _ : state) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        velquist::scan::bgl_signature_ok(file);
-        const BglImage image = velquist::scan::load_bgl_image(file);
-        std::fclose(file);
+        auto file = velquist::platform::RegularFile::open(path, velquist::platform::OpenMode::Read);
+        if (!file || !velquist::scan::bgl_signature_ok(*file)) {
+            state.SkipWithError("signature not found");
+            break;
+        }
+        const BglImage image = velquist::scan::load_bgl_image(*file).value_or(BglImage{});
         int handled = 0;
         if (!velquist::scan::walk_bgl_image(image,
                                             [&](const BglImage&, std::int32_t, const std::string&) {

@@ -4,6 +4,7 @@
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
 #include "airportdb/airport_record_codec.h"
+#include "platform/paths.h"
 #include "scan/bgl_image.h"
 #include "scratch_folder.h"
 
@@ -32,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::int32_t count = 0;
     bool write_failed = false;
-    const airportdb::DecodeContext ctx{folder, &grid, &count, &write_failed};
+    std::uint64_t room = UINT64_MAX;
+    const airportdb::DecodeContext ctx{platform::join_path(folder, airportdb::database_file_name),
+                                       &grid, &count, &write_failed, &room};
     const std::string name = "Fuzz";
     if (!airportdb::decode_airport(image, 0, name, ctx) || count != 1 || write_failed) {
         __builtin_trap();

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Feeds arbitrary bytes through the scan's path for one file: signature check, load from an open
-// file, and the facility walk with a handler that reads the record group it is given.
+// Feeds arbitrary bytes through the scan's path for one file: the file opened as the scan opens it,
+// signature check, load, and the facility walk with a handler that reads the record group it is
+// given.
+#include "platform/regular_file.h"
 #include "scan/bgl_walk.h"
+#include "scratch_folder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,18 +42,23 @@ bool read_group(const BglImage& image, std::int32_t group_pos, const std::string
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::uint8_t> bytes(data, data + size);
-    std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
-    if (file == nullptr) {
-        return 0;
+    const std::string path =
+        (std::filesystem::path(velquist::fuzzing::scratch_folder("bgl")) / "fuzz.bgl").string();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    // Any answer will do here: the sanitizers judge how the bytes were read.
-    static_cast<void>(velquist::scan::bgl_signature_ok(file));
-    const BglImage image = velquist::scan::load_bgl_image(file);
-    std::fclose(file);
-    if (image.bytes.size() != size + 1) {
+    auto file = velquist::platform::RegularFile::open(path, velquist::platform::OpenMode::Read);
+    if (!file) {
         __builtin_trap();
     }
-    static_cast<void>(velquist::scan::walk_bgl_image(image, read_group));
+    // Any answer will do here: the sanitizers judge how the bytes were read.
+    static_cast<void>(velquist::scan::bgl_signature_ok(*file));
+    const auto image = velquist::scan::load_bgl_image(*file);
+    if (!image || image->bytes.size() != size + 1 ||
+        !std::equal(data, data + size, image->bytes.begin())) {
+        __builtin_trap();
+    }
+    static_cast<void>(velquist::scan::walk_bgl_image(*image, read_group));
     return 0;
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Feeds arbitrary bytes to the scenery library reader as the content of scenery.cfg: line-end
-// normalisation, headers and keys, and the folder resolution of the first areas.
+// Feeds arbitrary bytes to the scenery library reader as the content of scenery.cfg, read from the
+// file as the scan reads it: line-end normalisation through the temporary file, headers and keys,
+// and the folder resolution of the first areas.
 #include "scan/scenery_library.h"
+#include "scratch_folder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,11 +18,21 @@ namespace {
 // A small simulator folder, so that resolution finds some folders and misses others.
 const std::string& simulator_folder() {
     static const std::string folder = [] {
-        const auto root = std::filesystem::temp_directory_path() / "velquist-fuzz-scenery";
+        const std::filesystem::path root = velquist::fuzzing::scratch_folder("scenery");
         std::error_code ec;
         std::filesystem::create_directories(root / "FS2002" / "Scenery" / "World" / "Scenery", ec);
         std::filesystem::create_directories(root / "FS2002" / "Addon" / "scenery", ec);
         return (root / "FS2002").string();
+    }();
+    return folder;
+}
+
+const std::string& program_folder() {
+    static const std::string folder = [] {
+        const auto path = std::filesystem::path(simulator_folder()).parent_path() / "program";
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        return path.string();
     }();
     return folder;
 }
@@ -32,7 +45,17 @@ constexpr std::size_t resolved_areas = 8;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string raw(reinterpret_cast<const char*>(data), size);
+    {
+        std::ofstream out(std::filesystem::path(simulator_folder()) / "scenery.cfg",
+                          std::ios::binary | std::ios::trunc);
+        out.write(raw.data(), static_cast<std::streamsize>(raw.size()));
+    }
+    const auto read = velquist::scan::read_library_text(program_folder(), simulator_folder());
     const std::string text = velquist::scan::normalise_line_ends(raw);
+    // The round trip through the temporary file gives the text normalised in memory.
+    if (!read || *read != text) {
+        __builtin_trap();
+    }
     // Every line end of the normalised text is CR LF.
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool bad_cr = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');

@@ -103,16 +103,27 @@ std::optional<AirportRecord> load_at(DatabaseFile& file, std::int32_t position) 
 
 } // namespace
 
-AirportList read_airport_list(std::string_view program_folder) {
-    AirportList list;
+AirportWalkEnd walk_airports(std::string_view program_folder,
+                             const std::function<void(const AirportHead&)>& visit) {
+    AirportWalkEnd end;
     auto file = DatabaseFile::open_for_reading(database_path(program_folder));
     if (!file) {
-        list.unreadable = true;
-        return list;
+        end.unreadable = true;
+        return end;
     }
-    list.damaged = !walk(*file, [&](const StoredHead& head, std::int32_t position) {
-        list.heads.push_back(AirportHead{head.name, head.icao, position});
+    end.damaged = !walk(*file, [&](const StoredHead& head, std::int32_t position) {
+        ++end.listed;
+        visit(AirportHead{head.name, head.icao, position});
     });
+    return end;
+}
+
+AirportList read_airport_list(std::string_view program_folder) {
+    AirportList list;
+    const AirportWalkEnd end = walk_airports(
+        program_folder, [&list](const AirportHead& head) { list.heads.push_back(head); });
+    list.unreadable = end.unreadable;
+    list.damaged = end.damaged;
     return list;
 }
 
@@ -129,15 +140,24 @@ std::optional<AirportRecord> load_airport(std::string_view program_folder, std::
 }
 
 bool append_airport(std::string_view program_folder, AirportRecord& record) {
-    auto file = DatabaseFile::open_for_append(database_path(program_folder));
-    if (!file) {
-        return false;
-    }
+    std::uint64_t room = std::numeric_limits<std::uint64_t>::max();
+    return append_airport_to(database_path(program_folder), record, room) == Appended::Yes;
+}
+
+Appended append_airport_to(std::string_view database_path, AirportRecord& record,
+                           std::uint64_t& room) {
     std::vector<std::uint8_t> bytes = encode_airport_record(record);
+    if (bytes.size() > room) {
+        return Appended::TooLarge;
+    }
+    auto file = DatabaseFile::open_for_append(database_path);
+    if (!file) {
+        return Appended::Failed;
+    }
     const std::uint64_t start = file->length() + 1;
     const std::uint64_t next = start + bytes.size();
     if (next > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-        return false;
+        return Appended::Failed;
     }
     const auto next_pos = static_cast<std::int32_t>(next);
     base::LittleEndianWriter word;
@@ -145,10 +165,11 @@ bool append_airport(std::string_view program_folder, AirportRecord& record) {
     std::copy(word.data().begin(), word.data().end(),
               bytes.begin() + static_cast<std::ptrdiff_t>(next_pos_offset(record)));
     if (!file->append_and_close(bytes)) {
-        return false;
+        return Appended::Failed;
     }
     record.next_pos = next_pos;
-    return true;
+    room -= bytes.size();
+    return Appended::Yes;
 }
 
 std::optional<AirportRecord> find_airport(std::string_view program_folder, std::string_view line) {

@@ -3,7 +3,9 @@
 
 #include "airportdb/airport_record.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,18 @@ struct AirportList {
     bool damaged = false;
 };
 
+// How a walk over the heads ended, and how many it listed.
+struct AirportWalkEnd {
+    std::size_t listed = 0;
+    bool unreadable = false;
+    bool damaged = false;
+};
+
+// Calls visit(head) for every listed record in file order, holding no more than one head, so a
+// database of any size is walked in constant memory.
+[[nodiscard]] AirportWalkEnd walk_airports(std::string_view program_folder,
+                                           const std::function<void(const AirportHead&)>& visit);
+
 // The heads in file order, and whether the walk got to the end of the file.
 [[nodiscard]] AirportList read_airport_list(std::string_view program_folder);
 
@@ -56,6 +70,14 @@ std::vector<AirportHead> list_airports(std::string_view program_folder);
 // 32-bit positions, or the write failed, in which case the file is cut back to its earlier length
 // and `record` is left as it was.
 [[nodiscard]] bool append_airport(std::string_view program_folder, AirportRecord& record);
+
+enum class Appended { Yes, TooLarge, Failed };
+
+// append_airport into the database file at `database_path` (the scan builds its own file before it
+// takes world_airports.dat's place), and only when the stored record fits in `room`, which is then
+// lowered by the record's size. TooLarge writes nothing; Failed is a failure of append_airport.
+[[nodiscard]] Appended append_airport_to(std::string_view database_path, AirportRecord& record,
+                                         std::uint64_t& room);
 
 // The last record whose line text (icao + " - " + name) equals `line`, exactly.
 [[nodiscard]] std::optional<AirportRecord> find_airport(std::string_view program_folder,

@@ -38,20 +38,23 @@ inline constexpr std::int32_t used_ils_kind = 4;
 
 // What one airport's decoding needs besides the image. The counters belong to the caller (the scan
 // driver), which reads them after the scan: `airport_count` is raised by one for every record
-// written completely, `write_failed` set when an append fails. `grid` must not be null.
+// written completely, `write_failed` set when an append fails, and `bytes_left`, the room the
+// airports of the file being scanned may still take in the database, lowered by every record
+// written. No pointer may be null.
 struct DecodeContext {
-    std::string program_folder;
+    std::string database_path;
     const geo::MagVarGrid* grid;
     std::int32_t* airport_count;
     bool* write_failed;
+    std::uint64_t* bytes_left;
 };
 
 // Decodes the airport whose record group starts at `group_pos` (its records follow the 16-byte
-// group header) and appends it to world_airports.dat in the program folder. A failure while
-// decoding (a value that overflows its width, a frequency with hexadecimal letters, a runway path
-// naming a runway the airport does not have) stops the decoding, and the record is appended as far
-// as it was filled. False only when the append fails: nothing of the record stays in the file and
-// the failure goes back to the section walk.
+// group header) and appends it to the database file. A failure while decoding (a value that
+// overflows its width, a frequency with hexadecimal letters, a runway path naming a runway the
+// airport does not have) stops the decoding, and the record is appended as far as it was filled.
+// False when the append fails, or when the record would take more than `bytes_left`: nothing of
+// the record stays in the file and the failure goes back to the section walk.
 [[nodiscard]] bool decode_airport(const scan::BglImage& image, std::int32_t group_pos,
                                   const std::string& name, const DecodeContext& ctx);
 

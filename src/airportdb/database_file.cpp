@@ -1,69 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/database_file.h"
 
-#include "platform/paths.h"
-
-#include <system_error>
+#include <utility>
 
 namespace velquist::airportdb {
 
-namespace fs = std::filesystem;
-
-namespace {
-
-// Creates the file empty when nothing of that name exists; its length, or nullopt when the name
-// does not end up naming a regular file.
-std::optional<std::uint64_t> existing_length(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        std::ofstream create(path, std::ios::binary | std::ios::app);
-    }
-    if (!fs::is_regular_file(path, ec)) {
-        return std::nullopt;
-    }
-    const std::uintmax_t length = fs::file_size(path, ec);
-    if (ec) {
-        return std::nullopt;
-    }
-    return length;
-}
-
-} // namespace
-
-std::optional<DatabaseFile> DatabaseFile::open_for_reading(std::string_view path) {
-    fs::path resolved = platform::resolve_path(path);
-    const auto length = existing_length(resolved);
-    if (!length) {
-        return std::nullopt;
-    }
-    std::fstream file(resolved, std::ios::binary | std::ios::in);
+std::optional<DatabaseFile> DatabaseFile::open(std::string_view path, platform::OpenMode mode) {
+    auto file = platform::RegularFile::open(path, mode);
     if (!file) {
         return std::nullopt;
     }
-    return DatabaseFile(std::move(resolved), std::move(file), *length);
+    const auto length = file->size();
+    if (!length) {
+        return std::nullopt;
+    }
+    return DatabaseFile(path, std::move(*file), *length);
+}
+
+std::optional<DatabaseFile> DatabaseFile::open_for_reading(std::string_view path) {
+    return open(path, platform::OpenMode::ReadCreating);
 }
 
 std::optional<DatabaseFile> DatabaseFile::open_for_append(std::string_view path) {
-    fs::path resolved = platform::resolve_path(path);
-    const auto length = existing_length(resolved);
-    if (!length) {
-        return std::nullopt;
-    }
-    std::fstream file(resolved, std::ios::binary | std::ios::out | std::ios::app);
-    if (!file) {
-        return std::nullopt;
-    }
-    return DatabaseFile(std::move(resolved), std::move(file), *length);
+    return open(path, platform::OpenMode::WriteCreating);
 }
 
 bool DatabaseFile::read_at(std::uint64_t offset, std::span<std::uint8_t> out) {
     if (offset > m_length || out.size() > m_length - offset) {
         return false;
     }
-    m_file.clear();
-    m_file.seekg(static_cast<std::streamoff>(offset));
-    m_file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    return m_file.good() && m_file.gcount() == static_cast<std::streamsize>(out.size());
+    const auto got = m_file.read_at(offset, out);
+    return got && *got == out.size();
 }
 
 std::optional<std::vector<std::uint8_t>> DatabaseFile::read_range(std::uint64_t offset,
@@ -80,13 +47,17 @@ std::optional<std::vector<std::uint8_t>> DatabaseFile::read_range(std::uint64_t 
 }
 
 bool DatabaseFile::append_and_close(const std::vector<std::uint8_t>& bytes) {
-    m_file.write(reinterpret_cast<const char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()));
-    m_file.flush();
-    m_file.close();
-    if (m_file.fail()) {
-        std::error_code ec;
-        fs::resize_file(m_path, m_length, ec);
+    if (!m_file.write_at(m_length, bytes)) {
+        static_cast<void>(m_file.truncate(m_length));
+        static_cast<void>(m_file.close());
+        return false;
+    }
+    if (!m_file.close()) {
+        // The file is closed by now; it is cut back by its name.
+        auto again = platform::RegularFile::open(m_path, platform::OpenMode::Write);
+        if (again) {
+            static_cast<void>(again->truncate(m_length));
+        }
         return false;
     }
     return true;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/regular_file.h"
+
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace velquist::airportdb {
 
 // world_airports.dat held open for the length of one operation: every operation opens the file,
 // does its work and closes it, so no handle outlives a call. Opening creates a missing file empty,
-// for reading as for writing, so that a database listed once counts as present afterwards.
+// for reading as for writing, so that a database listed once counts as present afterwards. Only a
+// regular file is opened: anything else of that name cannot be opened.
 class DatabaseFile {
 public:
     [[nodiscard]] static std::optional<DatabaseFile> open_for_reading(std::string_view path);
@@ -30,19 +32,22 @@ public:
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> read_range(std::uint64_t offset,
                                                                       std::uint64_t end);
 
-    // Writes `bytes` behind the file's contents in one piece and closes the file. When the write,
-    // the flush or the close fails, the file is cut back to its length at opening, so that no
-    // partial record stays behind. True when everything was written.
+    // Writes `bytes` behind the file's contents in one piece and closes the file. When the write
+    // or the close fails, the file is cut back to its length at opening, so that no partial record
+    // stays behind. True when everything was written.
     [[nodiscard]] bool append_and_close(const std::vector<std::uint8_t>& bytes);
 
 private:
-    DatabaseFile(std::filesystem::path path, std::fstream file, std::uint64_t length)
-        : m_path(std::move(path))
+    DatabaseFile(std::string_view path, platform::RegularFile file, std::uint64_t length)
+        : m_path(path)
         , m_file(std::move(file))
         , m_length(length) {}
 
-    std::filesystem::path m_path;
-    std::fstream m_file;
+    [[nodiscard]] static std::optional<DatabaseFile> open(std::string_view path,
+                                                          platform::OpenMode mode);
+
+    std::string m_path;
+    platform::RegularFile m_file;
     std::uint64_t m_length;
 };
 

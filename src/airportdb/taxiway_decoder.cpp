@@ -5,6 +5,7 @@
 #include "base/text_case.h"
 #include "base/units.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -170,9 +171,15 @@ std::string parking_label(std::int32_t name_word) {
     return label + std::to_string(number);
 }
 
+// A block's entries must lie within the record, and within the file: a count is only believed as
+// far as the record's own bytes can hold that many entries, so no record decodes to lists larger
+// than the bytes it came from. A sound record holds its blocks whole, since the airport's walk
+// steps over it by its size.
 bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, AirportRecord& record,
                           const geo::LatLon& reference_point) {
     std::int64_t q = std::int64_t{record_pos} + 8;
+    const std::int64_t record_end = std::min<std::int64_t>(
+        q + scan::read_word(image, std::int64_t{record_pos} + 4), image.file_length());
     for (;;) {
         const std::int32_t count = scan::read_word(image, q);
         const std::int32_t entry_size = scan::read_word(image, q + 4);
@@ -193,7 +200,7 @@ bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, Airpor
             continue;
         }
         // Checked before the list is replaced, so a failing block leaves the earlier list whole.
-        if (count > max_block_count) {
+        if (count > max_block_count || count > (record_end - q) / entry_size) {
             return false;
         }
         if (block == TaxiwayBlock::Points) {

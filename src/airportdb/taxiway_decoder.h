@@ -25,9 +25,9 @@ inline constexpr std::int32_t max_block_count = 32767;
 // record at `record_pos`, whose offsets are metres east and north of `reference_point`. A block
 // replaces the list of its kind, also one from an earlier group of the same airport. The names
 // block ends the walk and names the paths: taxiway paths from its entries, runway paths
-// "Runway " + the designator of the runway they name. False on a failure (a count above 32767, a
-// radius beyond 32 bits, a runway path whose runway is not in the list), with the record left
-// as far as it was filled.
+// "Runway " + the designator of the runway they name. False on a failure (a count above 32767 or
+// above what the rest of the record, within the file, can hold; a radius beyond 32 bits; a runway
+// path whose runway is not in the list), with the record left as far as it was filled.
 [[nodiscard]] bool decode_taxiway_group(const scan::BglImage& image, std::int32_t record_pos,
                                         AirportRecord& record, const geo::LatLon& reference_point);
 

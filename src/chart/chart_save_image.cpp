@@ -19,7 +19,7 @@ SavedChartImage save_chart_image(const ChartView& view, const airportdb::Airport
     picture.view_height_px = saved_image_height_px;
     const auto jpeg =
         encode_image(render_chart_image(picture, airport, options, grid, font), "jpg");
-    saved.written = jpeg && platform::replace_file(saved.path, *jpeg);
+    saved.written = jpeg && platform::write_whole_file(saved.path, *jpeg);
     return saved;
 }
 

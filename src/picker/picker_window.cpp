@@ -280,8 +280,9 @@ void PickerWindow::close_program() {
 }
 
 // Closed at "Done" or in the middle of the scan, the picker is the only window, so the program
-// ends; after "GET AIRPORT" the chart window goes on. A scan broken off leaves part of the world
-// in the database, which the next start would take for all of it, so that part is deleted.
+// ends; after "GET AIRPORT" the chart window goes on. A scan broken off deletes the file it was
+// writing, so the next start finds no database and scans again instead of taking part of the world
+// for all of it.
 void PickerWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     m_read_sceneries_paths.stop();

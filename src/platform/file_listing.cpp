@@ -30,6 +30,7 @@ FileListing::FileListing(std::string_view folder) {
     m_it = fs::directory_iterator(resolve_path(folder), ec);
     if (ec) {
         m_it = fs::directory_iterator();
+        m_failed = true;
     }
 }
 
@@ -40,6 +41,7 @@ std::string FileListing::next_name() {
         m_it.increment(ec);
         if (ec) {
             m_it = fs::directory_iterator();
+            m_failed = true;
         }
         if (is_listed(entry)) {
             return path_text(entry.path().filename());

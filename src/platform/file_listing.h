@@ -10,7 +10,7 @@ namespace velquist::platform {
 // The "*.bgl" names of one folder, handed out one per request in the order the system lists
 // them, unsorted: ordinary files only (no folders, nothing hidden), the extension matched with
 // letter case ignored. After the last name it gives the empty text, and keeps giving it. A folder
-// that cannot be listed lists nothing.
+// that cannot be listed, or whose listing breaks off, lists nothing more and says so.
 class FileListing {
 public:
     FileListing() = default;
@@ -18,8 +18,12 @@ public:
 
     std::string next_name();
 
+    // The folder could not be opened for listing, or the system failed in the middle of it.
+    bool failed() const { return m_failed; }
+
 private:
     std::filesystem::directory_iterator m_it;
+    bool m_failed = false;
 };
 
 // How many names a listing of the folder gives.

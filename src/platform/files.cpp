@@ -3,12 +3,23 @@
 
 #include "platform/native_files.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace velquist::platform {
 
@@ -33,63 +44,94 @@ void delete_file_quietly(std::string_view path) {
     }
 }
 
-std::optional<std::vector<std::uint8_t>> read_whole_file(std::string_view path) {
-    return read_file_start(path, std::numeric_limits<std::size_t>::max());
-}
-
-std::optional<std::vector<std::uint8_t>> read_file_start(std::string_view path,
-                                                         std::size_t max_bytes) {
-    std::ifstream in(resolve_path(path), std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
+// Reads from the start in pieces until the end of the file or `max_bytes`, never trusting the
+// length the system reports: a file can grow while it is read, and some report none.
+static std::optional<std::vector<std::uint8_t>> read_up_to(RegularFile& file, std::size_t max_bytes,
+                                                           std::size_t expected = 0) {
+    constexpr std::size_t piece = 65536;
     std::vector<std::uint8_t> bytes;
-    char buffer[65536];
+    bytes.reserve(std::min(expected, max_bytes));
     while (bytes.size() < max_bytes) {
-        const std::size_t want = std::min(sizeof buffer, max_bytes - bytes.size());
-        in.read(buffer, static_cast<std::streamsize>(want));
-        if (in.gcount() <= 0) {
+        const std::size_t start = bytes.size();
+        bytes.resize(start + std::min(piece, max_bytes - start));
+        const auto got = file.read_at(start, std::span(bytes).subspan(start));
+        if (!got) {
+            return std::nullopt;
+        }
+        bytes.resize(start + *got);
+        if (*got == 0) {
             break;
         }
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     }
-    if (in.bad()) {
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> read_whole_file(std::string_view path,
+                                                         std::size_t max_bytes) {
+    auto file = RegularFile::open(path, OpenMode::Read);
+    // A file that says it is longer is refused unread; one that grows while it is read is caught
+    // by reading one byte more than allowed.
+    const auto length = file ? file->size() : std::nullopt;
+    if (!length || *length > max_bytes) {
+        return std::nullopt;
+    }
+    const std::size_t probe =
+        max_bytes == std::numeric_limits<std::size_t>::max() ? max_bytes : max_bytes + 1;
+    auto bytes = read_up_to(*file, probe, static_cast<std::size_t>(*length) + 1);
+    if (!bytes || bytes->size() > max_bytes) {
         return std::nullopt;
     }
     return bytes;
 }
 
-bool write_at(std::string_view path, std::uint64_t offset, const std::vector<std::uint8_t>& bytes,
-              bool create) {
-    const fs::path resolved = resolve_path(path);
-    std::error_code ec;
-    if (!fs::is_regular_file(resolved, ec)) {
-        if (!create) {
-            return false;
-        }
-        std::ofstream(resolved, std::ios::binary);
-    }
-    // in|out opens an existing file without truncating it.
-    std::fstream file(resolved, std::ios::binary | std::ios::in | std::ios::out);
+std::optional<std::vector<std::uint8_t>> read_file_start(std::string_view path,
+                                                         std::size_t max_bytes) {
+    auto file = RegularFile::open(path, OpenMode::Read);
     if (!file) {
-        return false;
+        return std::nullopt;
     }
-    file.seekp(static_cast<std::streamoff>(offset));
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
+    return read_up_to(*file, max_bytes);
 }
 
-bool replace_file(std::string_view path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(resolve_path(path), std::ios::binary | std::ios::trunc);
+bool write_at(std::string_view path, std::uint64_t offset, std::span<const std::uint8_t> bytes,
+              bool create) {
+    auto file = RegularFile::open(path, create ? OpenMode::WriteCreating : OpenMode::Write);
     if (!file) {
         return false;
     }
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
+    const bool written = file->write_at(offset, bytes);
+    return file->close() && written;
+}
+
+bool replace_file(std::string_view from, std::string_view to) {
+    auto file = RegularFile::open(from, OpenMode::Write);
+    if (!file || !file->flush_to_disk() || !file->close()) {
+        return false;
+    }
+    const fs::path source = resolve_path(from);
+    const fs::path target = resolve_path(to);
+#ifdef _WIN32
+    return MoveFileExW(source.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    if (std::rename(source.c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    // The rename is done; a folder that cannot be flushed (some file systems refuse) leaves it to
+    // the system's own write-back, which is all that can be had there.
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        static_cast<void>(::fsync(fd));
+        ::close(fd);
+    }
+    return true;
+#endif
+}
+
+bool write_whole_file(std::string_view path, std::span<const std::uint8_t> bytes) {
+    std::optional<RegularFile> file = RegularFile::open(path, OpenMode::WriteCreating);
+    return file && file->truncate(0) && file->write_at(0, bytes) && file->close();
 }
 
 } // namespace velquist::platform

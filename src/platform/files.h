@@ -4,13 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velquist::platform {
 
-// All names here are the program's Windows-style path texts, resolved through resolve_path.
+// All names here are the program's Windows-style path texts, resolved through resolve_path. Every
+// file is opened through RegularFile, so only a regular file is ever read or written.
 
 // A normal file: exists, is not a directory, and is not hidden or system (native_files.h).
 bool normal_file_exists(std::string_view path);
@@ -20,8 +22,10 @@ bool directory_exists(std::string_view path);
 // Deletes a file; a failure (missing file, no right) is ignored.
 void delete_file_quietly(std::string_view path);
 
-// The whole file, or nullopt when it cannot be opened or read.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> read_whole_file(std::string_view path);
+// The whole file when it holds at most `max_bytes`; nullopt when it cannot be opened or read, is
+// not a regular file, or is longer.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> read_whole_file(std::string_view path,
+                                                                       std::size_t max_bytes);
 
 // At most the first `max_bytes` bytes of the file (all of a shorter one), or nullopt when it
 // cannot be opened or read; for records of known greatest size, so a huge file costs no memory.
@@ -31,10 +35,16 @@ void delete_file_quietly(std::string_view path);
 // Writes `bytes` at byte `offset` without truncating; creates the file when `create` is set.
 // False when the file could not be opened or the write was short.
 [[nodiscard]] bool write_at(std::string_view path, std::uint64_t offset,
-                            const std::vector<std::uint8_t>& bytes, bool create);
+                            std::span<const std::uint8_t> bytes, bool create);
+
+// Puts the finished file `from` in the place of `to`, replacing it, so that a crash leaves either
+// the old `to` or the whole new one: `from` is flushed to the disk, renamed over `to` and, on
+// POSIX, the folder's new entry flushed too. False, with `to` as it was, when `from` cannot be
+// flushed or renamed.
+[[nodiscard]] bool replace_file(std::string_view from, std::string_view to);
 
 // Creates the file, or empties an existing one, and writes `bytes`. False when the file could not
 // be opened or the write was short (a full disk, a folder that cannot be written).
-[[nodiscard]] bool replace_file(std::string_view path, const std::vector<std::uint8_t>& bytes);
+[[nodiscard]] bool write_whole_file(std::string_view path, std::span<const std::uint8_t> bytes);
 
 } // namespace velquist::platform

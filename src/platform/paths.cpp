@@ -5,6 +5,7 @@
 #include "platform/native_files.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -13,54 +14,64 @@ namespace velquist::platform {
 namespace fs = std::filesystem;
 
 #ifndef _WIN32
-static std::vector<std::string> split_components(std::string_view text) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (const char c : text) {
-        if (c == '\\' || c == '/') {
-            if (!part.empty()) {
-                parts.push_back(part);
+static std::vector<std::string_view> split_components(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\\' || text[i] == '/') {
+            if (i > start) {
+                parts.push_back(text.substr(start, i - start));
             }
-            part.clear();
-        } else {
-            part.push_back(c);
+            start = i + 1;
         }
-    }
-    if (!part.empty()) {
-        parts.push_back(part);
     }
     return parts;
 }
 
-static fs::path match_component(const fs::path& dir, const std::string& name) {
+// The name of `name` in the folder `dir` (a path text, empty for the current directory): the
+// exact name when it exists, else the first entry equal to it in any letter case; nullopt when
+// neither exists.
+static std::optional<std::string> match_component(const std::string& dir, std::string_view name) {
     std::error_code ec;
-    const fs::path exact = dir / name;
+    const std::string exact =
+        dir.empty() || dir.back() == '/' ? dir + std::string(name) : dir + "/" + std::string(name);
     if (name == "." || name == ".." || fs::exists(fs::symlink_status(exact, ec))) {
-        return exact;
+        return std::string(name);
     }
-    fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
+    fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
         if (base::equal_ignoring_ascii_case(candidate, name)) {
-            return dir / candidate;
+            return candidate;
         }
     }
-    return exact;
+    return std::nullopt;
 }
 #endif
 
+// Once a component matches nothing, nothing below it can exist, so the rest is kept as written
+// without asking the file system again: that keeps the work linear in the path's length.
 fs::path resolve_path(std::string_view windows_path) {
 #ifdef _WIN32
     return native_path(windows_path);
 #else
-    fs::path result;
+    std::string result;
     if (!windows_path.empty() && (windows_path.front() == '\\' || windows_path.front() == '/')) {
         result = "/";
     }
-    for (const auto& component : split_components(windows_path)) {
-        result = match_component(result, component);
+    bool matching = true;
+    for (const std::string_view component : split_components(windows_path)) {
+        std::optional<std::string> matched;
+        if (matching) {
+            matched = match_component(result, component);
+            matching = matched.has_value();
+        }
+        if (!result.empty() && result.back() != '/') {
+            result += '/';
+        }
+        result += matched ? *matched : std::string(component);
     }
-    return result;
+    return fs::path(result);
 #endif
 }
 

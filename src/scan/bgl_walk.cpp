@@ -11,8 +11,6 @@ namespace velquist::scan {
 
 namespace {
 
-constexpr std::int64_t max_image_file_length = std::numeric_limits<std::int32_t>::max() - 1;
-
 // Counts failures for one walk. The first failure after the first airport entry is absorbed;
 // any failure before it, and any second one, ends the walk.
 class FailureRule {
@@ -58,31 +56,35 @@ bool name_entry(const BglImage& image, std::int64_t entry, std::int64_t length, 
 
 } // namespace
 
-bool bgl_signature_ok(std::FILE* file) {
-    if (file == nullptr || std::fseek(file, bgl_signature_pos, SEEK_SET) != 0) {
-        return false;
-    }
+bool bgl_signature_ok(platform::RegularFile& file) {
     std::array<std::uint8_t, 4> bytes{};
-    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    const auto got = file.read_at(bgl_signature_pos, bytes);
+    if (!got || *got != bytes.size()) {
         return false;
     }
     base::LittleEndianReader reader(bytes);
     return reader.u32() == bgl_signature;
 }
 
-BglImage load_bgl_image(std::FILE* file) {
-    if (file == nullptr || std::fseek(file, 0, SEEK_END) != 0) {
-        return {};
-    }
-    const long length = std::ftell(file);
-    if (length < 0 || length > max_image_file_length || std::fseek(file, 0, SEEK_SET) != 0) {
-        return {};
+bool bgl_too_large(const platform::RegularFile& file) {
+    const auto length = file.size();
+    return length && *length > max_bgl_file_length;
+}
+
+std::optional<BglImage> load_bgl_image(platform::RegularFile& file) {
+    const auto length = file.size();
+    if (!length || *length > max_bgl_file_length) {
+        return std::nullopt;
     }
     // Room for the image's extra zero byte up front, so that adding it does not copy the file.
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(length) + 1);
-    bytes.resize(static_cast<std::size_t>(length));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    bytes.reserve(static_cast<std::size_t>(*length) + 1);
+    bytes.resize(static_cast<std::size_t>(*length));
+    const auto got = file.read_at(0, bytes);
+    if (!got) {
+        return std::nullopt;
+    }
+    bytes.resize(*got);
     return BglImage::from_file_bytes(std::move(bytes));
 }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/regular_file.h"
 #include "scan/bgl_image.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace velquist::scan {
@@ -19,13 +21,19 @@ inline constexpr std::int32_t bgl_name_list_id = 0x30001;
 inline constexpr std::int32_t bgl_name_entry_type = 0x30002;
 inline constexpr std::int32_t bgl_airport_kind = 0x50001;
 
-// True exactly when the u32 at offset 118 of the open file is 0x87654321; a file too short to hold
-// it answers false. Moves the file position.
-bool bgl_signature_ok(std::FILE* file);
+// The longest file an image can hold: its positions, the extra zero byte included, are 32-bit.
+inline constexpr std::uint64_t max_bgl_file_length = std::numeric_limits<std::int32_t>::max() - 1;
 
-// The whole file, read from its first byte in one sequential read. A file that cannot be read, or
-// that is too long for 32-bit positions, gives the empty image (the single zero byte).
-BglImage load_bgl_image(std::FILE* file);
+// True exactly when the u32 at offset 118 of the open file is 0x87654321; a file too short to hold
+// it answers false, and so does one that cannot be read there.
+bool bgl_signature_ok(platform::RegularFile& file);
+
+// Whether the file is longer than an image can hold; such a file is not loaded.
+bool bgl_too_large(const platform::RegularFile& file);
+
+// The whole file, read from its first byte in one sequential read; nullopt when it cannot be read
+// or is too large.
+std::optional<BglImage> load_bgl_image(platform::RegularFile& file);
 
 // Called for every airport of the name list with the position of its record group (whose header
 // the walk has tested) and its name. Returning false is a failure of the walk.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace velquist::scan {
 
@@ -29,24 +30,23 @@ struct Line {
     std::string_view text;
 };
 
-// Lines as a text file reader hands them out: a line ends at CR or at CR LF, so a lone LF stays
-// inside its line. A text that ends with a line end has no empty line after it.
-std::vector<Line> split_lines(std::string_view text) {
-    std::vector<Line> lines;
+// Calls visit(line) for each line as a text file reader hands them out: a line ends at CR or at
+// CR LF, so a lone LF stays inside its line. A text that ends with a line end has no empty line
+// after it. The lines are handed one by one, so a text of millions of empty lines costs no table.
+template <typename Visit> void for_each_line(std::string_view text, Visit&& visit) {
     std::size_t start = 0;
     while (start < text.size()) {
         const auto cr = text.find('\r', start);
         if (cr == std::string_view::npos) {
-            lines.push_back({start, text.substr(start)});
-            break;
+            visit(Line{start, text.substr(start)});
+            return;
         }
-        lines.push_back({start, text.substr(start, cr - start)});
+        visit(Line{start, text.substr(start, cr - start)});
         start = cr + 1;
         if (start < text.size() && text[start] == '\n') {
             ++start;
         }
     }
-    return lines;
 }
 
 // Trimmed of spaces, it starts with "[" and its first "]" is its last character.
@@ -71,34 +71,57 @@ bool entry_exists(std::string_view path) {
     return platform::normal_file_exists(path) || platform::directory_exists(path);
 }
 
-// Writes the joined text to the temporary file and reads it back, which is how the library's lines
-// reach the area parser; nullopt when the round trip through the file did not work.
-std::optional<std::string> round_trip(const std::string& tmp_path, const std::string& text) {
+// Writes the joined text to the temporary file and reads it back in its place, which is how the
+// library's lines reach the area parser; when the round trip through the file does not work, the
+// text stays as it was. The text is let go before its copy is taken, so no more than two copies are
+// held at any time.
+void round_trip(const std::string& tmp_path, std::string& text) {
     platform::delete_file_quietly(tmp_path);
-    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (!platform::write_at(tmp_path, 0, bytes, true)) {
-        return std::nullopt;
+        return;
     }
-    const auto back = platform::read_whole_file(tmp_path);
+    const auto back = platform::read_whole_file(tmp_path, text.size());
     if (!back) {
-        return std::nullopt;
+        return;
     }
-    return std::string(back->begin(), back->end());
+    std::string().swap(text);
+    text.assign(reinterpret_cast<const char*>(back->data()), back->size());
+}
+
+// Calls piece(text) for each piece of the normalised text in order: the library's lines, leading
+// empty ones dropped, each with every LF turned into CR LF, and CR LF between them.
+template <typename Piece> void for_each_normalised_piece(std::string_view raw, Piece&& piece) {
+    bool empty = true;
+    for_each_line(raw, [&](const Line& line) {
+        if (empty && line.text.empty()) {
+            return;
+        }
+        if (!empty) {
+            piece(crlf);
+        }
+        empty = false;
+        std::size_t start = 0;
+        for (auto lf = line.text.find('\n'); lf != std::string_view::npos;
+             lf = line.text.find('\n', start)) {
+            piece(line.text.substr(start, lf - start));
+            piece(crlf);
+            start = lf + 1;
+        }
+        piece(line.text.substr(start));
+    });
 }
 
 } // namespace
 
+// Measured first and then written into a text of that size, so that a library of millions of line
+// ends is held once, not in the doubling steps of a growing text.
 std::string normalise_line_ends(std::string_view raw) {
+    std::size_t size = 0;
+    for_each_normalised_piece(raw, [&size](std::string_view piece) { size += piece.size(); });
     std::string joined;
-    for (const Line& line : split_lines(raw)) {
-        if (joined.empty() && line.text.empty()) {
-            continue;
-        }
-        if (!joined.empty()) {
-            joined.append(crlf);
-        }
-        joined.append(replace_all(line.text, "\n", crlf));
-    }
+    joined.reserve(size);
+    for_each_normalised_piece(raw, [&joined](std::string_view piece) { joined.append(piece); });
     return joined;
 }
 
@@ -116,25 +139,28 @@ std::string area_key_value(std::string_view section, std::string_view key) {
         trim_spaces(std::string_view(text).substr(value_start, value_end - value_start)));
 }
 
+// Each area's section ends where the next header of any kind begins, so an area is taken as soon
+// as that header is met, and only the start of the open section is kept.
 std::vector<SceneryArea> parse_scenery_library(std::string_view text) {
-    std::vector<std::size_t> header_starts;
-    std::vector<bool> header_is_area;
-    for (const Line& line : split_lines(text)) {
-        if (is_header(line.text)) {
-            header_starts.push_back(line.start);
-            header_is_area.push_back(base::lower_ascii(line.text).find("[area.") !=
-                                     std::string::npos);
-        }
-    }
     std::vector<SceneryArea> areas;
-    for (std::size_t i = 0; i < header_starts.size() && areas.size() < max_scenery_areas; ++i) {
-        if (!header_is_area[i]) {
-            continue;
+    std::optional<std::size_t> area_start;
+    auto close_area = [&](std::size_t end) {
+        if (area_start && areas.size() < max_scenery_areas) {
+            const std::string_view section = text.substr(*area_start, end - *area_start);
+            areas.push_back({area_key_value(section, "Title"), area_key_value(section, "Local")});
         }
-        const std::size_t end = i + 1 < header_starts.size() ? header_starts[i + 1] : text.size();
-        const std::string_view section = text.substr(header_starts[i], end - header_starts[i]);
-        areas.push_back({area_key_value(section, "Title"), area_key_value(section, "Local")});
-    }
+    };
+    for_each_line(text, [&](const Line& line) {
+        if (areas.size() >= max_scenery_areas || !is_header(line.text)) {
+            return;
+        }
+        close_area(line.start);
+        area_start.reset();
+        if (base::lower_ascii(line.text).find("[area.") != std::string::npos) {
+            area_start = line.start;
+        }
+    });
+    close_area(text.size());
     return areas;
 }
 
@@ -165,18 +191,32 @@ void resolve_area_folders(std::vector<SceneryArea>& areas, std::string_view fs_p
     }
 }
 
+std::optional<std::string> read_library_text(std::string_view program_folder,
+                                             std::string_view fs_path) {
+    std::string joined;
+    {
+        const auto raw = platform::read_whole_file(platform::join_path(fs_path, "scenery.cfg"),
+                                                   max_library_bytes);
+        if (!raw) {
+            return std::nullopt;
+        }
+        joined = normalise_line_ends(
+            std::string_view(reinterpret_cast<const char*>(raw->data()), raw->size()));
+    }
+    const std::string tmp_path = platform::join_path(program_folder, "sceneryCFG.tmp");
+    round_trip(tmp_path, joined);
+    platform::delete_file_quietly(tmp_path);
+    return joined;
+}
+
 SceneryLibrary read_scenery_library(std::string_view program_folder, std::string_view fs_path) {
     SceneryLibrary library;
-    const auto raw = platform::read_whole_file(platform::join_path(fs_path, "scenery.cfg"));
-    if (!raw) {
+    const auto text = read_library_text(program_folder, fs_path);
+    if (!text) {
         return library;
     }
     library.read_ok = true;
-    const std::string joined = normalise_line_ends(std::string(raw->begin(), raw->end()));
-    const std::string tmp_path = platform::join_path(program_folder, "sceneryCFG.tmp");
-    const std::string text = round_trip(tmp_path, joined).value_or(joined);
-    library.areas = parse_scenery_library(text);
-    platform::delete_file_quietly(tmp_path);
+    library.areas = parse_scenery_library(*text);
     resolve_area_folders(library.areas, fs_path, platform::drive_list());
     return library;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +16,9 @@ struct SceneryArea {
     std::string Local;
 };
 
-// The area table in library order. read_ok is false when the library file could not be opened;
-// the table is then empty.
+// The area table in library order. read_ok is false when the library file could not be read (it
+// is missing, no regular file, unreadable or longer than max_library_bytes); the table is then
+// empty.
 struct SceneryLibrary {
     bool read_ok = false;
     std::vector<SceneryArea> areas;
@@ -24,9 +27,19 @@ struct SceneryLibrary {
 // The table holds at most this many areas: its count is a 16-bit signed number.
 inline constexpr std::size_t max_scenery_areas = 32767;
 
-// Reads fs_path + "\scenery.cfg" and resolves every area's folder. The line ends are normalised
-// through sceneryCFG.tmp in program_folder, which exists only during the call; when it cannot be
-// written the same normalisation is done in memory, with the same result.
+// A library of the greatest area count with long paths takes a few megabytes; a longer file is no
+// library and is refused, so its normalised copies (up to twice its length each) stay bounded.
+inline constexpr std::size_t max_library_bytes = std::size_t{16} << 20;
+
+// The text of fs_path + "\scenery.cfg" with its line ends normalised through sceneryCFG.tmp in
+// program_folder, which exists only during the call; when the temporary file cannot be written the
+// same normalisation is done in memory, with the same result. nullopt when the library cannot be
+// read.
+[[nodiscard]] std::optional<std::string> read_library_text(std::string_view program_folder,
+                                                           std::string_view fs_path);
+
+// Reads fs_path + "\scenery.cfg" (read_library_text), takes its areas (parse_scenery_library) and
+// resolves every area's folder (resolve_area_folders).
 SceneryLibrary read_scenery_library(std::string_view program_folder, std::string_view fs_path);
 
 // The area table of a library text with its line ends already normalised to CR LF: one entry per

@@ -12,18 +12,40 @@
 #include "settings/settings_record.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
+#include <string>
+#include <utility>
 
 namespace velquist::session {
 
-static std::FILE* open_for_reading(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"rb");
-#else
-    return std::fopen(path.c_str(), "rb");
-#endif
+namespace {
+
+// A sound file's airports take fewer bytes in the database than they do in the file (a few times
+// as many at most, for records that hold little besides their ids). Only a file whose name list
+// hands the same record group to many entries gets near this, and it is held here, so that no
+// file can make the database grow out of proportion to its own size.
+constexpr std::uint64_t database_bytes_per_file_byte = 16;
+
+// At most this many names of each kind in the finishing warning, which the picker shows in a box.
+constexpr std::size_t named_at_most = 5;
+
+void append_names(std::string& text, const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size() && i < named_at_most; ++i) {
+        text += (i == 0 ? " " : ", ") + names[i];
+    }
+    if (names.size() > named_at_most) {
+        text += " and " + std::to_string(names.size() - named_at_most) + " more";
+    }
+    text += '.';
 }
+
+void add_sentence(std::string& text, const std::string& sentence) {
+    if (!text.empty()) {
+        text += ' ';
+    }
+    text += sentence;
+}
+
+} // namespace
 
 ScanDriver::ScanDriver(session::AppState& state, ScanView& view)
     : m_state(state)
@@ -35,6 +57,14 @@ void ScanDriver::set_status(std::string_view status) {
 
 void ScanDriver::paint_progress() {
     m_view.show_progress(m_progress);
+}
+
+std::string ScanDriver::database_path() const {
+    return platform::join_path(m_state.program_folder, airportdb::database_file_name);
+}
+
+std::string ScanDriver::partial_database_path() const {
+    return platform::join_path(m_state.program_folder, partial_database_file_name);
 }
 
 Preparation ScanDriver::prepare() {
@@ -53,6 +83,8 @@ Preparation ScanDriver::prepare() {
     m_tally = ScanTally{};
     m_tally.magvar_missing = !magvar_loaded;
     m_tally.areas = static_cast<int>(m_library.areas.size());
+    m_unlisted_folders.clear();
+    m_oversized_files.clear();
 
     // Every area with a folder counts, also one that repeats the folder before it and will be
     // skipped, so the count can exceed what the scan meets; the bar's maximum then stays ahead.
@@ -72,6 +104,8 @@ Preparation ScanDriver::prepare() {
     m_state.scan_airport_count = 0;
     m_state.scan_airspace_count = 0;
     m_write_failed = false;
+    // What a scan that crashed left behind is no part of this one.
+    platform::delete_file_quietly(partial_database_path());
     m_scanning = true;
     return Preparation::ScanArmed;
 }
@@ -95,7 +129,7 @@ ScanTick ScanDriver::scan_step() {
     // that folder is not scanned twice in a row.
     if (area.Local != m_current_folder) {
         m_current_folder = area.Local;
-        m_listing = platform::FileListing(m_current_folder);
+        start_listing();
     }
     const std::string name = m_listing.next_name();
     if (name.empty()) {
@@ -109,31 +143,57 @@ ScanTick ScanDriver::scan_step() {
     return ScanTick::Scanning;
 }
 
+// A folder that cannot be listed loses every airport in it, so it counts as a failure and the
+// finishing warning names it (once, however many areas name it).
+void ScanDriver::start_listing() {
+    m_listing = platform::FileListing(m_current_folder);
+    if (!m_listing.failed()) {
+        return;
+    }
+    ++m_tally.failed_files;
+    if (std::ranges::find(m_unlisted_folders, m_current_folder) == m_unlisted_folders.end()) {
+        m_unlisted_folders.push_back(m_current_folder);
+    }
+}
+
 // A file that cannot be opened or read, or whose walk fails, is counted and skipped; the airports
-// it already gave stay in the database.
+// it already gave stay in the database. Only a regular file is opened, so a FIFO or device named
+// like a BGL cannot hold the scan up.
 void ScanDriver::scan_file() {
     ++m_tally.files;
     // The lower-case path is matched case-insensitively on systems that tell letter case apart.
-    std::FILE* file = open_for_reading(platform::resolve_path(m_current_file));
-    if (file == nullptr) {
+    auto file = platform::RegularFile::open(m_current_file, platform::OpenMode::Read);
+    if (!file) {
         ++m_tally.failed_files;
         return;
     }
-    bool ok = true;
-    if (scan::bgl_signature_ok(file)) {
-        m_image = scan::load_bgl_image(file);
-        ok = std::ferror(file) == 0;
-        if (ok) {
-            const airportdb::DecodeContext context{m_state.program_folder, &m_state.magvar_grid,
-                                                   &m_state.scan_airport_count, &m_write_failed};
-            ok = scan::walk_bgl_image(m_image, [&context](const scan::BglImage& image,
-                                                          std::int32_t group_pos,
-                                                          const std::string& airport_name) {
-                return airportdb::decode_airport(image, group_pos, airport_name, context);
-            });
-        }
+    if (!scan::bgl_signature_ok(*file)) {
+        return;
     }
-    std::fclose(file);
+    if (scan::bgl_too_large(*file)) {
+        ++m_tally.failed_files;
+        m_oversized_files.push_back(m_current_file);
+        return;
+    }
+    walk_file(*file);
+}
+
+void ScanDriver::walk_file(platform::RegularFile& file) {
+    auto image = scan::load_bgl_image(file);
+    if (!image) {
+        ++m_tally.failed_files;
+        return;
+    }
+    m_image = std::move(*image);
+    std::uint64_t room =
+        static_cast<std::uint64_t>(m_image.file_length()) * database_bytes_per_file_byte;
+    const airportdb::DecodeContext context{partial_database_path(), &m_state.magvar_grid,
+                                           &m_state.scan_airport_count, &m_write_failed, &room};
+    const bool ok = scan::walk_bgl_image(m_image, [&context](const scan::BglImage& walked,
+                                                             std::int32_t group_pos,
+                                                             const std::string& airport_name) {
+        return airportdb::decode_airport(walked, group_pos, airport_name, context);
+    });
     if (!ok) {
         ++m_tally.failed_files;
     }
@@ -147,10 +207,27 @@ void ScanDriver::advance_progress() {
     paint_progress();
 }
 
+// The finished database replaces world_airports.dat in one step, flushed to the disk first, so a
+// crash leaves the old one or the new one whole. A scan that wrote no airport finishes with no
+// database, as one that appends to nothing always has; one that could not write leaves the old
+// database alone.
+void ScanDriver::put_database_in_place() {
+    if (platform::normal_file_exists(partial_database_path())) {
+        if (!platform::replace_file(partial_database_path(), database_path())) {
+            m_write_failed = true;
+            platform::delete_file_quietly(partial_database_path());
+        }
+    } else if (!m_write_failed) {
+        platform::delete_file_quietly(database_path());
+    }
+}
+
 // The bar's last step is this tick's: it ends full, and stays so.
 void ScanDriver::finish() {
     m_scanning = false;
     m_image = scan::BglImage{};
+    m_listing = platform::FileListing();
+    put_database_in_place();
     m_progress.value = m_progress.maximum;
     paint_progress();
     set_status("Updating Configuration...");
@@ -166,30 +243,43 @@ void ScanDriver::finish() {
 ScanMessage ScanDriver::finishing_message() const {
     const bool library_failed =
         m_state.scan_fs_version == settings::SimulatorVersion::Fs2002 && !m_library.read_ok;
-    if (!library_failed && !m_write_failed && !m_settings_failed) {
-        return {std::string(scan_success_message), false};
-    }
     std::string text;
     if (library_failed) {
-        text += "The scenery library could not be read, so no scenery was scanned. Check that " +
-                platform::join_path(m_state.scan_fs_path, "scenery.cfg") +
-                " exists and can be read.";
+        add_sentence(text, "The scenery library could not be read, so no scenery was scanned. "
+                           "Check that " +
+                               platform::join_path(m_state.scan_fs_path, "scenery.cfg") +
+                               " exists and can be read.");
+    }
+    if (m_tally.magvar_missing) {
+        add_sentence(text, "The magnetic variation table " +
+                               platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl") +
+                               " could not be read, so every runway heading is stored as a true "
+                               "heading, not a magnetic one. Check that it exists and can be read, "
+                               "then scan again.");
+    }
+    if (!m_unlisted_folders.empty()) {
+        std::string sentence = "These scenery folders could not be listed, so their airports are "
+                               "missing from the list:";
+        append_names(sentence, m_unlisted_folders);
+        add_sentence(text, sentence);
+    }
+    if (!m_oversized_files.empty()) {
+        std::string sentence = "These scenery files are too large to be read (2 GB or more), so "
+                               "their airports are missing from the list:";
+        append_names(sentence, m_oversized_files);
+        add_sentence(text, sentence);
     }
     if (m_write_failed) {
-        if (!text.empty()) {
-            text += ' ';
-        }
-        text += "Some airports could not be written to the database, so they are missing from "
-                "the list. Check that " +
-                platform::join_path(m_state.program_folder, airportdb::database_file_name) +
-                " can be written and that its disk is not full.";
+        add_sentence(text, "Some airports could not be written to the database, so they are "
+                           "missing from the list. Check that " +
+                               database_path() + " can be written and that its disk is not full.");
     }
     if (m_settings_failed) {
-        if (!text.empty()) {
-            text += ' ';
-        }
-        text += settings::settings_not_written(m_state.program_folder) +
-                " Check that this folder can be written to.";
+        add_sentence(text, settings::settings_not_written(m_state.program_folder) +
+                               " Check that this folder can be written to.");
+    }
+    if (text.empty()) {
+        return {std::string(scan_success_message), false};
     }
     text += " The list now shows what the database holds.";
     return {text, true};
@@ -206,8 +296,7 @@ void ScanDriver::discard_partial_database() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
-    platform::delete_file_quietly(
-        platform::join_path(m_state.program_folder, airportdb::database_file_name));
+    platform::delete_file_quietly(partial_database_path());
 }
 
 } // namespace velquist::session

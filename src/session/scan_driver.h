@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/file_listing.h"
+#include "platform/regular_file.h"
 #include "scan/bgl_image.h"
 #include "scan/scenery_library.h"
 #include "session/app_state.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velquist::session {
 
@@ -45,10 +47,16 @@ struct ScanMessage {
 struct ScanTally {
     int areas = 0;
     int files = 0;
+    // Files that could not be opened, read or walked, and area folders that could not be listed.
     int failed_files = 0;
-    // magdec.bgl could not be read: every variation is then 0, which the window never shows.
+    // magdec.bgl could not be read: every variation is then 0.
     bool magvar_missing = false;
 };
+
+// The file a scan writes its airports to, beside world_airports.dat, until it has finished: only a
+// finished database takes world_airports.dat's place, so a scan that never ends leaves none that
+// the next start could take for the whole world.
+inline constexpr std::string_view partial_database_file_name = "world_airports.tmp";
 
 inline constexpr std::string_view first_run_message =
     "This is the first time you run this program. Now this program will create database files "
@@ -76,7 +84,8 @@ public:
     ScanTick scan_step();
 
     // The message due after Finished: success, or a warning saying what failed and what to
-    // check, because a scan that lost airports must not be reported as a success.
+    // check, because a scan that lost airports or stored true headings as magnetic ones must not
+    // be reported as a success.
     ScanMessage finishing_message() const;
 
     // The last finishing step, once the list is filled: the run is no longer a first run.
@@ -85,8 +94,8 @@ public:
     // True from an armed preparation to the finishing tick: the database is partly written.
     bool scanning() const { return m_scanning; }
 
-    // Deletes the partly written database of a scan that is abandoned, so that the next start
-    // counts it as missing and scans again instead of taking part of the world for all of it.
+    // Deletes the partly written database of a scan that is abandoned; world_airports.dat stays
+    // as it was before the scan.
     void discard_partial_database();
 
     const ScanTally& tally() const { return m_tally; }
@@ -98,8 +107,13 @@ private:
     void set_status(std::string_view status);
     void paint_progress();
     void advance_progress();
+    void start_listing();
     void scan_file();
+    void walk_file(platform::RegularFile& file);
+    void put_database_in_place();
     void finish();
+    std::string partial_database_path() const;
+    std::string database_path() const;
 
     session::AppState& m_state;
     ScanView& m_view;
@@ -115,6 +129,9 @@ private:
     bool m_scanning = false;
     bool m_write_failed = false;
     bool m_settings_failed = false;
+    // Named in the finishing warning: what could not be scanned at all.
+    std::vector<std::string> m_unlisted_folders;
+    std::vector<std::string> m_oversized_files;
 };
 
 } // namespace velquist::session

@@ -4,6 +4,7 @@
 #include "airportdb/frequency_text.h"
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
+#include "platform/paths.h"
 #include "support/temp_folder.h"
 
 #include <cmath>
@@ -340,7 +341,9 @@ TEST(AirportDecoder, DecodeAirportAppendsAndCounts) {
     const MagVarGrid grid;
     std::int32_t count = 0;
     bool write_failed = false;
-    const DecodeContext ctx{dir.str(), &grid, &count, &write_failed};
+    std::uint64_t room = UINT64_MAX;
+    const std::string database = platform::join_path(dir.str(), database_file_name);
+    const DecodeContext ctx{database, &grid, &count, &write_failed, &room};
     const BglImage image = group_image(concat({icao_record("kbfi"), runway_record(runway(13, 2)),
                                                com_record(static_cast<std::int32_t>(0xA), 6)}));
     EXPECT_TRUE(decode_airport(image, 0, "Boeing Field", ctx));
@@ -356,8 +359,21 @@ TEST(AirportDecoder, DecodeAirportAppendsAndCounts) {
     EXPECT_EQ(*loaded, expected);
     EXPECT_EQ(loaded->runways.elements[0].designator, "13R");
 
+    // Each record written takes its size from the room left; one that does not fit is neither
+    // written nor counted, and is no write failure.
+    const auto size = static_cast<std::uint64_t>(loaded->next_pos - heads[1].position);
+    EXPECT_EQ(room, UINT64_MAX - 2 * size);
+    room = size - 1;
+    EXPECT_FALSE(decode_airport(image, 0, "Boeing Field", ctx));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(room, size - 1);
+    EXPECT_EQ(list_airports(dir.str()).size(), 2u);
+    EXPECT_FALSE(write_failed);
+
     // An append that fails reaches the caller and is not counted.
-    const DecodeContext nowhere{(dir.path() / "missing").string(), &grid, &count, &write_failed};
+    room = UINT64_MAX;
+    const DecodeContext nowhere{(dir.path() / "missing" / "world_airports.dat").string(), &grid,
+                                &count, &write_failed, &room};
     EXPECT_FALSE(decode_airport(image, 0, "Boeing Field", nowhere));
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(write_failed);

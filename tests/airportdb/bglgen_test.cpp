@@ -6,6 +6,7 @@
 #include "geo/magnetic_variation.h"
 #include "local_offset.h"
 #include "magdec_description.h"
+#include "platform/paths.h"
 #include "scan/bgl_walk.h"
 #include "scan/magdec_file.h"
 #include "scenery_description.h"
@@ -26,7 +27,10 @@ std::vector<airportdb::AirportRecord> scan_records(const std::vector<std::uint8_
     const geo::MagVarGrid grid;
     std::int32_t count = 0;
     bool failed = false;
-    const airportdb::DecodeContext ctx{dir.str(), &grid, &count, &failed};
+    std::uint64_t room = UINT64_MAX;
+    const airportdb::DecodeContext ctx{
+        platform::join_path(dir.str(), airportdb::database_file_name), &grid, &count, &failed,
+        &room};
     const scan::BglImage image = scan::BglImage::from_file_bytes(file);
     EXPECT_TRUE(scan::walk_bgl_image(
         image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {

@@ -211,15 +211,51 @@ TEST(TaxiwayDecoder, LaterBlocksReplaceEarlierOnes) {
     EXPECT_EQ(d.record.parking_count, 1);
 }
 
-TEST(TaxiwayDecoder, CountBeyond32767FailsAndKeepsTheEarlierList) {
-    const auto d = decode_group({point_block({{4, 0, 0}}), block_header(32768, 12)});
-    EXPECT_FALSE(d.ok);
-    EXPECT_EQ(d.record.taxi_point_count, 1);
-    EXPECT_EQ(d.record.taxi_points.elements.size(), 1u);
-    // 32767 entries are fine, also where they lie past the end of the file (they read as 0).
-    const auto most = decode_group({block_header(32767, 32)});
+TEST(TaxiwayDecoder, ACountThatTheRecordCannotHoldFailsAndKeepsTheEarlierList) {
+    // Two point entries' worth of bytes behind each block header.
+    const std::vector<std::uint8_t> two_points(24, 0);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> block;
+    } cases[] = {
+        {"beyond 32767", concat({block_header(32768, 12), two_points})},
+        {"more points than the record holds", concat({block_header(3, 12), two_points})},
+        {"paths where only points would fit", concat({block_header(1, 32), two_points})},
+        {"a count far past the end of the file", block_header(32767, 32)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto d = decode_group({point_block({{4, 0, 0}}), c.block});
+        EXPECT_FALSE(d.ok);
+        EXPECT_EQ(d.record.taxi_point_count, 1);
+        EXPECT_EQ(d.record.taxi_points.elements.size(), 1u);
+        EXPECT_EQ(d.record.taxi_path_count, 0);
+    }
+    // 32767 entries are fine where the record holds them, and a record's last entry may end at the
+    // record's end.
+    const auto most = decode_group({path_block(std::vector<TaxiPathEntry>(32767, {0, 1, 2, 3}))});
     ASSERT_TRUE(most.ok);
     EXPECT_EQ(most.record.taxi_path_count, 32767);
+    const auto exact = decode_group({concat({block_header(2, 12), two_points})});
+    ASSERT_TRUE(exact.ok);
+    EXPECT_EQ(exact.record.taxi_point_count, 2);
+}
+
+// A record's lists hold no more entries than its bytes describe, however far its size word
+// reaches: the bytes past the end of the file are not the record's.
+TEST(TaxiwayDecoder, ARecordClaimingBytesPastTheFileHoldsOnlyWhatTheFileHas) {
+    std::vector<std::uint8_t> record = taxiway_group_record({block_header(100, 12)});
+    record.resize(record.size() + 12 * 99, 0);
+    record[4] = 0xFF;
+    record[5] = 0xFF;
+    record[6] = 0xFF;
+    record[7] = 0x7F;
+    AirportRecord r = with_one_runway();
+    EXPECT_FALSE(decode_taxiway_group(BglImage::from_file_bytes(record), 0, r, {}));
+    EXPECT_EQ(r.taxi_point_count, 0);
+    record.resize(record.size() + 12, 0);
+    EXPECT_TRUE(decode_taxiway_group(BglImage::from_file_bytes(record), 0, r, {}));
+    EXPECT_EQ(r.taxi_point_count, 100);
 }
 
 TEST(TaxiwayDecoder, RadiusBeyond32BitsFails) {

@@ -6,6 +6,7 @@
 #include "settings/settings_record.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace velquist {
@@ -95,6 +96,15 @@ TEST_F(ScanCommandTest, AFolderWithoutALibraryFailsWithTheWarning) {
     EXPECT_NE(run.err.find("Warning: The scenery library could not be read"), std::string::npos)
         << run.err;
     EXPECT_NE(run.out.find("Airports: 0\n"), std::string::npos) << run.out;
+}
+
+TEST_F(ScanCommandTest, WithoutMagdecTheScanWarnsThatHeadingsAreTrue) {
+    std::filesystem::remove(world.root().path() / "FS2002/Scenery/magdec.bgl");
+    const auto run = scan();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Warning: The magnetic variation table"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("stored as a true heading"), std::string::npos) << run.err;
+    EXPECT_EQ(icaos().size(), 3u);
 }
 
 TEST_F(ScanCommandTest, TheProgramFolderDefaultsToTheCurrentDirectory) {

@@ -404,11 +404,12 @@ TEST_F(PickerScanTest, ClosingDuringTheScanDeletesThePartialDatabase) {
     open();
     fire(window->read_sceneries_paths());
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return world.root().exists("program/world_airports.dat"); }, 5000));
+        QTest::qWaitFor([&] { return world.root().exists("program/world_airports.tmp"); }, 5000));
     ASSERT_NE(status(), "Done");
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->close();
     EXPECT_FALSE(window->scan_bgls().isActive());
+    EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
     EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(recorder.messages.size(), 1u);

@@ -68,10 +68,11 @@ TEST(Paths, ProgramFolderDropsOneTrailingSeparator) {
 TEST(Paths, WriteAtNeverTruncates) {
     TempFolder dir;
     const std::string file = join_path(dir.str(), "f.bin");
-    EXPECT_FALSE(write_at(file, 0, {1, 2}, false));
+    using Bytes = std::vector<std::uint8_t>;
+    EXPECT_FALSE(write_at(file, 0, Bytes{1, 2}, false));
     EXPECT_FALSE(dir.exists("f.bin"));
-    EXPECT_TRUE(write_at(file, 0, {1, 2, 3, 4}, true));
-    EXPECT_TRUE(write_at(file, 1, {9}, false));
+    EXPECT_TRUE(write_at(file, 0, Bytes{1, 2, 3, 4}, true));
+    EXPECT_TRUE(write_at(file, 1, Bytes{9}, false));
     EXPECT_EQ(dir.read("f.bin"), (std::vector<std::uint8_t>{1, 9, 3, 4}));
 }
 
@@ -94,7 +95,8 @@ TEST(Paths, ReadingTheStartOfAFileStopsAtItsLimit) {
         EXPECT_EQ(*start, std::vector<std::uint8_t>(
                               content.begin(), content.begin() + static_cast<long>(c.expected)));
     }
-    EXPECT_EQ(read_whole_file(file), content);
+    EXPECT_EQ(read_whole_file(file, content.size()), content);
+    EXPECT_FALSE(read_whole_file(file, content.size() - 1).has_value());
     EXPECT_FALSE(read_file_start(join_path(dir.str(), "missing.bin"), 10).has_value());
 }
 

@@ -5,7 +5,6 @@
 #include "support/temp_folder.h"
 
 #include <climits>
-#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -58,59 +57,47 @@ void put_i32(std::vector<std::uint8_t>& bytes, std::size_t pos, std::int32_t val
     std::copy(out.data().begin(), out.data().end(), bytes.begin() + static_cast<long>(pos));
 }
 
-class FileHandle {
-public:
-    explicit FileHandle(const std::filesystem::path& path)
-        : m_file(std::fopen(path.string().c_str(), "rb")) {}
-    ~FileHandle() {
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-        }
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    std::FILE* get() const { return m_file; }
-
-private:
-    std::FILE* m_file;
-};
+// The file as the scan opens it.
+platform::RegularFile opened(const std::filesystem::path& path) {
+    return platform::RegularFile::open(path.string(), platform::OpenMode::Read).value();
+}
 
 TEST(BglFile, SignatureMustMatchInEveryBit) {
     TempFolder dir;
     const std::vector<std::uint8_t> good = BglBuilder().add_airport("A", {}).build();
     {
-        FileHandle file(dir.write("good.bgl", good));
-        EXPECT_TRUE(bgl_signature_ok(file.get()));
+        auto file = opened(dir.write("good.bgl", good));
+        EXPECT_TRUE(bgl_signature_ok(file));
     }
     for (int bit = 0; bit < 32; ++bit) {
         SCOPED_TRACE(bit);
         const auto bytes =
             BglBuilder().add_airport("A", {}).signature(0x87654321u ^ (1u << bit)).build();
-        FileHandle file(dir.write("bad.bgl", bytes));
-        EXPECT_FALSE(bgl_signature_ok(file.get()));
+        auto file = opened(dir.write("bad.bgl", bytes));
+        EXPECT_FALSE(bgl_signature_ok(file));
     }
     const std::vector<std::uint8_t> just_long_enough(good.begin(), good.begin() + 122);
     const std::vector<std::uint8_t> too_short(good.begin(), good.begin() + 121);
-    FileHandle enough(dir.write("enough.bgl", just_long_enough));
-    FileHandle short_file(dir.write("short.bgl", too_short));
-    FileHandle empty(dir.write("empty.bgl", std::vector<std::uint8_t>{}));
-    EXPECT_TRUE(bgl_signature_ok(enough.get()));
-    EXPECT_FALSE(bgl_signature_ok(short_file.get()));
-    EXPECT_FALSE(bgl_signature_ok(empty.get()));
+    auto enough = opened(dir.write("enough.bgl", just_long_enough));
+    auto short_file = opened(dir.write("short.bgl", too_short));
+    auto empty = opened(dir.write("empty.bgl", std::vector<std::uint8_t>{}));
+    EXPECT_TRUE(bgl_signature_ok(enough));
+    EXPECT_FALSE(bgl_signature_ok(short_file));
+    EXPECT_FALSE(bgl_signature_ok(empty));
 }
 
 TEST(BglFile, LoadReadsTheWholeFileFromItsStartAfterTheSignatureCheck) {
     TempFolder dir;
     const std::vector<std::uint8_t> bytes = BglBuilder().add_airport("KSEA", {1, 2, 3}).build();
-    FileHandle file(dir.write("a.bgl", bytes));
-    ASSERT_TRUE(bgl_signature_ok(file.get()));
-    const BglImage image = load_bgl_image(file.get());
+    auto file = opened(dir.write("a.bgl", bytes));
+    ASSERT_TRUE(bgl_signature_ok(file));
+    const BglImage image = load_bgl_image(file).value();
     ASSERT_EQ(image.bytes.size(), bytes.size() + 1);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), image.bytes.begin()));
     EXPECT_EQ(image.bytes.back(), 0);
 
-    FileHandle empty(dir.write("empty.bgl", std::vector<std::uint8_t>{}));
-    EXPECT_EQ(load_bgl_image(empty.get()).bytes, std::vector<std::uint8_t>{0});
+    auto empty = opened(dir.write("empty.bgl", std::vector<std::uint8_t>{}));
+    EXPECT_EQ(load_bgl_image(empty).value().bytes, std::vector<std::uint8_t>{0});
 }
 
 TEST(BglWalk, HandsEveryAirportInNameListOrder) {

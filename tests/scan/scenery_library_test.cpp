@@ -187,6 +187,39 @@ TEST(SceneryLibraryText, TheTableStopsAtItsSixteenBitCount) {
     EXPECT_EQ(parse_scenery_library(text).size(), max_scenery_areas);
 }
 
+// A path's resolution asks the file system only as far as its folders exist, so very long lines
+// cost time in proportion to their length (the figures are in the scan benchmark); the long
+// areas are dropped and the table around them is as it would be without them.
+TEST_F(SceneryLibraryFolders, VeryLongLocalLinesResolveLikeAnyOther) {
+    std::string deep;
+    while (deep.size() < 100000) {
+        deep += "Scenery\\World\\";
+    }
+    const std::string text = "[Area.001]\r\nTitle=Deep\r\nLocal=" + deep +
+                             "\r\n[Area.002]\r\nTitle=Flat\r\nLocal=" + std::string(100000, 'x') +
+                             "\r\n[Area.003]\r\nTitle=World\r\nLocal=Scenery\\World\r\n";
+    write_library(text);
+    const SceneryLibrary library = read_scenery_library(program_folder(), fs_path());
+    ASSERT_TRUE(library.read_ok);
+    EXPECT_EQ(library.areas, (std::vector<SceneryArea>{
+                                 {"Deep", ""},
+                                 {"Flat", ""},
+                                 {"World", lower(fs_path()) + "\\scenery\\world\\scenery"}}));
+}
+
+// A file far longer than any library is refused as unreadable, without reading it whole.
+TEST_F(SceneryLibraryFolders, ALibraryLongerThanTheLimitIsRefused) {
+    write_library(library_crlf);
+    const auto path = dir.path() / "FS2002/SCENERY.CFG";
+    std::filesystem::resize_file(path, max_library_bytes);
+    EXPECT_TRUE(read_scenery_library(program_folder(), fs_path()).read_ok);
+    std::filesystem::resize_file(path, max_library_bytes + 1);
+    const SceneryLibrary refused = read_scenery_library(program_folder(), fs_path());
+    EXPECT_FALSE(refused.read_ok);
+    EXPECT_TRUE(refused.areas.empty());
+    EXPECT_FALSE(dir.exists("Prog/sceneryCFG.tmp"));
+}
+
 TEST_F(SceneryLibraryFolders, FolderResolution) {
     dir.make_folder("Cwd/Local Addon/Scenery");
     // A folder named "x:" stands in for a drive; Windows has no such folder name.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/airport_database.h"
 #include "bgl_writer/bgl_builder.h"
+#include "bgl_writer/facility_records.h"
 #include "platform/file_listing.h"
 #include "session/scan_driver.h"
 #include "session/sim_world.h"
@@ -338,31 +339,76 @@ TEST_F(ScanDriverTest, AnUnreadableLibraryEndsInAWarning) {
     EXPECT_EQ(driver.tally().areas, 0);
 }
 
-TEST_F(ScanDriverTest, AnAirportThatCannotBeWrittenEndsInAWarning) {
-    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
-    world.write_library({{"World", "Scenery\\World"}});
-    // A folder where the database file should be: every append fails.
-    world.root().make_folder("program/world_airports.dat");
-    run_scan();
-    const ScanMessage message = driver.finishing_message();
-    EXPECT_TRUE(message.warning);
-    EXPECT_NE(message.text.find("could not be written"), std::string::npos);
-    EXPECT_NE(message.text.find(state.program_folder + "\\world_airports.dat"), std::string::npos);
-    EXPECT_EQ(message.text.find("scenery library"), std::string::npos);
-    EXPECT_EQ(state.scan_airport_count, 0);
+TEST_F(ScanDriverTest, AnAirportThatCannotBeWrittenEndsInAWarningAndKeepsTheOldDatabase) {
+    // A folder in the way of the file the scan writes, or of the one the finished scan replaces.
+    for (const char* in_the_way : {"program/world_airports.tmp", "program/world_airports.dat"}) {
+        SCOPED_TRACE(in_the_way);
+        SimWorld w;
+        w.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+        w.write_library({{"World", "Scenery\\World"}});
+        w.root().make_folder(in_the_way);
+        AppState s = w.first_run_state();
+        RecordingView v;
+        ScanDriver d(s, v);
+        ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
+        while (d.scan_step() == ScanTick::Scanning) {
+        }
+        const ScanMessage message = d.finishing_message();
+        EXPECT_TRUE(message.warning);
+        EXPECT_NE(message.text.find("could not be written"), std::string::npos);
+        EXPECT_NE(message.text.find(s.program_folder + "\\world_airports.dat"), std::string::npos);
+        EXPECT_EQ(message.text.find("scenery library"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_directory(w.root().path() / in_the_way));
+        // No partly written file is left behind.
+        EXPECT_FALSE(
+            std::filesystem::is_regular_file(w.root().path() / "program/world_airports.tmp"));
+    }
 }
 
-TEST_F(ScanDriverTest, AnAbandonedScanDeletesItsPartialDatabase) {
+// The scan writes beside world_airports.dat, which only a finished scan replaces.
+TEST_F(ScanDriverTest, TheDatabaseIsReplacedOnlyByAFinishedScan) {
     world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
     world.write_bgl("Scenery/World/scenery/two.bgl", {{"KTWO", "Two"}});
     world.write_library({{"World", "Scenery\\World"}});
+    world.root().write("program/world_airports.dat", "old");
+    // Left by a scan that crashed: no part of this one.
+    world.root().write("program/world_airports.tmp", "stale");
+    ASSERT_EQ(driver.prepare(), Preparation::ScanArmed);
+    EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+    ASSERT_EQ(driver.scan_step(), ScanTick::Scanning);
+    EXPECT_TRUE(world.root().exists("program/world_airports.tmp"));
+    EXPECT_EQ(world.root().read("program/world_airports.dat"),
+              std::vector<std::uint8_t>({'o', 'l', 'd'}));
+    while (driver.scan_step() == ScanTick::Scanning) {
+    }
+    EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+    EXPECT_EQ(database_icaos().size(), 2u);
+    EXPECT_FALSE(driver.finishing_message().warning);
+}
+
+TEST_F(ScanDriverTest, AnAbandonedScanDeletesItsPartialDatabaseAndKeepsTheOldOne) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    world.write_bgl("Scenery/World/scenery/two.bgl", {{"KTWO", "Two"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    world.root().write("program/world_airports.dat", "old");
     ASSERT_EQ(driver.prepare(), Preparation::ScanArmed);
     ASSERT_EQ(driver.scan_step(), ScanTick::Scanning);
-    ASSERT_TRUE(world.root().exists("program/world_airports.dat"));
+    ASSERT_TRUE(world.root().exists("program/world_airports.tmp"));
     EXPECT_TRUE(driver.scanning());
     driver.discard_partial_database();
-    EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
+    EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+    EXPECT_EQ(world.root().read("program/world_airports.dat"),
+              std::vector<std::uint8_t>({'o', 'l', 'd'}));
     EXPECT_FALSE(driver.scanning());
+}
+
+// A scan that finds no airport ends with no database, as it did when it appended to none.
+TEST_F(ScanDriverTest, AScanWithoutAirportsLeavesNoDatabase) {
+    world.write_library({{"World", "Scenery\\World"}});
+    world.root().write("program/world_airports.dat", "old");
+    run_scan();
+    EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
+    EXPECT_FALSE(driver.finishing_message().warning);
 }
 
 TEST_F(ScanDriverTest, AFinishedDatabaseIsNotDiscarded) {
@@ -371,6 +417,93 @@ TEST_F(ScanDriverTest, AFinishedDatabaseIsNotDiscarded) {
     run_scan();
     driver.discard_partial_database();
     EXPECT_TRUE(world.root().exists("program/world_airports.dat"));
+}
+
+// Runway 16 of KSEA points at 180 degrees true; 3277 units of variation are 18 degrees east.
+TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
+    using namespace bgl_writer;
+    const double lat = 47.45;
+    const double lon = -122.31;
+    world.write_file(
+        "Scenery/World/scenery/ksea.bgl",
+        BglBuilder()
+            .add_airport("Seattle Tacoma Intl",
+                         concat({airport_header_record(latitude_raw(lat), angle_raw(lon), 0),
+                                 icao_record("KSEA"),
+                                 runway_record({latitude_raw(lat), angle_raw(lon), 0,
+                                                angle_raw(180), 9000, 150, 1, 16})}))
+            .build());
+    world.write_library({{"World", "Scenery\\World"}});
+    const struct {
+        const char* name;
+        bool magdec;
+        std::int16_t heading;
+        bool warning;
+    } cases[] = {{"with magdec.bgl", true, 162, false}, {"without it", false, 180, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto magdec = world.root().path() / "FS2002/Scenery/magdec.bgl";
+        std::filesystem::remove(magdec);
+        if (c.magdec) {
+            world.root().write("FS2002/Scenery/magdec.bgl",
+                               build_magdec(std::vector<std::int16_t>(65160, 3277)));
+        }
+        AppState s = world.first_run_state();
+        RecordingView v;
+        ScanDriver d(s, v);
+        ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
+        while (d.scan_step() == ScanTick::Scanning) {
+        }
+        const auto heads = airportdb::list_airports(s.program_folder);
+        ASSERT_EQ(heads.size(), 1u);
+        const auto record = airportdb::load_airport(s.program_folder, heads[0].position);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->runways.elements.at(0).mag_heading, c.heading);
+        const ScanMessage message = d.finishing_message();
+        EXPECT_EQ(message.warning, c.warning);
+        EXPECT_EQ(message.text.find(s.scan_fs_path + "\\scenery\\magdec.bgl") != std::string::npos,
+                  c.warning);
+        EXPECT_EQ(message.text.find("every runway heading is stored as a true heading") !=
+                      std::string::npos,
+                  c.warning);
+    }
+}
+
+// An area whose folder cannot be listed loses its airports: a failure, named once in the warning
+// however many areas name it, while the other areas are scanned.
+TEST_F(ScanDriverTest, AFolderThatCannotBeListedIsAFailureNamedInTheWarning) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    // A file where the area's folder should be.
+    world.write_file("Scenery/Notes/scenery", {1, 2, 3});
+    world.write_library({{"Notes", "Scenery\\Notes"},
+                         {"World", "Scenery\\World"},
+                         {"Notes again", "Scenery\\Notes"}});
+    run_scan();
+    EXPECT_EQ(database_icaos(), std::vector<std::string>{"KONE"});
+    EXPECT_EQ(driver.tally().failed_files, 2);
+    const ScanMessage message = driver.finishing_message();
+    EXPECT_TRUE(message.warning);
+    const std::string folder = local("Scenery/Notes/scenery");
+    const auto named = message.text.find("could not be listed");
+    ASSERT_NE(named, std::string::npos);
+    EXPECT_NE(message.text.find(folder, named), std::string::npos);
+    EXPECT_EQ(message.text.find(folder, message.text.find(folder, named) + 1), std::string::npos);
+}
+
+// The warning names a few of many failed folders and counts the rest.
+TEST_F(ScanDriverTest, TheWarningNamesFiveFoldersAndCountsTheRest) {
+    std::vector<SimWorld::Area> areas;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "Notes" + std::to_string(i);
+        world.write_file("Scenery/" + name + "/scenery", {1});
+        areas.push_back({name, "Scenery\\" + name});
+    }
+    world.write_library(areas);
+    run_scan();
+    const std::string text = driver.finishing_message().text;
+    EXPECT_NE(text.find(local("Scenery/Notes4/scenery")), std::string::npos);
+    EXPECT_EQ(text.find(local("Scenery/Notes5/scenery")), std::string::npos);
+    EXPECT_NE(text.find(" and 3 more."), std::string::npos);
 }
 
 TEST_F(ScanDriverTest, AVersionOtherThanFs2002ScansNothing) {

@@ -10,9 +10,12 @@ namespace velquist::testing {
 
 using namespace bgl_writer;
 
+// Every world has a magdec.bgl, as every simulator folder does; its table is all zero.
 SimWorld::SimWorld() {
     m_root.make_folder("FS2002/Scenery");
     m_root.make_folder("program");
+    m_root.write("FS2002/Scenery/magdec.bgl",
+                 build_magdec(std::vector<std::int16_t>(geo::MagVarGrid{}.values.size(), 0)));
 }
 
 session::AppState SimWorld::first_run_state() const {

@@ -11,7 +11,8 @@
 
 namespace velquist::testing {
 
-// A generated simulator folder FS2002/ and a program folder program/ side by side in a fresh
+// A generated simulator folder FS2002/ (with a magdec.bgl of zero variation) and a program folder
+// program/ side by side in a fresh
 // temporary folder, for the scan driver, the picker and the end-to-end tests.
 class SimWorld {
 public:

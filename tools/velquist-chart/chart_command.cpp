@@ -92,13 +92,14 @@ int run_chart_command(const ChartCommandOptions& o, std::FILE* out, std::FILE* e
     if (!database_present(o.program_folder, "chart", err)) {
         return exit_no_database;
     }
-    const airportdb::AirportList list = airportdb::read_airport_list(o.program_folder);
-    const auto head = find_airport_head(list.heads, o.key);
-    if (!head) {
+    AirportKey match(o.key);
+    const airportdb::AirportWalkEnd end = airportdb::walk_airports(
+        o.program_folder, [&match](const airportdb::AirportHead& head) { match.offer(head); });
+    if (!match.position()) {
         std::fprintf(err, "velquist-chart: no airport matches \"%s\".\n", o.key.c_str());
-        return list.damaged || list.unreadable ? exit_damaged_database : exit_no_match;
+        return end.damaged || end.unreadable ? exit_damaged_database : exit_no_match;
     }
-    const auto airport = airportdb::load_airport(o.program_folder, head->position);
+    const auto airport = airportdb::load_airport(o.program_folder, *match.position());
     if (!airport) {
         std::fprintf(err, "velquist-chart: the record of %s cannot be read.\n", o.key.c_str());
         return exit_damaged_database;
@@ -132,7 +133,7 @@ int run_chart_command(const ChartCommandOptions& o, std::FILE* out, std::FILE* e
                      platform::cp1252_to_utf8(path).c_str());
         return exit_usage;
     }
-    if (!bytes || !platform::replace_file(path, *bytes)) {
+    if (!bytes || !platform::write_whole_file(path, *bytes)) {
         std::fprintf(err, "velquist-chart: %s could not be written.\n",
                      platform::cp1252_to_utf8(path).c_str());
         return exit_cannot_write;

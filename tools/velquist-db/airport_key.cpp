@@ -6,21 +6,17 @@
 
 namespace velquist::tools {
 
-std::optional<airportdb::AirportHead>
-find_airport_head(const std::vector<airportdb::AirportHead>& heads, const std::string& key) {
-    const std::string text = platform::utf8_to_cp1252(key);
-    const std::string icao = base::upper_case(text);
-    std::optional<airportdb::AirportHead> by_line;
-    std::optional<airportdb::AirportHead> by_icao;
-    for (const airportdb::AirportHead& head : heads) {
-        if (airportdb::line_text(head.icao, head.name) == text) {
-            by_line = head;
-        }
-        if (head.icao == icao) {
-            by_icao = head;
-        }
+AirportKey::AirportKey(const std::string& key)
+    : m_text(platform::utf8_to_cp1252(key))
+    , m_icao(base::upper_case(m_text)) {}
+
+void AirportKey::offer(const airportdb::AirportHead& head) {
+    if (airportdb::line_text(head.icao, head.name) == m_text) {
+        m_by_line = head.position;
     }
-    return by_line ? by_line : by_icao;
+    if (head.icao == m_icao) {
+        m_by_icao = head.position;
+    }
 }
 
 } // namespace velquist::tools

@@ -8,8 +8,9 @@
 #include "platform/ansi_text.h"
 #include "record_json.h"
 
+#include <cstdint>
 #include <memory>
-#include <optional>
+#include <string>
 
 namespace velquist::tools {
 
@@ -19,6 +20,21 @@ void print(std::FILE* out, const nlohmann::ordered_json& json) {
     std::fprintf(out, "%s\n", json.dump(2).c_str());
 }
 
+// One element of the printed array, as an array's dump with an indent of 2 would print it: each
+// line of the element's own dump moved in by two blanks. A dumped string never holds a raw line
+// break, so every line break is one of the layout's.
+void print_element(std::FILE* out, const nlohmann::ordered_json& json, bool first) {
+    std::string text = json.dump(2);
+    std::string indented = first ? "[\n  " : ",\n  ";
+    for (const char c : text) {
+        indented += c;
+        if (c == '\n') {
+            indented += "  ";
+        }
+    }
+    std::fputs(indented.c_str(), out);
+}
+
 } // namespace
 
 int run_dump_command(const std::string& program_folder, const std::string& key, std::FILE* out,
@@ -26,37 +42,41 @@ int run_dump_command(const std::string& program_folder, const std::string& key, 
     if (!database_present(program_folder, "dump", err)) {
         return exit_no_database;
     }
-    const airportdb::AirportList list = airportdb::read_airport_list(program_folder);
-    if (list.unreadable) {
-        std::fprintf(err, "velquist-db dump: world_airports.dat in %s cannot be read.\n",
-                     program_folder.c_str());
-        return exit_damaged_database;
-    }
-    auto load = [&](const airportdb::AirportHead& head) {
-        auto record = airportdb::load_airport(program_folder, head.position);
+    auto load = [&](std::int32_t position) {
+        auto record = airportdb::load_airport(program_folder, position);
         if (!record) {
             std::fprintf(err, "velquist-db dump: the record at position %d cannot be read.\n",
-                         head.position);
+                         position);
         }
         return record;
     };
-    auto damage_note = [&] {
-        if (list.damaged) {
+    auto unreadable_database = [&] {
+        std::fprintf(err, "velquist-db dump: world_airports.dat in %s cannot be read.\n",
+                     program_folder.c_str());
+        return exit_damaged_database;
+    };
+    auto damage_note = [&](const airportdb::AirportWalkEnd& end) {
+        if (end.damaged) {
             std::fprintf(err,
                          "velquist-db dump: the database is damaged after %zu record(s); what "
                          "lies behind the damage cannot be read.\n",
-                         list.heads.size());
+                         end.listed);
         }
     };
 
     if (!key.empty()) {
-        const auto head = find_airport_head(list.heads, key);
-        if (!head) {
-            damage_note();
-            std::fprintf(err, "velquist-db dump: no record matches \"%s\".\n", key.c_str());
-            return list.damaged ? exit_damaged_database : exit_no_match;
+        AirportKey match(key);
+        const airportdb::AirportWalkEnd end = airportdb::walk_airports(
+            program_folder, [&match](const airportdb::AirportHead& head) { match.offer(head); });
+        if (end.unreadable) {
+            return unreadable_database();
         }
-        const auto record = load(*head);
+        if (!match.position()) {
+            damage_note(end);
+            std::fprintf(err, "velquist-db dump: no record matches \"%s\".\n", key.c_str());
+            return end.damaged ? exit_damaged_database : exit_no_match;
+        }
+        const auto record = load(*match.position());
         if (!record) {
             return exit_damaged_database;
         }
@@ -64,18 +84,24 @@ int run_dump_command(const std::string& program_folder, const std::string& key, 
         return exit_ok;
     }
 
-    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    // Printed record by record as the walk meets them, so that no more than one is held.
+    bool first = true;
     bool unreadable = false;
-    for (const airportdb::AirportHead& head : list.heads) {
-        if (const auto record = load(head)) {
-            all.push_back(record_json(*record));
-        } else {
-            unreadable = true;
-        }
+    const airportdb::AirportWalkEnd end =
+        airportdb::walk_airports(program_folder, [&](const airportdb::AirportHead& head) {
+            if (const auto record = load(head.position)) {
+                print_element(out, record_json(*record), first);
+                first = false;
+            } else {
+                unreadable = true;
+            }
+        });
+    if (end.unreadable) {
+        return unreadable_database();
     }
-    print(out, all);
-    damage_note();
-    return list.damaged || unreadable ? exit_damaged_database : exit_ok;
+    std::fputs(first ? "[]\n" : "\n]\n", out);
+    damage_note(end);
+    return end.damaged || unreadable ? exit_damaged_database : exit_ok;
 }
 
 void add_dump_command(CLI::App& app, int& exit_code) {

@@ -14,21 +14,22 @@ int run_list_command(const std::string& program_folder, std::FILE* out, std::FIL
     if (!database_present(program_folder, "list", err)) {
         return exit_no_database;
     }
-    const airportdb::AirportList list = airportdb::read_airport_list(program_folder);
-    if (list.unreadable) {
+    const airportdb::AirportWalkEnd end =
+        airportdb::walk_airports(program_folder, [out](const airportdb::AirportHead& head) {
+            std::fprintf(
+                out, "%s\n",
+                platform::cp1252_to_utf8(airportdb::line_text(head.icao, head.name)).c_str());
+        });
+    if (end.unreadable) {
         std::fprintf(err, "velquist-db list: world_airports.dat in %s cannot be read.\n",
                      program_folder.c_str());
         return exit_damaged_database;
     }
-    for (const airportdb::AirportHead& head : list.heads) {
-        std::fprintf(out, "%s\n",
-                     platform::cp1252_to_utf8(airportdb::line_text(head.icao, head.name)).c_str());
-    }
-    if (list.damaged) {
+    if (end.damaged) {
         std::fprintf(err,
                      "velquist-db list: the database is damaged after %zu record(s); what lies "
                      "behind the damage cannot be listed.\n",
-                     list.heads.size());
+                     end.listed);
         return exit_damaged_database;
     }
     return exit_ok;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan_command.h"
 
-#include "airportdb/airport_database.h"
 #include "exit_codes.h"
 #include "platform/ansi_text.h"
 #include "platform/files.h"
@@ -9,7 +8,6 @@
 #include "platform/paths.h"
 #include "session/app_state.h"
 #include "session/scan_driver.h"
-#include "session/startup_decision.h"
 #include "settings/settings_record.h"
 
 #include <algorithm>
@@ -140,29 +138,25 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
     state.scan_fs_version = settings::SimulatorVersion::Fs2002;
     state.scan_fs_path = folder_text(options.simulator_folder);
 
-    // The scan appends, so a database left by an earlier scan is replaced, as the first-run purge
-    // does.
-    platform::delete_file_quietly(
-        platform::join_path(state.program_folder, airportdb::database_file_name));
-
+    // The scan writes beside world_airports.dat and replaces it only once it has finished, so an
+    // earlier database stays whole until then, and after an interrupt.
     PrintedScanView view(out, terminal);
     session::ScanDriver driver(state, view);
     const auto started = std::chrono::steady_clock::now();
-    driver.prepare();
-
     g_interrupted = 0;
     const auto previous = std::signal(SIGINT, note_interrupt);
-    while (driver.scan_step() == session::ScanTick::Scanning) {
-        if (g_interrupted != 0) {
-            break;
-        }
+    driver.prepare();
+    // An interrupt that comes with the last step finds the scan finished, and it stands.
+    bool finished = false;
+    while (!finished && g_interrupted == 0) {
+        finished = driver.scan_step() == session::ScanTick::Finished;
     }
     std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
     view.end_line();
-    if (g_interrupted != 0) {
+    if (!finished) {
         driver.discard_partial_database();
         std::fprintf(err, "velquist-db scan: interrupted; the partly written database was "
-                          "deleted.\n");
+                          "deleted and world_airports.dat is as it was.\n");
         return exit_scan_interrupted;
     }
 
@@ -173,10 +167,6 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
     std::fprintf(out, "Areas: %d\nFiles: %d\nAirports: %d\nFiles that failed: %d\nTime: %.2f s\n",
                  tally.areas, tally.files, static_cast<int>(state.scan_airport_count),
                  tally.failed_files, seconds);
-    if (tally.magvar_missing) {
-        std::fprintf(out, "Magnetic variation: Scenery\\magdec.bgl could not be read, so every "
-                          "runway heading is stored as true\n");
-    }
     if (message.warning) {
         std::fprintf(err, "Warning: %s\n", platform::cp1252_to_utf8(message.text).c_str());
         return exit_scan_failed;

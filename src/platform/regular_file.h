@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace velquist::platform {
+
+enum class OpenMode {
+    Read,          // an existing file, read only
+    ReadCreating,  // read only, created empty when missing
+    Write,         // an existing file, written at any position and never truncated
+    WriteCreating, // as Write, created empty when missing
+};
+
+// The one way the program opens a file, given by its path text (resolved through resolve_path).
+// Whatever a scenery folder or the program folder holds under a file's name, only a regular file
+// is used: the open never waits (a FIFO would block it until a writer came, a terminal could take
+// the process over), and a directory, FIFO, socket or device is refused like a missing file.
+class RegularFile {
+public:
+    [[nodiscard]] static std::optional<RegularFile> open(std::string_view path, OpenMode mode);
+
+    RegularFile(RegularFile&& other) noexcept;
+    RegularFile& operator=(RegularFile&& other) noexcept;
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+    ~RegularFile();
+
+    // The file's length now; nullopt when the system cannot tell.
+    [[nodiscard]] std::optional<std::uint64_t> size() const;
+
+    // Reads up to out.size() bytes from `offset`, fewer only at the end of the file; the number
+    // read, or nullopt on a read error.
+    [[nodiscard]] std::optional<std::size_t> read_at(std::uint64_t offset,
+                                                     std::span<std::uint8_t> out);
+
+    // Writes all of `bytes` at `offset`; false when the write failed or was short.
+    [[nodiscard]] bool write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+    // Cuts the file to `length` bytes.
+    [[nodiscard]] bool truncate(std::uint64_t length);
+
+    // Waits until what was written is on the disk.
+    [[nodiscard]] bool flush_to_disk();
+
+    // Closes now; false when the system reports a failure of the last writes.
+    [[nodiscard]] bool close();
+
+private:
+    explicit RegularFile(int descriptor)
+        : m_fd(descriptor) {}
+
+    int m_fd = -1;
+};
+
+} // namespace velquist::platform
