@@ -99,7 +99,7 @@ TEST(Win32Files, Windows1252PathsReachTheSystemThroughTheWideApi) {
     const std::vector<std::uint8_t> bytes{1, 2, 3, 4};
     ASSERT_TRUE(write_at(file, 0, bytes, true));
     EXPECT_EQ(GetFileAttributesW((wide_folder / L"d\u00FC.bgl").c_str()), FILE_ATTRIBUTE_ARCHIVE);
-    EXPECT_EQ(read_whole_file(file), bytes);
+    EXPECT_EQ(read_whole_file(file, 16), bytes);
     EXPECT_TRUE(normal_file_exists(file));
     EXPECT_TRUE(directory_exists(folder));
     EXPECT_EQ(listed_names(folder), std::set<std::string>{"d\xFC.bgl"});
@@ -108,12 +108,12 @@ TEST(Win32Files, Windows1252PathsReachTheSystemThroughTheWideApi) {
     ASSERT_TRUE(write_at(join_path(folder, "other.bgl"), 0, bytes, true));
     std::filesystem::rename(wide_folder / L"other.bgl", wide_folder / L"\u03A9.bgl");
     EXPECT_EQ(listed_names(folder), (std::set<std::string>{"d\xFC.bgl", "?.bgl"}));
-    EXPECT_FALSE(read_whole_file(join_path(folder, "?.bgl")).has_value());
+    EXPECT_FALSE(read_whole_file(join_path(folder, "?.bgl"), 16).has_value());
 
     {
         const testing::CurrentDirectory inside(wide_folder);
         EXPECT_TRUE(current_directory().ends_with("\\Caf\xE9 \x80")) << current_directory();
-        EXPECT_EQ(read_whole_file("d\xFC.bgl"), bytes);
+        EXPECT_EQ(read_whole_file("d\xFC.bgl", 16), bytes);
     }
     delete_file_quietly(file);
     EXPECT_FALSE(std::filesystem::exists(wide_folder / L"d\u00FC.bgl"));
