@@ -42,7 +42,8 @@ done
 size=$(od -An -tx1 -j16 -N8 "$usr/share/icons/hicolor/256x256/apps/velquist.png" | tr -d ' \n')
 [ "$size" = 0000010000000100 ] || fail "the PNG icon is not 256 x 256 (header $size)"
 
-# Every program answers --version and --help without a display.
+# Every program answers --version and --help without a display, and has a manual page made
+# from them.
 export QT_QPA_PLATFORM=offscreen
 for program in velquist velquist-db velquist-chart fsuipc-sim; do
   name=$program
@@ -51,6 +52,10 @@ for program in velquist velquist-db velquist-chart fsuipc-sim; do
   [ "$version" = "$name 3.0" ] || fail "$program --version printed '$version'"
   "$usr/bin/$program" --help >"$work/help.txt" 2>/dev/null || fail "$program --help failed"
   grep -q -- --version "$work/help.txt" || fail "$program --help does not list --version"
+  page=$usr/share/man/man1/$program.1.gz
+  [ -f "$page" ] || fail "the package lacks /usr/share/man/man1/$program.1.gz"
+  zcat "$page" >"$work/page.1"
+  grep -q '^\.SH OPTIONS' "$work/page.1" || fail "the manual page of $program lacks its options"
 done
 
 # The unpacked tools scan the demo and draw a chart from what they found.

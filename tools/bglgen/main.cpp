@@ -44,7 +44,7 @@ int write_bgl(const std::string& input, const std::string& output, const Build& 
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes BGL scenery files and magdec.bgl from JSON descriptions."};
+    CLI::App app{"Writes BGL scenery files and magdec.bgl from JSON descriptions.", "bglgen"};
     app.set_version_flag("--version", velquist::base::version_line("bglgen"));
     app.require_subcommand(1);
     int exit_code = 0;

@@ -82,11 +82,15 @@ int main(int argc, char** argv) {
     fsuipc_sim::StandInOptions options;
     std::string directory = platform::default_sim_directory();
     CLI::App app{"The simulator's side of the FSUIPC link, serving a scripted flight or, with "
-                 "--hold, an aircraft that stays put"};
+                 "--hold, an aircraft that stays put",
+                 "fsuipc-sim"};
     app.set_version_flag("--version", base::version_line("fsuipc-sim"));
     fsuipc_sim::add_stand_in_options(app, options);
-    app.add_option("--directory", directory, "Private folder for the sockets")
-        ->capture_default_str();
+    // The rule, not this run's folder, so that the manual page made at build time holds for
+    // every user.
+    app.add_option("--directory", directory,
+                   "Private folder for the sockets (default: $XDG_RUNTIME_DIR/velquist-fsuipc, "
+                   "else /tmp/velquist-fsuipc-UID)");
     CLI11_PARSE(app, argc, argv);
     return run(options, directory);
 }

@@ -63,7 +63,8 @@ int run(const fsuipc_sim::StandInOptions& options) {
 int main(int argc, char** argv) {
     fsuipc_sim::StandInOptions options;
     CLI::App app{"The simulator's side of the FSUIPC link, serving a scripted flight or, with "
-                 "--hold, an aircraft that stays put"};
+                 "--hold, an aircraft that stays put",
+                 "fsuipc-sim"};
     app.set_version_flag("--version", base::version_line("fsuipc-sim"));
     fsuipc_sim::add_stand_in_options(app, options);
     CLI11_PARSE(app, argc, argv);

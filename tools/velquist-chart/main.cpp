@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication gui(argc, argv);
-    CLI::App app{"Draws an airport of the Velquist database (world_airports.dat) as a chart."};
+    CLI::App app{"Draws an airport of the Velquist database (world_airports.dat) as a chart.",
+                 "velquist-chart"};
     app.set_version_flag("--version", velquist::base::version_line("velquist-chart"));
     velquist::tools::ChartCommandOptions options;
     int exit_code = velquist::tools::exit_ok;

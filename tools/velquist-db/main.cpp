@@ -10,7 +10,8 @@
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
-    CLI::App app{"The Velquist airport database (world_airports.dat) without a window."};
+    CLI::App app{"The Velquist airport database (world_airports.dat) without a window.",
+                 "velquist-db"};
     app.set_version_flag("--version", velquist::base::version_line("velquist-db"));
     app.require_subcommand(1);
     int exit_code = velquist::tools::exit_ok;
