@@ -3,7 +3,6 @@
 
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
-#include "base/text_case.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "scan/bgl_walk.h"
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace velquist::session {
@@ -43,6 +43,12 @@ void add_sentence(std::string& text, const std::string& sentence) {
         text += ' ';
     }
     text += sentence;
+}
+
+bool same_existing_folder(std::string_view a, std::string_view b) {
+    std::error_code ec;
+    return !b.empty() &&
+           std::filesystem::equivalent(platform::resolve_path(a), platform::resolve_path(b), ec);
 }
 
 } // namespace
@@ -125,20 +131,23 @@ ScanTick ScanDriver::scan_step() {
     }
     set_status(area.Title);
 
-    // An area that begins with the folder of the area before it finds the listing exhausted, so
-    // that folder is not scanned twice in a row.
+    // An area that begins with the folder of the area before it (in whatever letter case it is
+    // written) finds the listing exhausted, so that folder is not scanned twice in a row.
     if (area.Local != m_current_folder) {
+        const bool same_folder = same_existing_folder(area.Local, m_current_folder);
         m_current_folder = area.Local;
-        start_listing();
+        if (!same_folder) {
+            start_listing();
+        }
     }
-    const std::string name = m_listing.next_name();
-    if (name.empty()) {
+    const auto entry = m_listing.next_entry();
+    if (!entry) {
         ++m_area_index;
         return ScanTick::Scanning;
     }
 
-    m_current_file = base::lower_ascii(platform::join_path(m_current_folder, name));
-    scan_file();
+    m_current_file = platform::join_path(m_current_folder, entry->name);
+    scan_file(entry->path);
     advance_progress();
     return ScanTick::Scanning;
 }
@@ -159,10 +168,11 @@ void ScanDriver::start_listing() {
 // A file that cannot be opened or read, or whose walk fails, is counted and skipped; the airports
 // it already gave stay in the database. Only a regular file is opened, so a FIFO or device named
 // like a BGL cannot hold the scan up.
-void ScanDriver::scan_file() {
+// The file is opened under the name its folder's listing gave: two names that differ only in letter
+// case are two files.
+void ScanDriver::scan_file(const std::filesystem::path& path) {
     ++m_tally.files;
-    // The lower-case path is matched case-insensitively on systems that tell letter case apart.
-    auto file = platform::RegularFile::open(m_current_file, platform::OpenMode::Read);
+    auto file = platform::RegularFile::open_native(path, platform::OpenMode::Read);
     if (!file) {
         ++m_tally.failed_files;
         return;

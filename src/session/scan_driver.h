@@ -8,6 +8,7 @@
 #include "session/app_state.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,7 +109,7 @@ private:
     void paint_progress();
     void advance_progress();
     void start_listing();
-    void scan_file();
+    void scan_file(const std::filesystem::path& path);
     void walk_file(platform::RegularFile& file);
     void put_database_in_place();
     void finish();
