@@ -49,7 +49,7 @@ static HANDLE handle_of(int fd) {
 // Windows has no open that waits for a writer; a directory or device is told by its attributes
 // before the open, and a pipe or console by the handle's type after it.
 std::optional<RegularFile> RegularFile::open_native(const std::filesystem::path& resolved,
-                                                   OpenMode mode) {
+                                                    OpenMode mode) {
     const DWORD attributes = GetFileAttributesW(resolved.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES
             ? !creates(mode)
@@ -135,7 +135,7 @@ bool RegularFile::close() {
 // nothing can be swapped in between. A regular file reads and writes the same with or without the
 // flag, which is cleared all the same.
 std::optional<RegularFile> RegularFile::open_native(const std::filesystem::path& path,
-                                                   OpenMode mode) {
+                                                    OpenMode mode) {
     const int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (reads(mode) ? O_RDONLY : O_WRONLY) |
                       (creates(mode) ? O_CREAT : 0);
     const int fd = ::open(path.c_str(), flags, 0666);

@@ -112,6 +112,7 @@ Preparation ScanDriver::prepare() {
     m_write_failed = false;
     // What a scan that crashed left behind is no part of this one.
     platform::delete_file_quietly(partial_database_path());
+    m_database.emplace(partial_database_path());
     m_scanning = true;
     return Preparation::ScanArmed;
 }
@@ -197,7 +198,7 @@ void ScanDriver::walk_file(platform::RegularFile& file) {
     m_image = std::move(*image);
     std::uint64_t room =
         static_cast<std::uint64_t>(m_image.file_length()) * database_bytes_per_file_byte;
-    const airportdb::DecodeContext context{partial_database_path(), &m_state.magvar_grid,
+    const airportdb::DecodeContext context{&*m_database, &m_state.magvar_grid,
                                            &m_state.scan_airport_count, &m_write_failed, &room};
     const bool ok = scan::walk_bgl_image(m_image, [&context](const scan::BglImage& walked,
                                                              std::int32_t group_pos,
@@ -237,6 +238,12 @@ void ScanDriver::finish() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
+    // Writes the system reports failed only at the close leave no record of the file to be sure
+    // of, so such a database is not put in place.
+    if (!close_database()) {
+        m_write_failed = true;
+        platform::delete_file_quietly(partial_database_path());
+    }
     put_database_in_place();
     m_progress.value = m_progress.maximum;
     paint_progress();
@@ -306,7 +313,14 @@ void ScanDriver::discard_partial_database() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
+    static_cast<void>(close_database());
     platform::delete_file_quietly(partial_database_path());
+}
+
+bool ScanDriver::close_database() {
+    const bool closed = !m_database || m_database->close();
+    m_database.reset();
+    return closed;
 }
 
 } // namespace velquist::session

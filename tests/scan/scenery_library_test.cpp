@@ -194,10 +194,9 @@ TEST_F(SceneryLibraryFolders, VeryLongLocalLinesResolveLikeAnyOther) {
     write_library(text);
     const SceneryLibrary library = read_scenery_library(program_folder(), fs_path());
     ASSERT_TRUE(library.read_ok);
-    EXPECT_EQ(library.areas, (std::vector<SceneryArea>{
-                                 {"Deep", ""},
-                                 {"Flat", ""},
-                                 {"World", fs_path() + "\\Scenery\\World\\scenery"}}));
+    EXPECT_EQ(library.areas,
+              (std::vector<SceneryArea>{
+                  {"Deep", ""}, {"Flat", ""}, {"World", fs_path() + "\\Scenery\\World\\scenery"}}));
 }
 
 // A file far longer than any library is refused as unreadable, without reading it whole.
