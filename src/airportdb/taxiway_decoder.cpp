@@ -33,19 +33,8 @@ double float_at(const BglImage& image, std::int64_t pos) {
 }
 
 // Latitude only from the northward move and longitude only from the eastward one.
-geo::LatLon offset_point(const geo::LatLon& reference, double x, double y) {
-    geo::LatLon point = reference;
-    if (x > 0) {
-        point.lon = geo::offset_position(reference.lat, reference.lon, 90, x).lon;
-    } else if (x < 0) {
-        point.lon = geo::offset_position(reference.lat, reference.lon, 270, x).lon;
-    }
-    if (y > 0) {
-        point.lat = geo::offset_position(reference.lat, reference.lon, 0, y).lat;
-    } else if (y < 0) {
-        point.lat = geo::offset_position(reference.lat, reference.lon, 180, y).lat;
-    }
-    return point;
+geo::LatLon offset_point(const geo::CompassOffsets& reference, double x, double y) {
+    return {reference.latitude(y), reference.longitude(x)};
 }
 
 template <typename T>
@@ -57,7 +46,7 @@ void replace_list(StoredList<T>& list, std::int32_t& count_field, std::int32_t c
 }
 
 void decode_points(const BglImage& image, std::int64_t q, std::int32_t count, AirportRecord& record,
-                   const geo::LatLon& reference) {
+                   const geo::CompassOffsets& reference) {
     replace_list(record.taxi_points, record.taxi_point_count, count);
     for (TaxiwayPoint& point : record.taxi_points.elements) {
         point.point_kind = scan::read_word(image, q);
@@ -70,7 +59,7 @@ void decode_points(const BglImage& image, std::int64_t q, std::int32_t count, Ai
 }
 
 bool decode_parkings(const BglImage& image, std::int64_t q, std::int32_t count,
-                     AirportRecord& record, const geo::LatLon& reference) {
+                     AirportRecord& record, const geo::CompassOffsets& reference) {
     replace_list(record.parkings, record.parking_count, count);
     for (ParkingEntry& parking : record.parkings.elements) {
         const geo::LatLon at = offset_point(reference, float_at(image, q), float_at(image, q + 4));
@@ -177,6 +166,7 @@ std::string parking_label(std::int32_t name_word) {
 // steps over it by its size.
 bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, AirportRecord& record,
                           const geo::LatLon& reference_point) {
+    const geo::CompassOffsets reference(reference_point.lat, reference_point.lon);
     std::int64_t q = std::int64_t{record_pos} + 8;
     const std::int64_t record_end = std::min<std::int64_t>(
         q + scan::read_word(image, std::int64_t{record_pos} + 4), image.file_length());
@@ -204,9 +194,9 @@ bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, Airpor
             return false;
         }
         if (block == TaxiwayBlock::Points) {
-            decode_points(image, q, count, record, reference_point);
+            decode_points(image, q, count, record, reference);
         } else if (block == TaxiwayBlock::Parkings) {
-            if (!decode_parkings(image, q, count, record, reference_point)) {
+            if (!decode_parkings(image, q, count, record, reference)) {
                 return false;
             }
         } else {
