@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/little_endian.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -78,12 +80,14 @@ bool LittleEndianReader::seek(std::size_t offset) {
     return true;
 }
 
+// Appended from a local copy, so the new bytes are not cleared before they are written.
 void LittleEndianWriter::unsigned_value(std::uint64_t value, std::size_t width) {
-    const std::size_t at = m_data.size();
-    m_data.resize(at + width);
-    for (std::size_t i = 0; i < width; ++i) {
-        m_data[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    std::array<std::uint8_t, 8> bytes{};
+    for (std::size_t i = 0; i < width && i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
+    m_data.insert(m_data.end(), bytes.begin(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(std::min(width, bytes.size())));
 }
 
 void LittleEndianWriter::u8(std::uint8_t value) {

@@ -190,7 +190,7 @@ void ScanDriver::scan_file(const std::filesystem::path& path) {
 }
 
 void ScanDriver::walk_file(platform::RegularFile& file) {
-    auto image = scan::load_bgl_image(file);
+    auto image = scan::load_bgl_image(file, std::move(m_image.bytes));
     if (!image) {
         ++m_tally.failed_files;
         return;
