@@ -22,14 +22,23 @@ double process_cpu_seconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void BM_PollAllKeys(benchmark::State& state) {
-    const std::unique_ptr<platform::KeyState> keys = platform::open_x11_key_state();
+// The first run's keys: none of them is down while measuring.
+const settings::SettingsRecord record =
+    settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
+
+std::unique_ptr<platform::KeyState> display_keys(benchmark::State& state) {
+    std::unique_ptr<platform::KeyState> keys = platform::open_x11_key_state();
     if (!keys) {
         state.SkipWithError("no X display");
+    }
+    return keys;
+}
+
+void BM_PollAllKeys(benchmark::State& state) {
+    const std::unique_ptr<platform::KeyState> keys = display_keys(state);
+    if (!keys) {
         return;
     }
-    const settings::SettingsRecord record =
-        settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
     for (auto _ : state) {
         benchmark::DoNotOptimize(keyboard::poll_keys(*keys, record));
     }
@@ -59,13 +68,10 @@ template <typename Tick> void measure_one_ms_timer(benchmark::State& state, Tick
 }
 
 void BM_KeyPressCheckerCpu(benchmark::State& state) {
-    const std::unique_ptr<platform::KeyState> keys = platform::open_x11_key_state();
+    const std::unique_ptr<platform::KeyState> keys = display_keys(state);
     if (!keys) {
-        state.SkipWithError("no X display");
         return;
     }
-    const settings::SettingsRecord record =
-        settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
     measure_one_ms_timer(state,
                          [&] { benchmark::DoNotOptimize(keyboard::poll_keys(*keys, record)); });
 }

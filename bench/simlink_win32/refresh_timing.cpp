@@ -5,6 +5,7 @@
 // refreshes for about a second, several rounds, and prints the mean of each round and the best.
 #include "platform/sim_transport_win32.h"
 #include "simlink/fsuipc_client.h"
+#include "six_values.h"
 #include "support/temp_folder.h"
 #include "win32_stand_in.h"
 
@@ -22,32 +23,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int rounds = 5;
 constexpr auto round_length = std::chrono::seconds(1);
 
-struct SixValues {
-    std::int32_t latitude = 0;
-    std::int32_t longitude = 0;
-    std::int32_t heading = 0;
-    std::uint16_t qnh = 0;
-    std::uint16_t wind_direction = 0;
-    std::uint16_t wind_speed = 0;
-};
-
-bool refresh(simlink::FsuipcClient& client, SixValues& values) {
-    const std::array<std::tuple<std::uint32_t, std::uint32_t, void*>, 6> reads{{
-        {0x0564, 4, &values.latitude},
-        {0x056C, 4, &values.longitude},
-        {0x0580, 4, &values.heading},
-        {0x0EC6, 2, &values.qnh},
-        {0x04DA, 2, &values.wind_direction},
-        {0x04D8, 2, &values.wind_speed},
-    }};
+bool refresh(simlink::FsuipcClient& client, testing::SixValues& values) {
     simlink::FsuipcResult result = simlink::FsuipcResult::ok;
-    for (const auto& [offset, size, destination] : reads) {
-        if (!client.fsuipc_read(offset, size, destination, result) ||
-            !client.fsuipc_process(result)) {
-            return false;
-        }
-    }
-    return true;
+    return testing::read_six_values(client, values, result);
 }
 
 } // namespace
@@ -66,7 +44,7 @@ int main() {
         std::fprintf(stderr, "the link did not open: code %u\n", static_cast<unsigned>(result));
         return 1;
     }
-    SixValues values;
+    testing::SixValues values;
     double best_us = 0;
     for (int round = 0; round < rounds; ++round) {
         long long refreshes = 0;

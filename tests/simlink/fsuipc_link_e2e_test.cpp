@@ -4,6 +4,7 @@
 #include "platform/sim_transport_posix_access.h"
 #include "platform/sim_transport_posix_frames.h"
 #include "simlink/fsuipc_client.h"
+#include "six_values.h"
 #include "stand_in_faults.h"
 #include "stand_in_process.h"
 #include "support/temp_folder.h"
@@ -27,6 +28,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::QuickTransport;
+using testing::read_six_values;
+using testing::SixValues;
 using testing::StandInProcess;
 
 constexpr uid_t other_user = 65534;
@@ -39,34 +42,6 @@ protected:
     std::string directory = (folder.path() / "run").string();
     platform::PosixSimTransport transport{directory};
 };
-
-// Reads the six values of the live refresh, each in its own exchange.
-struct SixValues {
-    std::int32_t latitude = 0;
-    std::int32_t longitude = 0;
-    std::int32_t heading = 0;
-    std::uint16_t qnh = 0;
-    std::uint16_t wind_direction = 0;
-    std::uint16_t wind_speed = 0xFFFF;
-};
-
-bool read_six_values(FsuipcClient& client, SixValues& values, FsuipcResult& result) {
-    const std::array<std::tuple<std::uint32_t, std::uint32_t, void*>, 6> reads{{
-        {0x0564, 4, &values.latitude},
-        {0x056C, 4, &values.longitude},
-        {0x0580, 4, &values.heading},
-        {0x0EC6, 2, &values.qnh},
-        {0x04DA, 2, &values.wind_direction},
-        {0x04D8, 2, &values.wind_speed},
-    }};
-    for (const auto& [offset, size, destination] : reads) {
-        if (!client.fsuipc_read(offset, size, destination, result) ||
-            !client.fsuipc_process(result)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A child process's exit status, waited for within a bound; -1 when it did not end normally in
 // time.
