@@ -3,6 +3,7 @@
 
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
+#include "base/text_case.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "scan/bgl_walk.h"
@@ -30,7 +31,7 @@ constexpr std::size_t named_at_most = 5;
 
 void append_names(std::string& text, const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size() && i < named_at_most; ++i) {
-        text += (i == 0 ? " " : ", ") + names[i];
+        text += (i == 0 ? " " : ", ") + platform::shown_path(names[i]);
     }
     if (names.size() > named_at_most) {
         text += " and " + std::to_string(names.size() - named_at_most) + " more";
@@ -45,9 +46,11 @@ void add_sentence(std::string& text, const std::string& sentence) {
     text += sentence;
 }
 
-bool same_existing_folder(std::string_view a, std::string_view b) {
+// The folders were compared lower-cased once, so two texts that differ only in letter case still
+// name one folder, unless the system tells them apart and both exist.
+bool same_folder_in_other_letters(std::string_view a, std::string_view b) {
     std::error_code ec;
-    return !b.empty() &&
+    return base::equal_ignoring_ascii_case(a, b) &&
            std::filesystem::equivalent(platform::resolve_path(a), platform::resolve_path(b), ec);
 }
 
@@ -135,7 +138,7 @@ ScanTick ScanDriver::scan_step() {
     // An area that begins with the folder of the area before it (in whatever letter case it is
     // written) finds the listing exhausted, so that folder is not scanned twice in a row.
     if (area.Local != m_current_folder) {
-        const bool same_folder = same_existing_folder(area.Local, m_current_folder);
+        const bool same_folder = same_folder_in_other_letters(area.Local, m_current_folder);
         m_current_folder = area.Local;
         if (!same_folder) {
             start_listing();
@@ -269,7 +272,8 @@ ScanMessage ScanDriver::finishing_message() const {
     }
     if (m_tally.magvar_missing) {
         add_sentence(text, "The magnetic variation table " +
-                               platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl") +
+                               platform::shown_path(platform::join_path(m_state.scan_fs_path,
+                                                                        "scenery\\magdec.bgl")) +
                                " could not be read, so every runway heading is stored as a true "
                                "heading, not a magnetic one. Check that it exists and can be read, "
                                "then scan again.");
@@ -289,7 +293,8 @@ ScanMessage ScanDriver::finishing_message() const {
     if (m_write_failed) {
         add_sentence(text, "Some airports could not be written to the database, so they are "
                            "missing from the list. Check that " +
-                               database_path() + " can be written and that its disk is not full.");
+                               platform::shown_path(database_path()) +
+                               " can be written and that its disk is not full.");
     }
     if (m_settings_failed) {
         add_sentence(text, settings::settings_not_written(m_state.program_folder) +

@@ -3,6 +3,7 @@
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
 #include "platform/file_listing.h"
+#include "platform/paths.h"
 #include "session/scan_driver.h"
 #include "session/sim_world.h"
 #include "settings/settings_record.h"
@@ -401,7 +402,13 @@ TEST_F(ScanDriverTest, AnAirportThatCannotBeWrittenEndsInAWarningAndKeepsTheOldD
         const ScanMessage message = d.finishing_message();
         EXPECT_TRUE(message.warning);
         EXPECT_NE(message.text.find("could not be written"), std::string::npos);
-        EXPECT_NE(message.text.find(s.program_folder + "\\world_airports.dat"), std::string::npos);
+        EXPECT_NE(
+            message.text.find(platform::shown_path(s.program_folder + "\\world_airports.dat")),
+            std::string::npos);
+#ifndef _WIN32
+        // The stored texts' "\\" is no separator to a POSIX user.
+        EXPECT_EQ(message.text.find('\\'), std::string::npos) << message.text;
+#endif
         EXPECT_EQ(message.text.find("scenery library"), std::string::npos);
         EXPECT_TRUE(std::filesystem::is_directory(w.root().path() / in_the_way));
         // No partly written file is left behind.
@@ -506,7 +513,8 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
         EXPECT_EQ(record->runways.elements.at(0).mag_heading, c.heading);
         const ScanMessage message = d.finishing_message();
         EXPECT_EQ(message.warning, c.warning);
-        EXPECT_EQ(message.text.find(s.scan_fs_path + "\\scenery\\magdec.bgl") != std::string::npos,
+        EXPECT_EQ(message.text.find(platform::shown_path(
+                      s.scan_fs_path + "\\scenery\\magdec.bgl")) != std::string::npos,
                   c.warning);
         EXPECT_EQ(message.text.find("every runway heading is stored as a true heading") !=
                       std::string::npos,
@@ -528,7 +536,7 @@ TEST_F(ScanDriverTest, AFolderThatCannotBeListedIsAFailureNamedInTheWarning) {
     EXPECT_EQ(driver.tally().failed_files, 2);
     const ScanMessage message = driver.finishing_message();
     EXPECT_TRUE(message.warning);
-    const std::string folder = local("Scenery/Notes/scenery");
+    const std::string folder = platform::shown_path(local("Scenery/Notes/scenery"));
     const auto named = message.text.find("could not be listed");
     ASSERT_NE(named, std::string::npos);
     EXPECT_NE(message.text.find(folder, named), std::string::npos);
@@ -546,8 +554,8 @@ TEST_F(ScanDriverTest, TheWarningNamesFiveFoldersAndCountsTheRest) {
     world.write_library(areas);
     run_scan();
     const std::string text = driver.finishing_message().text;
-    EXPECT_NE(text.find(local("Scenery/Notes4/scenery")), std::string::npos);
-    EXPECT_EQ(text.find(local("Scenery/Notes5/scenery")), std::string::npos);
+    EXPECT_NE(text.find(platform::shown_path(local("Scenery/Notes4/scenery"))), std::string::npos);
+    EXPECT_EQ(text.find(platform::shown_path(local("Scenery/Notes5/scenery"))), std::string::npos);
     EXPECT_NE(text.find(" and 3 more."), std::string::npos);
 }
 
