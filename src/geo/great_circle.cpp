@@ -32,25 +32,36 @@ Course course_of(double course) {
     return {std::sin(course), std::cos(course)};
 }
 
+// The sine and cosine of a leg's central angle, worked out once for both coordinates of its end.
+struct Leg {
+    double sin_d = 0;
+    double cos_d = 0;
+};
+
+Leg leg_of(double d) {
+    return {std::sin(d), std::cos(d)};
+}
+
 // The end of a great-circle leg in radians, longitude west-positive as the formula is written.
 // Both offsets share it; each computes its own central angle `d`, since the order of their
 // arithmetic differs in the last bit. The latitude alone is travel_latitude's.
-double travel_latitude(const Start& start, const Course& course, double d) {
-    return arc_sine(start.sin_phi * std::cos(d) + start.cos_phi * std::sin(d) * course.cos);
+double travel_latitude(const Start& start, const Course& course, const Leg& leg) {
+    return arc_sine(start.sin_phi * leg.cos_d + start.cos_phi * leg.sin_d * course.cos);
 }
 
-double travel_longitude(const Start& start, const Course& course, double d, double phi) {
-    if (std::cos(phi) == 0) {
+double travel_longitude(const Start& start, const Course& course, const Leg& leg, double phi) {
+    const double cos_phi = std::cos(phi);
+    if (cos_phi == 0) {
         return start.lambda_w;
     }
-    return angle_modulo(start.lambda_w - arc_sine(course.sin * std::sin(d) / std::cos(phi)) + pi,
-                        two_pi) -
+    return angle_modulo(start.lambda_w - arc_sine(course.sin * leg.sin_d / cos_phi) + pi, two_pi) -
            pi;
 }
 
 LatLon travel(const Start& start, const Course& course, double d) {
-    const double phi = travel_latitude(start, course, d);
-    return {phi, travel_longitude(start, course, d, phi)};
+    const Leg leg = leg_of(d);
+    const double phi = travel_latitude(start, course, leg);
+    return {phi, travel_longitude(start, course, leg, phi)};
 }
 
 double central_angle_metres(double distance) {
@@ -94,8 +105,8 @@ double CompassOffsets::latitude(double distance) const {
     if (!(distance > 0 || distance < 0)) {
         return m_point.lat;
     }
-    const double phi =
-        travel_latitude(m_start, distance > 0 ? north : south, central_angle_metres(distance));
+    const double phi = travel_latitude(m_start, distance > 0 ? north : south,
+                                       leg_of(central_angle_metres(distance)));
     return base::round_half_even(phi * 180 / pi, 6);
 }
 
@@ -104,8 +115,9 @@ double CompassOffsets::longitude(double distance) const {
         return m_point.lon;
     }
     const Course& course = distance > 0 ? east : west;
-    const double d = central_angle_metres(distance);
-    const double lambda = travel_longitude(m_start, course, d, travel_latitude(m_start, course, d));
+    const Leg leg = leg_of(central_angle_metres(distance));
+    const double lambda =
+        travel_longitude(m_start, course, leg, travel_latitude(m_start, course, leg));
     return base::round_half_even(-lambda * 180 / pi, 6);
 }
 

@@ -267,7 +267,8 @@ ScanMessage ScanDriver::finishing_message() const {
     if (library_failed) {
         add_sentence(text, "The scenery library could not be read, so no scenery was scanned. "
                            "Check that " +
-                               platform::join_path(m_state.scan_fs_path, "scenery.cfg") +
+                               platform::shown_path(
+                                   platform::join_path(m_state.scan_fs_path, "scenery.cfg")) +
                                " exists and can be read.");
     }
     if (m_tally.magvar_missing) {

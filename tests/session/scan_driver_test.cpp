@@ -381,7 +381,8 @@ TEST_F(ScanDriverTest, AnUnreadableLibraryEndsInAWarning) {
     const ScanMessage message = driver.finishing_message();
     EXPECT_TRUE(message.warning);
     EXPECT_NE(message.text.find("scenery library could not be read"), std::string::npos);
-    EXPECT_NE(message.text.find(world.fs_path() + "\\scenery.cfg"), std::string::npos);
+    EXPECT_NE(message.text.find(platform::shown_path(world.fs_path() + "\\scenery.cfg")),
+              std::string::npos);
     EXPECT_EQ(driver.tally().areas, 0);
 }
 
