@@ -3,12 +3,15 @@
 // run, the bytes the scan has to read: every file that carries the BGL signature, read whole. Both
 // run on a warm page cache, so the ratio is the scan's own work over the cost of its reads. Also
 // measured: the scan paced as the picker paces it (a tick every 5 ms) against its floor of
-// ticks x 5 ms, and the process's peak resident size against the largest file plus 64 MiB.
+// ticks x 5 ms, and the peak resident size of a process that only scans against the largest file
+// plus 64 MiB.
 //
-//   scan_world_bench [--files N] [--runs N] [--no-paced] [--cache DIR]
+//   scan_world_bench [--files N] [--large MIB] [--runs N] [--no-paced] [--cache DIR]
 //
 // The default world: 3,000 files in 30 areas, 1,600 of them with the signature holding 20,000
-// airports, about 600 MiB, with names in mixed letter case. --files scales it down for quick runs.
+// airports, about 600 MiB, with names in mixed letter case. --files scales it down for quick runs;
+// --large adds one signature file of that many MiB, so that the peak is measured against a file
+// that dwarfs the rest.
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
 #include "session/app_state.h"
@@ -43,6 +46,7 @@ constexpr auto tick = std::chrono::milliseconds(5);
 
 struct Options {
     int files = 3000;
+    int large_mib = 0;
     int runs = 3;
     bool paced = true;
     fs::path cache = VELQUIST_BENCH_CACHE;
@@ -107,7 +111,7 @@ int airports_in(int signature_index) {
     return 12 + signature_index % 2;
 }
 
-void generate(const fs::path& dir, int file_count) {
+void generate(const fs::path& dir, int file_count, int large_mib) {
     fs::remove_all(dir);
     fs::create_directories(dir / "program");
     std::vector<std::int16_t> variation(geo::MagVarGrid{}.values.size());
@@ -142,12 +146,21 @@ void generate(const fs::path& dir, int file_count) {
         bytes.resize(std::max(bytes.size(), file_bytes), 0x5A);
         write(path, bytes);
     }
+    if (large_mib > 0) {
+        bgl_writer::BglBuilder builder;
+        for (int i = 0; i < airports_in(signature_files); ++i, ++airport) {
+            builder.add_airport("Airport " + std::to_string(airport), airport_records(airport));
+        }
+        std::vector<std::uint8_t> bytes = builder.build();
+        bytes.resize(static_cast<std::size_t>(large_mib) << 20, 0x5A);
+        write(dir / "FS2002" / "Scenery" / "World0" / "scenery" / "LARGE.BGL", bytes);
+    }
     std::ofstream(dir / "FS2002" / "scenery.cfg", std::ios::binary) << library;
     std::ofstream(dir / "complete") << airport << "\n";
 }
 
 // Made in a child process, so that the generator's memory is not counted as the scan's.
-void ensure_world(const fs::path& dir, int file_count) {
+void ensure_world(const fs::path& dir, int file_count, int large_mib) {
     if (fs::exists(dir / "complete")) {
         return;
     }
@@ -155,7 +168,7 @@ void ensure_world(const fs::path& dir, int file_count) {
     std::fflush(stdout);
     const pid_t child = ::fork();
     if (child == 0) {
-        generate(dir, file_count);
+        generate(dir, file_count, large_mib);
         std::_Exit(0);
     }
     int status = 0;
@@ -266,6 +279,21 @@ ScanRun run_scan(const fs::path& dir, bool paced) {
     return run;
 }
 
+// A scan alone in a fresh process, so that neither the raw read's buffer nor the world's listing
+// is counted in its peak resident size.
+std::uint64_t peak_of_scan(const fs::path& dir) {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        run_scan(dir, false);
+        std::_Exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) << 10;
+}
+
 double mib(std::uint64_t bytes) {
     return static_cast<double>(bytes) / (1 << 20);
 }
@@ -276,6 +304,8 @@ Options parse(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--files" && i + 1 < argc) {
             options.files = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--large" && i + 1 < argc) {
+            options.large_mib = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--runs" && i + 1 < argc) {
             options.runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--cache" && i + 1 < argc) {
@@ -283,8 +313,8 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--no-paced") {
             options.paced = false;
         } else {
-            std::fprintf(stderr, "usage: scan_world_bench [--files N] [--runs N] [--no-paced] "
-                                 "[--cache DIR]\n");
+            std::fprintf(stderr, "usage: scan_world_bench [--files N] [--large MIB] [--runs N] "
+                                 "[--no-paced] [--cache DIR]\n");
             std::exit(2);
         }
     }
@@ -295,8 +325,11 @@ Options parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
-    const fs::path dir = options.cache / ("scan-world-" + std::to_string(options.files));
-    ensure_world(dir, options.files);
+    const fs::path dir =
+        options.cache /
+        ("scan-world-" + std::to_string(options.files) +
+         (options.large_mib > 0 ? "-large" + std::to_string(options.large_mib) : ""));
+    ensure_world(dir, options.files, options.large_mib);
     const WorldFiles files = world_files(dir / "FS2002");
     std::printf("world: %d files, %.1f MiB; %zu with the signature, %.1f MiB; largest %.2f MiB\n",
                 files.count, mib(files.all_bytes), files.signature_files.size(),
@@ -315,11 +348,8 @@ int main(int argc, char** argv) {
     std::printf("raw read: %.3f s  scan: %.3f s  scan/read: %.2f  (best of %d)\n", best_read,
                 best_scan, best_scan / best_read, options.runs);
 
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const std::uint64_t peak = static_cast<std::uint64_t>(usage.ru_maxrss) << 10;
-    std::printf("peak resident: %.1f MiB  (largest file + 64 MiB: %.1f MiB)\n", mib(peak),
-                mib(files.largest) + 64);
+    std::printf("peak resident of a scan: %.1f MiB  (largest file + 64 MiB: %.1f MiB)\n",
+                mib(peak_of_scan(dir)), mib(files.largest) + 64);
 
     if (options.paced) {
         const ScanRun paced = run_scan(dir, true);
