@@ -12,8 +12,8 @@
 // airports, about 600 MiB, with names in mixed letter case. --files scales it down for quick runs;
 // --large adds one signature file of that many MiB, so that the peak is measured against a file
 // that dwarfs the rest.
+#include "bench_scenery.h"
 #include "bgl_writer/bgl_builder.h"
-#include "bgl_writer/facility_records.h"
 #include "session/app_state.h"
 #include "session/scan_driver.h"
 
@@ -42,6 +42,8 @@ constexpr int files_per_area = 100;
 constexpr int signature_share = 8;
 constexpr int share_of = 15;
 constexpr std::size_t file_bytes = 205u << 10;
+// A medium taxiway network with parking spots in each airport.
+constexpr int taxi_points = 40;
 constexpr auto tick = std::chrono::milliseconds(5);
 
 struct Options {
@@ -51,40 +53,6 @@ struct Options {
     bool paced = true;
     fs::path cache = VELQUIST_BENCH_CACHE;
 };
-
-// An airport as a medium field stores it: reference point, ICAO, two runways with an ILS, three
-// frequencies and a taxiway network with parking spots.
-std::vector<std::uint8_t> airport_records(int index) {
-    using namespace velquist::bgl_writer;
-    const double lat = -60 + (index % 1200) * 0.1;
-    const double lon = -170 + (index / 1200) * 20.0 + (index % 7) * 0.01;
-    std::vector<TaxiPointEntry> points;
-    std::vector<ParkingSpotEntry> parkings;
-    std::vector<TaxiPathEntry> paths;
-    for (int i = 0; i < 40; ++i) {
-        points.push_back({0, static_cast<float>(i * 40.5), static_cast<float>((i % 4) * 30.25)});
-    }
-    for (int i = 0; i < 20; ++i) {
-        parkings.push_back({static_cast<float>(i * 30), 200, 15, parking_name_word(1, i + 1)});
-        paths.push_back({2, i, i, 0});
-    }
-    for (int i = 0; i + 1 < 40; ++i) {
-        paths.push_back({0, i, i + 1, i % 3});
-    }
-    const char icao[] = {'W', static_cast<char>('A' + index % 26),
-                         static_cast<char>('A' + index / 26 % 26),
-                         static_cast<char>('A' + index / 676 % 26), 0};
-    return concat(
-        {airport_header_record(latitude_raw(lat), angle_raw(lon), 10), icao_record(icao),
-         runway_record({latitude_raw(lat), angle_raw(lon), 10, angle_raw(93), 8000, 150, 0, 9}),
-         ils_record({angle_raw(93), frequency_word(110.3)}),
-         runway_record(
-             {latitude_raw(lat + 0.01), angle_raw(lon), 10, angle_raw(181.5), 6000, 100, 1, 18}),
-         com_record(frequency_word(118.7), 6), com_record(frequency_word(121.9), 5),
-         com_record(frequency_word(127.05), 1),
-         taxiway_group_record({point_block(points), parking_block(parkings), path_block(paths),
-                               names_block({"A", "B", "C"})})});
-}
 
 // Names as a library copied from many sources has them: upper, lower and mixed case.
 std::string file_name(int index) {
@@ -99,13 +67,6 @@ std::string file_name(int index) {
     }
 }
 
-void write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
 // A signature file's airports: 20,000 over 1,600 files at full size, 12 or 13 in each.
 int airports_in(int signature_index) {
     return 12 + signature_index % 2;
@@ -118,7 +79,8 @@ void generate(const fs::path& dir, int file_count, int large_mib) {
     for (std::size_t i = 0; i < variation.size(); ++i) {
         variation[i] = static_cast<std::int16_t>(static_cast<int>(i % 4000) - 2000);
     }
-    write(dir / "FS2002" / "Scenery" / "magdec.bgl", bgl_writer::build_magdec(variation));
+    bench::write_bytes(dir / "FS2002" / "Scenery" / "magdec.bgl",
+                       bgl_writer::build_magdec(variation));
     std::string library = "[General]\r\nTitle=FS2002 World Scenery\r\n";
     std::vector<std::uint8_t> other = bgl_writer::BglBuilder().signature(0x12345678).build();
     other.resize(file_bytes, 0x3C);
@@ -134,26 +96,28 @@ void generate(const fs::path& dir, int file_count, int large_mib) {
         const fs::path path =
             dir / "FS2002" / folder / (area % 2 ? "SCENERY" : "scenery") / file_name(file);
         if (file % share_of >= signature_share) {
-            write(path, other);
+            bench::write_bytes(path, other);
             continue;
         }
         bgl_writer::BglBuilder builder;
         for (int i = 0; i < airports_in(signature_files); ++i, ++airport) {
-            builder.add_airport("Airport " + std::to_string(airport), airport_records(airport));
+            builder.add_airport("Airport " + std::to_string(airport),
+                                bench::medium_airport_records(airport, taxi_points));
         }
         ++signature_files;
         std::vector<std::uint8_t> bytes = builder.build();
         bytes.resize(std::max(bytes.size(), file_bytes), 0x5A);
-        write(path, bytes);
+        bench::write_bytes(path, bytes);
     }
     if (large_mib > 0) {
         bgl_writer::BglBuilder builder;
         for (int i = 0; i < airports_in(signature_files); ++i, ++airport) {
-            builder.add_airport("Airport " + std::to_string(airport), airport_records(airport));
+            builder.add_airport("Airport " + std::to_string(airport),
+                                bench::medium_airport_records(airport, taxi_points));
         }
         std::vector<std::uint8_t> bytes = builder.build();
         bytes.resize(static_cast<std::size_t>(large_mib) << 20, 0x5A);
-        write(dir / "FS2002" / "Scenery" / "World0" / "scenery" / "LARGE.BGL", bytes);
+        bench::write_bytes(dir / "FS2002" / "Scenery" / "World0" / "scenery" / "LARGE.BGL", bytes);
     }
     std::ofstream(dir / "FS2002" / "scenery.cfg", std::ios::binary) << library;
     std::ofstream(dir / "complete") << airport << "\n";
