@@ -149,15 +149,28 @@ double decode_float32(std::int32_t word) {
     return std::bit_cast<float>(bits);
 }
 
+// The names as labels show them, in capitals and followed by a space; made once, not per spot.
+static const std::array<std::string, parking_names.size()>& parking_label_heads() {
+    static const std::array<std::string, parking_names.size()> heads = [] {
+        std::array<std::string, parking_names.size()> upper;
+        for (std::size_t i = 0; i < parking_names.size(); ++i) {
+            upper[i] = base::upper_case(parking_names[i]) + " ";
+        }
+        return upper;
+    }();
+    return heads;
+}
+
 std::string parking_label(std::int32_t name_word) {
     const auto w = static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(name_word) & 0xFFFFFu);
     const auto number = static_cast<std::int32_t>(base::round_half_even(w / 128.0));
     const std::int32_t code = w - 128 * number;
     std::string label;
     if (code >= 1 && code <= static_cast<std::int32_t>(parking_names.size())) {
-        label = base::upper_case(parking_names[static_cast<std::size_t>(code - 1)]) + " ";
+        label = parking_label_heads()[static_cast<std::size_t>(code - 1)];
     }
-    return label + std::to_string(number);
+    label += std::to_string(number);
+    return label;
 }
 
 // A block's entries must lie within the record, and within the file: a count is only believed as
