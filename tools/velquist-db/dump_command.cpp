@@ -40,7 +40,7 @@ void print_element(std::FILE* out, const nlohmann::ordered_json& json, bool firs
 
 int run_dump_command(const std::string& folder_given, const std::string& key, std::FILE* out,
                      std::FILE* err) {
-    const auto folder = folder_argument(folder_given, "dump", err);
+    const auto folder = folder_argument(folder_given, "velquist-db dump", err);
     if (!folder) {
         return exit_usage;
     }

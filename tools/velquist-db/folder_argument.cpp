@@ -10,7 +10,7 @@
 
 namespace velquist::tools {
 
-std::optional<std::string> folder_argument(const std::string& argument, const char* command,
+std::optional<std::string> folder_argument(const std::string& argument, const char* who,
                                            std::FILE* err) {
     std::error_code ec;
     std::filesystem::path path = std::filesystem::absolute(platform::argument_path(argument), ec);
@@ -20,9 +20,9 @@ std::optional<std::string> folder_argument(const std::string& argument, const ch
     auto text = platform::exact_path_text(path.lexically_normal());
     if (!text) {
         std::fprintf(err,
-                     "velquist-db %s: the name of the folder %s holds characters that "
+                     "%s: the name of the folder %s holds characters that "
                      "Windows-1252 cannot, so the program cannot use this folder.\n",
-                     command, argument.c_str());
+                     who, argument.c_str());
         return std::nullopt;
     }
     if (text->size() > 1) {

@@ -12,7 +12,7 @@
 namespace velquist::tools {
 
 int run_list_command(const std::string& folder_given, std::FILE* out, std::FILE* err) {
-    const auto folder = folder_argument(folder_given, "list", err);
+    const auto folder = folder_argument(folder_given, "velquist-db list", err);
     if (!folder) {
         return exit_usage;
     }

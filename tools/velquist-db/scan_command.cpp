@@ -96,8 +96,9 @@ private:
 
 int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FILE* err,
                      bool terminal) {
-    const auto program_folder = folder_argument(options.program_folder, "scan", err);
-    const auto simulator_folder = folder_argument(options.simulator_folder, "scan", err);
+    const auto program_folder = folder_argument(options.program_folder, "velquist-db scan", err);
+    const auto simulator_folder =
+        folder_argument(options.simulator_folder, "velquist-db scan", err);
     if (!program_folder || !simulator_folder) {
         return exit_scan_failed;
     }
