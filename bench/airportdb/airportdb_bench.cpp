@@ -148,12 +148,12 @@ void BM_DecodeFileIntoDatabase(benchmark::State& state) {
     std::int32_t count = 0;
     bool failed = false;
     std::uint64_t room = UINT64_MAX;
-    const airportdb::DecodeContext ctx{
-        platform::join_path(folder.str(), airportdb::database_file_name), &grid, &count, &failed,
-        &room};
     for (auto _ : state) {
         state.PauseTiming();
         folder.remove_database();
+        airportdb::DatabaseAppender database(
+            platform::join_path(folder.str(), airportdb::database_file_name));
+        const airportdb::DecodeContext ctx{&database, &grid, &count, &failed, &room};
         state.ResumeTiming();
         if (!scan::walk_bgl_image(
                 image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {

@@ -5,8 +5,8 @@
 // and the rest only other scenery, about 300 MB in all. After the first pass the files come from
 // the page cache, so the figures compare the scan's own work with the cost of the reads.
 #include "airportdb/airport_database.h"
+#include "bench_scenery.h"
 #include "bgl_writer/bgl_builder.h"
-#include "bgl_writer/facility_records.h"
 #include "platform/file_listing.h"
 #include "session/app_state.h"
 #include "session/scan_driver.h"
@@ -29,47 +29,8 @@ constexpr int files_per_area = 80;
 constexpr int facility_files_per_area = 10;
 constexpr int airports_per_facility_file = 50;
 constexpr std::size_t other_file_bytes = 100u << 10;
-
-// An airport as a medium field stores it: reference point, ICAO, two runways with an ILS, three
-// frequencies and a small taxiway network with parking spots.
-std::vector<std::uint8_t> airport_records(int index) {
-    using namespace velquist::bgl_writer;
-    const double lat = -60 + (index % 1200) * 0.1;
-    const double lon = -170 + (index / 1200) * 20.0 + (index % 7) * 0.01;
-    std::vector<TaxiPointEntry> points;
-    std::vector<ParkingSpotEntry> parkings;
-    std::vector<TaxiPathEntry> paths;
-    for (int i = 0; i < 20; ++i) {
-        points.push_back({0, static_cast<float>(i * 40), static_cast<float>((i % 4) * 30)});
-    }
-    for (int i = 0; i < 10; ++i) {
-        parkings.push_back({static_cast<float>(i * 30), 200, 15, parking_name_word(1, i + 1)});
-        paths.push_back({2, i, i, 0});
-    }
-    for (int i = 0; i + 1 < 20; ++i) {
-        paths.push_back({0, i, i + 1, i % 3});
-    }
-    const char icao[] = {'W', static_cast<char>('A' + index % 26),
-                         static_cast<char>('A' + index / 26 % 26),
-                         static_cast<char>('A' + index / 676 % 26), 0};
-    std::vector<std::uint8_t> runway_a =
-        runway_record({latitude_raw(lat), angle_raw(lon), 10, angle_raw(90), 8000, 150, 0, 9});
-    std::vector<std::uint8_t> runway_b = runway_record(
-        {latitude_raw(lat + 0.01), angle_raw(lon), 10, angle_raw(180), 6000, 100, 1, 18});
-    return concat({airport_header_record(latitude_raw(lat), angle_raw(lon), 10), icao_record(icao),
-                   runway_a, ils_record({angle_raw(90), frequency_word(110.3)}), runway_b,
-                   com_record(frequency_word(118.7), 6), com_record(frequency_word(121.9), 5),
-                   com_record(frequency_word(127.05), 1),
-                   taxiway_group_record({point_block(points), parking_block(parkings),
-                                         path_block(paths), names_block({"A", "B", "C"})})});
-}
-
-void write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+// A small taxiway network with parking spots in each airport.
+constexpr int taxi_points = 20;
 
 class World {
 public:
@@ -92,11 +53,11 @@ public:
                     bgl_writer::BglBuilder builder;
                     for (int i = 0; i < airports_per_facility_file; ++i, ++airport) {
                         builder.add_airport("Airport " + std::to_string(airport),
-                                            airport_records(airport));
+                                            bench::medium_airport_records(airport, taxi_points));
                     }
-                    write(path, builder.build());
+                    bench::write_bytes(path, builder.build());
                 } else {
-                    write(path, other);
+                    bench::write_bytes(path, other);
                 }
                 m_bytes += static_cast<std::int64_t>(fs::file_size(path));
                 m_files.push_back(path.string());

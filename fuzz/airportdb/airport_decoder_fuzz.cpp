@@ -34,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t count = 0;
     bool write_failed = false;
     std::uint64_t room = UINT64_MAX;
-    const airportdb::DecodeContext ctx{platform::join_path(folder, airportdb::database_file_name),
-                                       &grid, &count, &write_failed, &room};
+    airportdb::DatabaseAppender database(
+        platform::join_path(folder, airportdb::database_file_name));
+    const airportdb::DecodeContext ctx{&database, &grid, &count, &write_failed, &room};
     const std::string name = "Fuzz";
     if (!airportdb::decode_airport(image, 0, name, ctx) || count != 1 || write_failed) {
         __builtin_trap();

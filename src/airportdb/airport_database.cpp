@@ -141,20 +141,26 @@ std::optional<AirportRecord> load_airport(std::string_view program_folder, std::
 
 bool append_airport(std::string_view program_folder, AirportRecord& record) {
     std::uint64_t room = std::numeric_limits<std::uint64_t>::max();
-    return append_airport_to(database_path(program_folder), record, room) == Appended::Yes;
+    DatabaseAppender database(database_path(program_folder));
+    const std::int32_t next_pos = record.next_pos;
+    const bool appended = append_airport_to(database, record, room) == Appended::Yes;
+    if (!database.close()) {
+        record.next_pos = next_pos;
+        return false;
+    }
+    return appended;
 }
 
-Appended append_airport_to(std::string_view database_path, AirportRecord& record,
-                           std::uint64_t& room) {
+Appended append_airport_to(DatabaseAppender& database, AirportRecord& record, std::uint64_t& room) {
     std::vector<std::uint8_t> bytes = encode_airport_record(record);
     if (bytes.size() > room) {
         return Appended::TooLarge;
     }
-    auto file = DatabaseFile::open_for_append(database_path);
-    if (!file) {
+    const auto length = database.length();
+    if (!length) {
         return Appended::Failed;
     }
-    const std::uint64_t start = file->length() + 1;
+    const std::uint64_t start = *length + 1;
     const std::uint64_t next = start + bytes.size();
     if (next > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
         return Appended::Failed;
@@ -164,7 +170,7 @@ Appended append_airport_to(std::string_view database_path, AirportRecord& record
     word.i32(next_pos);
     std::copy(word.data().begin(), word.data().end(),
               bytes.begin() + static_cast<std::ptrdiff_t>(next_pos_offset(record)));
-    if (!file->append_and_close(bytes)) {
+    if (!database.append(bytes)) {
         return Appended::Failed;
     }
     record.next_pos = next_pos;

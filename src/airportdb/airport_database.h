@@ -73,10 +73,12 @@ std::vector<AirportHead> list_airports(std::string_view program_folder);
 
 enum class Appended { Yes, TooLarge, Failed };
 
-// append_airport into the database file at `database_path` (the scan builds its own file before it
-// takes world_airports.dat's place), and only when the stored record fits in `room`, which is then
-// lowered by the record's size. TooLarge writes nothing; Failed is a failure of append_airport.
-[[nodiscard]] Appended append_airport_to(std::string_view database_path, AirportRecord& record,
+class DatabaseAppender;
+
+// append_airport into a database file held open (the scan builds its own file before it takes
+// world_airports.dat's place), and only when the stored record fits in `room`, which is then
+// lowered by the record's size. TooLarge writes nothing; Failed is a failure of the append.
+[[nodiscard]] Appended append_airport_to(DatabaseAppender& database, AirportRecord& record,
                                          std::uint64_t& room);
 
 // The last record whose line text (icao + " - " + name) equals `line`, exactly.

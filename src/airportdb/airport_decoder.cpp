@@ -358,7 +358,7 @@ AirportRecord decode_airport_facilities(const BglImage& image, std::int32_t grou
 bool decode_airport(const BglImage& image, std::int32_t group_pos, const std::string& name,
                     const DecodeContext& ctx) {
     AirportRecord record = decode_airport_facilities(image, group_pos, name, *ctx.grid);
-    switch (append_airport_to(ctx.database_path, record, *ctx.bytes_left)) {
+    switch (append_airport_to(*ctx.database, record, *ctx.bytes_left)) {
     case Appended::Yes:
         break;
     case Appended::TooLarge:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
+#include "airportdb/database_file.h"
 #include "geo/magnetic_variation.h"
 #include "scan/bgl_image.h"
 
@@ -36,13 +37,14 @@ enum class ComService : std::int32_t {
 // The only ILS-record kind that gives a runway its ILS frequency.
 inline constexpr std::int32_t used_ils_kind = 4;
 
-// What one airport's decoding needs besides the image. The counters belong to the caller (the scan
-// driver), which reads them after the scan: `airport_count` is raised by one for every record
-// written completely, `write_failed` set when an append fails, and `bytes_left`, the room the
-// airports of the file being scanned may still take in the database, lowered by every record
-// written. No pointer may be null.
+// What one airport's decoding needs besides the image: the database file the record is appended
+// to, held open by the caller for the whole scan, and the variation grid. The counters belong to
+// the caller (the scan driver), which reads them after the scan: `airport_count` is raised by one
+// for every record written completely, `write_failed` set when an append fails, and `bytes_left`,
+// the room the airports of the file being scanned may still take in the database, lowered by every
+// record written. No pointer may be null.
 struct DecodeContext {
-    std::string database_path;
+    DatabaseAppender* database;
     const geo::MagVarGrid* grid;
     std::int32_t* airport_count;
     bool* write_failed;

@@ -150,10 +150,22 @@ bool count_agrees(const StoredList<T>& list, std::int32_t count, std::size_t spa
     return count >= 0 && list.elements.size() == static_cast<std::size_t>(count) + spare;
 }
 
+// Room for a record whose texts are of the usual lengths, so that its buffer is allocated once;
+// a longer record only grows it again.
+std::size_t foreseen_size(const AirportRecord& r) {
+    constexpr std::size_t head = 256;
+    constexpr std::size_t usual_text = 16;
+    return head + r.runways.elements.size() * (min_stored_size<RunwayEntry>() + 4 * usual_text) +
+           r.taxi_points.elements.size() * min_stored_size<TaxiwayPoint>() +
+           r.parkings.elements.size() * (min_stored_size<ParkingEntry>() + usual_text) +
+           r.taxi_paths.elements.size() * (min_stored_size<TaxiwayPath>() + usual_text);
+}
+
 } // namespace
 
 std::vector<std::uint8_t> encode_airport_record(const AirportRecord& r) {
     LittleEndianWriter w;
+    w.reserve(foreseen_size(r));
     w.text16(r.name);
     w.text16(r.icao);
     w.i32(r.next_pos);

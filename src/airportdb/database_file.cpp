@@ -21,10 +21,6 @@ std::optional<DatabaseFile> DatabaseFile::open_for_reading(std::string_view path
     return open(path, platform::OpenMode::ReadCreating);
 }
 
-std::optional<DatabaseFile> DatabaseFile::open_for_append(std::string_view path) {
-    return open(path, platform::OpenMode::WriteCreating);
-}
-
 bool DatabaseFile::read_at(std::uint64_t offset, std::span<std::uint8_t> out) {
     if (offset > m_length || out.size() > m_length - offset) {
         return false;
@@ -46,21 +42,45 @@ std::optional<std::vector<std::uint8_t>> DatabaseFile::read_range(std::uint64_t 
     return bytes;
 }
 
-bool DatabaseFile::append_and_close(const std::vector<std::uint8_t>& bytes) {
-    if (!m_file.write_at(m_length, bytes)) {
-        static_cast<void>(m_file.truncate(m_length));
-        static_cast<void>(m_file.close());
+std::optional<std::uint64_t> DatabaseAppender::length() {
+    if (!m_file) {
+        auto opened = platform::RegularFile::open(m_path, platform::OpenMode::WriteCreating);
+        const auto size = opened ? opened->size() : std::nullopt;
+        if (!size) {
+            return std::nullopt;
+        }
+        m_opened_length = m_length = *size;
+        m_file = std::move(opened);
+    }
+    return m_length;
+}
+
+bool DatabaseAppender::append(std::span<const std::uint8_t> bytes) {
+    if (!length()) {
         return false;
     }
-    if (!m_file.close()) {
+    if (!m_file->write_at(m_length, bytes)) {
+        static_cast<void>(m_file->truncate(m_length));
+        return false;
+    }
+    m_length += bytes.size();
+    return true;
+}
+
+bool DatabaseAppender::close() {
+    if (!m_file) {
+        return true;
+    }
+    const bool closed = m_file->close();
+    m_file.reset();
+    if (!closed) {
         // The file is closed by now; it is cut back by its name.
         auto again = platform::RegularFile::open(m_path, platform::OpenMode::Write);
         if (again) {
-            static_cast<void>(again->truncate(m_length));
+            static_cast<void>(again->truncate(m_opened_length));
         }
-        return false;
     }
-    return true;
+    return closed;
 }
 
 } // namespace velquist::airportdb

@@ -12,14 +12,13 @@
 
 namespace velquist::airportdb {
 
-// world_airports.dat held open for the length of one operation: every operation opens the file,
-// does its work and closes it, so no handle outlives a call. Opening creates a missing file empty,
-// for reading as for writing, so that a database listed once counts as present afterwards. Only a
+// world_airports.dat held open for the length of one reading operation: every operation opens the
+// file, does its work and closes it, so no handle outlives a call. Opening creates a missing file
+// empty, so that a database listed once counts as present afterwards. Only a
 // regular file is opened: anything else of that name cannot be opened.
 class DatabaseFile {
 public:
     [[nodiscard]] static std::optional<DatabaseFile> open_for_reading(std::string_view path);
-    [[nodiscard]] static std::optional<DatabaseFile> open_for_append(std::string_view path);
 
     // The length when the file was opened.
     std::uint64_t length() const { return m_length; }
@@ -31,11 +30,6 @@ public:
     // all in the file.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> read_range(std::uint64_t offset,
                                                                       std::uint64_t end);
-
-    // Writes `bytes` behind the file's contents in one piece and closes the file. When the write
-    // or the close fails, the file is cut back to its length at opening, so that no partial record
-    // stays behind. True when everything was written.
-    [[nodiscard]] bool append_and_close(const std::vector<std::uint8_t>& bytes);
 
 private:
     DatabaseFile(std::string_view path, platform::RegularFile file, std::uint64_t length)
@@ -49,6 +43,31 @@ private:
     std::string m_path;
     platform::RegularFile m_file;
     std::uint64_t m_length;
+};
+
+// A database file held open for a whole run of appends (a scan's), opened at the first of them, so
+// that a run that appends nothing creates no file. Each record goes behind the file's contents in
+// one write; a failed write cuts the file back to its length before it, so that no partial record
+// stays behind.
+class DatabaseAppender {
+public:
+    explicit DatabaseAppender(std::string path)
+        : m_path(std::move(path)) {}
+
+    // The file's length, opening it when needed; nullopt when it cannot be opened.
+    [[nodiscard]] std::optional<std::uint64_t> length();
+
+    [[nodiscard]] bool append(std::span<const std::uint8_t> bytes);
+
+    // Closes the file; false when the system reports a failure of the last writes, in which case
+    // the file is cut back to its length at opening.
+    [[nodiscard]] bool close();
+
+private:
+    std::string m_path;
+    std::optional<platform::RegularFile> m_file;
+    std::uint64_t m_opened_length = 0;
+    std::uint64_t m_length = 0;
 };
 
 } // namespace velquist::airportdb

@@ -33,19 +33,8 @@ double float_at(const BglImage& image, std::int64_t pos) {
 }
 
 // Latitude only from the northward move and longitude only from the eastward one.
-geo::LatLon offset_point(const geo::LatLon& reference, double x, double y) {
-    geo::LatLon point = reference;
-    if (x > 0) {
-        point.lon = geo::offset_position(reference.lat, reference.lon, 90, x).lon;
-    } else if (x < 0) {
-        point.lon = geo::offset_position(reference.lat, reference.lon, 270, x).lon;
-    }
-    if (y > 0) {
-        point.lat = geo::offset_position(reference.lat, reference.lon, 0, y).lat;
-    } else if (y < 0) {
-        point.lat = geo::offset_position(reference.lat, reference.lon, 180, y).lat;
-    }
-    return point;
+geo::LatLon offset_point(const geo::CompassOffsets& reference, double x, double y) {
+    return {reference.latitude(y), reference.longitude(x)};
 }
 
 template <typename T>
@@ -57,7 +46,7 @@ void replace_list(StoredList<T>& list, std::int32_t& count_field, std::int32_t c
 }
 
 void decode_points(const BglImage& image, std::int64_t q, std::int32_t count, AirportRecord& record,
-                   const geo::LatLon& reference) {
+                   const geo::CompassOffsets& reference) {
     replace_list(record.taxi_points, record.taxi_point_count, count);
     for (TaxiwayPoint& point : record.taxi_points.elements) {
         point.point_kind = scan::read_word(image, q);
@@ -70,7 +59,7 @@ void decode_points(const BglImage& image, std::int64_t q, std::int32_t count, Ai
 }
 
 bool decode_parkings(const BglImage& image, std::int64_t q, std::int32_t count,
-                     AirportRecord& record, const geo::LatLon& reference) {
+                     AirportRecord& record, const geo::CompassOffsets& reference) {
     replace_list(record.parkings, record.parking_count, count);
     for (ParkingEntry& parking : record.parkings.elements) {
         const geo::LatLon at = offset_point(reference, float_at(image, q), float_at(image, q + 4));
@@ -160,15 +149,28 @@ double decode_float32(std::int32_t word) {
     return std::bit_cast<float>(bits);
 }
 
+// The names as labels show them, in capitals and followed by a space; made once, not per spot.
+static const std::array<std::string, parking_names.size()>& parking_label_heads() {
+    static const std::array<std::string, parking_names.size()> heads = [] {
+        std::array<std::string, parking_names.size()> upper;
+        for (std::size_t i = 0; i < parking_names.size(); ++i) {
+            upper[i] = base::upper_case(parking_names[i]) + " ";
+        }
+        return upper;
+    }();
+    return heads;
+}
+
 std::string parking_label(std::int32_t name_word) {
     const auto w = static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(name_word) & 0xFFFFFu);
     const auto number = static_cast<std::int32_t>(base::round_half_even(w / 128.0));
     const std::int32_t code = w - 128 * number;
     std::string label;
     if (code >= 1 && code <= static_cast<std::int32_t>(parking_names.size())) {
-        label = base::upper_case(parking_names[static_cast<std::size_t>(code - 1)]) + " ";
+        label = parking_label_heads()[static_cast<std::size_t>(code - 1)];
     }
-    return label + std::to_string(number);
+    label += std::to_string(number);
+    return label;
 }
 
 // A block's entries must lie within the record, and within the file: a count is only believed as
@@ -177,6 +179,7 @@ std::string parking_label(std::int32_t name_word) {
 // steps over it by its size.
 bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, AirportRecord& record,
                           const geo::LatLon& reference_point) {
+    const geo::CompassOffsets reference(reference_point.lat, reference_point.lon);
     std::int64_t q = std::int64_t{record_pos} + 8;
     const std::int64_t record_end = std::min<std::int64_t>(
         q + scan::read_word(image, std::int64_t{record_pos} + 4), image.file_length());
@@ -204,9 +207,9 @@ bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, Airpor
             return false;
         }
         if (block == TaxiwayBlock::Points) {
-            decode_points(image, q, count, record, reference_point);
+            decode_points(image, q, count, record, reference);
         } else if (block == TaxiwayBlock::Parkings) {
-            if (!decode_parkings(image, q, count, record, reference_point)) {
+            if (!decode_parkings(image, q, count, record, reference)) {
                 return false;
             }
         } else {

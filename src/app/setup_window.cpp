@@ -165,7 +165,15 @@ void SetupWindow::path_text_changed(const QString& text) {
 }
 
 void SetupWindow::next_step() {
-    const std::string folder = platform::from_qstring(m_path_box->text());
+    const auto exact = platform::from_qstring_exactly(m_path_box->text());
+    if (!exact) {
+        platform::show_message(
+            platform::folder_name_not_held(platform::from_qstring(m_path_box->text())) +
+                " Please choose another folder, or rename this one, and try again.",
+            platform::MessageIcon::Warning);
+        return;
+    }
+    const std::string& folder = *exact;
     if (!platform::normal_file_exists(platform::join_path(folder, "fs2002.exe"))) {
         platform::show_message(
             "The directory or path that you selected is not your currently FS2002 main folder, "

@@ -32,6 +32,17 @@ void Startup::begin() {
 }
 
 void Startup::decide() {
+    // Every file of the program's own is named from this folder's text.
+    if (!platform::current_directory_named_exactly()) {
+        m_splash->close();
+        platform::show_message(platform::folder_name_not_held(platform::current_directory()) +
+                                   " Start the program from a folder whose name it can hold.",
+                               platform::MessageIcon::Error);
+        if (m_end_program) {
+            m_end_program();
+        }
+        return;
+    }
     m_state.program_folder = platform::program_folder_from(platform::current_directory());
     if (session::decide_startup(m_state.program_folder) == session::StartupPath::Normal) {
         m_state.first_run = false;

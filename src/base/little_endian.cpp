@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/little_endian.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -78,35 +79,26 @@ bool LittleEndianReader::seek(std::size_t offset) {
     return true;
 }
 
-void LittleEndianWriter::unsigned_value(std::uint64_t value, std::size_t width) {
-    const std::size_t at = m_data.size();
-    m_data.resize(at + width);
-    for (std::size_t i = 0; i < width; ++i) {
-        m_data[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+void LittleEndianWriter::grow(std::size_t count) {
+    m_data.resize(std::max(m_size + count, 2 * m_data.size()));
+}
+
+void LittleEndianWriter::reserve(std::size_t count) {
+    if (m_data.size() - m_size < count) {
+        m_data.resize(m_size + count);
     }
 }
 
-void LittleEndianWriter::u8(std::uint8_t value) {
-    unsigned_value(value, 1);
-}
-void LittleEndianWriter::u16(std::uint16_t value) {
-    unsigned_value(value, 2);
-}
-void LittleEndianWriter::i16(std::int16_t value) {
-    u16(std::bit_cast<std::uint16_t>(value));
-}
-void LittleEndianWriter::u32(std::uint32_t value) {
-    unsigned_value(value, 4);
-}
-void LittleEndianWriter::i32(std::int32_t value) {
-    u32(std::bit_cast<std::uint32_t>(value));
-}
-void LittleEndianWriter::f64(double value) {
-    unsigned_value(std::bit_cast<std::uint64_t>(value), 8);
+std::vector<std::uint8_t> LittleEndianWriter::take() {
+    m_data.resize(m_size);
+    m_size = 0;
+    return std::move(m_data);
 }
 
 void LittleEndianWriter::bytes(std::string_view data) {
-    m_data.insert(m_data.end(), data.begin(), data.end());
+    if (!data.empty()) {
+        std::memcpy(extend(data.size()), data.data(), data.size());
+    }
 }
 
 void LittleEndianWriter::text16(std::string_view text) {
@@ -117,7 +109,7 @@ void LittleEndianWriter::text16(std::string_view text) {
 
 void LittleEndianWriter::patch_i32(std::size_t offset, std::int32_t value) {
     const auto raw = std::bit_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4 && offset + i < m_data.size(); ++i) {
+    for (std::size_t i = 0; i < 4 && offset + i < m_size; ++i) {
         m_data[offset + i] = static_cast<std::uint8_t>(raw >> (8 * i));
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace velquist::base {
@@ -22,8 +23,20 @@ double round_half_even(double value) {
     return std::fmod(floor_value, 2.0) == 0.0 ? floor_value : floor_value + 1.0;
 }
 
+// Every power of ten up to 1e22 is a double exactly, so the table holds what pow gives for them
+// without its cost per call.
+static double power_of_ten(int decimals) {
+    static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals >= 0 && decimals < static_cast<int>(std::size(exact))) {
+        return exact[decimals];
+    }
+    return std::pow(10.0, decimals);
+}
+
 double round_half_even(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    const double scale = power_of_ten(decimals);
     return round_half_even(value * scale) / scale;
 }
 

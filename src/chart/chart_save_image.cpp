@@ -25,7 +25,7 @@ SavedChartImage save_chart_image(const ChartView& view, const airportdb::Airport
 
 std::string save_failure_message(const SavedChartImage& image) {
     return "The chart picture \"" + image.file_name + "\" could not be written in the folder \"" +
-           image.folder + "\".";
+           platform::shown_path(image.folder) + "\".";
 }
 
 } // namespace velquist::chart

@@ -21,21 +21,58 @@ double degrees(double radians) {
     return radians * 180 / pi;
 }
 
+using Start = CompassOffsets::Start;
+using Course = CompassOffsets::Course;
+
+Start start_at(double phi1, double lambda_w) {
+    return {std::sin(phi1), std::cos(phi1), lambda_w};
+}
+
+Course course_of(double course) {
+    return {std::sin(course), std::cos(course)};
+}
+
+// The sine and cosine of a leg's central angle, worked out once for both coordinates of its end.
+struct Leg {
+    double sin_d = 0;
+    double cos_d = 0;
+};
+
+Leg leg_of(double d) {
+    return {std::sin(d), std::cos(d)};
+}
+
 // The end of a great-circle leg in radians, longitude west-positive as the formula is written.
 // Both offsets share it; each computes its own central angle `d`, since the order of their
-// arithmetic differs in the last bit.
-LatLon travel(double phi1, double lambda_w, double course, double d) {
-    const double phi =
-        arc_sine(std::sin(phi1) * std::cos(d) + std::cos(phi1) * std::sin(d) * std::cos(course));
-    double lambda = lambda_w;
-    if (std::cos(phi) != 0) {
-        lambda =
-            angle_modulo(lambda_w - arc_sine(std::sin(course) * std::sin(d) / std::cos(phi)) + pi,
-                         two_pi) -
-            pi;
-    }
-    return {phi, lambda};
+// arithmetic differs in the last bit. The latitude alone is travel_latitude's.
+double travel_latitude(const Start& start, const Course& course, const Leg& leg) {
+    return arc_sine(start.sin_phi * leg.cos_d + start.cos_phi * leg.sin_d * course.cos);
 }
+
+double travel_longitude(const Start& start, const Course& course, const Leg& leg, double phi) {
+    const double cos_phi = std::cos(phi);
+    if (cos_phi == 0) {
+        return start.lambda_w;
+    }
+    return angle_modulo(start.lambda_w - arc_sine(course.sin * leg.sin_d / cos_phi) + pi, two_pi) -
+           pi;
+}
+
+LatLon travel(const Start& start, const Course& course, double d) {
+    const Leg leg = leg_of(d);
+    const double phi = travel_latitude(start, course, leg);
+    return {phi, travel_longitude(start, course, leg, phi)};
+}
+
+double central_angle_metres(double distance) {
+    return (std::abs(distance) / base::metres_per_nautical_mile) * pi / base::minutes_per_radian_pi;
+}
+
+// The compass courses as offset_position turns them into radians.
+const Course north = course_of(0 * pi / 180);
+const Course east = course_of(90 * pi / 180);
+const Course south = course_of(180 * pi / 180);
+const Course west = course_of(270 * pi / 180);
 
 // Haversine while both differences stay under a radian (it keeps its digits over short
 // distances, where the law of cosines loses them); the law of cosines beyond.
@@ -53,11 +90,35 @@ double central_angle(double phi1, double lambda1, double phi2, double lambda2) {
 } // namespace
 
 LatLon offset_position(double lat, double lon, double course, double distance) {
-    const double d =
-        (std::abs(distance) / base::metres_per_nautical_mile) * pi / base::minutes_per_radian_pi;
-    const LatLon end = travel(lat * pi / 180, -lon * pi / 180, course * pi / 180, d);
+    const LatLon end = travel(start_at(lat * pi / 180, -lon * pi / 180),
+                              course_of(course * pi / 180), central_angle_metres(distance));
     return {base::round_half_even(end.lat * 180 / pi, 6),
             base::round_half_even(-end.lon * 180 / pi, 6)};
+}
+
+CompassOffsets::CompassOffsets(double lat, double lon)
+    : m_point{lat, lon}
+    , m_start(start_at(lat * pi / 180, -lon * pi / 180)) {}
+
+// A distance neither above nor below 0 moves nothing, as in the decoder's reading of the offsets.
+double CompassOffsets::latitude(double distance) const {
+    if (!(distance > 0 || distance < 0)) {
+        return m_point.lat;
+    }
+    const double phi = travel_latitude(m_start, distance > 0 ? north : south,
+                                       leg_of(central_angle_metres(distance)));
+    return base::round_half_even(phi * 180 / pi, 6);
+}
+
+double CompassOffsets::longitude(double distance) const {
+    if (!(distance > 0 || distance < 0)) {
+        return m_point.lon;
+    }
+    const Course& course = distance > 0 ? east : west;
+    const Leg leg = leg_of(central_angle_metres(distance));
+    const double lambda =
+        travel_longitude(m_start, course, leg, travel_latitude(m_start, course, leg));
+    return base::round_half_even(-lambda * 180 / pi, 6);
 }
 
 std::int16_t distance_feet(double lat1, double lon1, double lat2, double lon2) {
@@ -97,7 +158,7 @@ std::int16_t true_course(double lat1, double lon1, double lat2, double lon2) {
 LatLon offset_position_feet(double lat, double lon, std::int16_t course, std::int16_t distance_ft) {
     const double s = distance_ft < 0 ? 0.0 : static_cast<double>(distance_ft);
     const double d = (s / base::feet_per_nautical_mile) * (pi / base::minutes_per_radian_pi);
-    const LatLon end = travel(radians(lat), -radians(lon), radians(course), d);
+    const LatLon end = travel(start_at(radians(lat), -radians(lon)), course_of(radians(course)), d);
     return {base::round_half_even(degrees(end.lat), 5),
             base::round_half_even(degrees(-end.lon), 5)};
 }

@@ -21,6 +21,34 @@ struct LatLon {
 // even.
 LatLon offset_position(double lat, double lon, double course, double distance);
 
+// offset_position from one point along the four compass courses, each giving only the coordinate
+// that such a move changes. What depends on the point alone is worked out once, for the many
+// taxiway points that count from one reference: the results are offset_position's, bit for bit.
+class CompassOffsets {
+public:
+    CompassOffsets(double lat, double lon);
+
+    // The latitude `distance` metres north (positive) or south (negative); the point's own when
+    // the distance is 0 (or not a number).
+    double latitude(double distance) const;
+    // The longitude `distance` metres east (positive) or west (negative); likewise.
+    double longitude(double distance) const;
+
+    struct Start {
+        double sin_phi = 0;
+        double cos_phi = 0;
+        double lambda_w = 0; // radians, west-positive
+    };
+    struct Course {
+        double sin = 0;
+        double cos = 0;
+    };
+
+private:
+    LatLon m_point;
+    Start m_start;
+};
+
 // Great-circle distance in feet, 0..32767: longer distances are reported as 32767.
 std::int16_t distance_feet(double lat1, double lon1, double lat2, double lon2);
 

@@ -56,7 +56,8 @@ static char byte_of(char32_t cp) {
     return '?';
 }
 
-std::string utf8_to_cp1252(std::string_view utf8) {
+// Sets `lossless` false when a character (or a malformed sequence) had to become "?".
+static std::string convert_utf8(std::string_view utf8, bool& lossless) {
     std::string out;
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -67,6 +68,9 @@ std::string utf8_to_cp1252(std::string_view utf8) {
                                    : (lead >> 3) == 0x1E ? 4
                                                          : 1;
         if (length == 1 || i + length > utf8.size()) {
+            if (lead >= 0x80) {
+                lossless = false;
+            }
             out.push_back(lead < 0x80 ? static_cast<char>(lead) : '?');
             ++i;
             continue;
@@ -75,8 +79,26 @@ std::string utf8_to_cp1252(std::string_view utf8) {
         for (std::size_t k = 1; k < length; ++k) {
             cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         }
-        out.push_back(byte_of(cp));
+        const char byte = byte_of(cp);
+        if (byte == '?') {
+            lossless = false;
+        }
+        out.push_back(byte);
         i += length;
+    }
+    return out;
+}
+
+std::string utf8_to_cp1252(std::string_view utf8) {
+    bool lossless = true;
+    return convert_utf8(utf8, lossless);
+}
+
+std::optional<std::string> utf8_to_cp1252_exactly(std::string_view utf8) {
+    bool lossless = true;
+    std::string out = convert_utf8(utf8, lossless);
+    if (!lossless) {
+        return std::nullopt;
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,9 @@ std::string cp1252_to_utf8(std::string_view cp1252);
 
 // Characters that Windows-1252 cannot hold become "?".
 std::string utf8_to_cp1252(std::string_view utf8);
+
+// The same, or nullopt when a character has no Windows-1252 byte: for names that must stay what
+// they are, such as a folder's.
+std::optional<std::string> utf8_to_cp1252_exactly(std::string_view utf8);
 
 } // namespace velquist::platform

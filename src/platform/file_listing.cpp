@@ -35,6 +35,11 @@ FileListing::FileListing(std::string_view folder) {
 }
 
 std::string FileListing::next_name() {
+    auto entry = next_entry();
+    return entry ? std::move(entry->name) : std::string();
+}
+
+std::optional<FileListing::Entry> FileListing::next_entry() {
     std::error_code ec;
     while (m_it != fs::directory_iterator()) {
         const fs::directory_entry entry = *m_it;
@@ -44,10 +49,10 @@ std::string FileListing::next_name() {
             m_failed = true;
         }
         if (is_listed(entry)) {
-            return path_text(entry.path().filename());
+            return Entry{path_text(entry.path().filename()), entry.path()};
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 int count_bgl_files(std::string_view folder) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,13 @@ public:
     explicit FileListing(std::string_view folder);
 
     std::string next_name();
+    // The next file as next_name() gives it, with its path as the system listed it, so that it is
+    // opened under that very name and not resolved again; nullopt after the last one.
+    struct Entry {
+        std::string name;
+        std::filesystem::path path;
+    };
+    std::optional<Entry> next_entry();
 
     // The folder could not be opened for listing, or the system failed in the middle of it.
     bool failed() const { return m_failed; }

@@ -25,20 +25,38 @@ std::filesystem::path native_path(std::string_view text) {
     return std::filesystem::path(wide);
 }
 
-std::string path_text(const std::filesystem::path& path) {
-    const std::wstring& wide = path.native();
+// No best fit: a character Windows-1252 cannot hold becomes "?", never a look-alike that could
+// name another file. `lossy` is set when that happened.
+static std::string narrow_text(const std::wstring& wide, BOOL& lossy) {
+    lossy = FALSE;
     if (wide.empty() || wide.size() > INT_MAX) {
         return {};
     }
     const int length = static_cast<int>(wide.size());
-    // No best fit: a character Windows-1252 cannot hold becomes "?", never a look-alike that
-    // could name another file.
     const int narrow_length = WideCharToMultiByte(program_code_page, WC_NO_BEST_FIT_CHARS,
                                                   wide.data(), length, nullptr, 0, "?", nullptr);
     std::string narrow(static_cast<std::size_t>(narrow_length), '\0');
     WideCharToMultiByte(program_code_page, WC_NO_BEST_FIT_CHARS, wide.data(), length, narrow.data(),
-                        narrow_length, "?", nullptr);
+                        narrow_length, "?", &lossy);
     return narrow;
+}
+
+std::string path_text(const std::filesystem::path& path) {
+    BOOL lossy = FALSE;
+    return narrow_text(path.native(), lossy);
+}
+
+std::optional<std::string> exact_path_text(const std::filesystem::path& path) {
+    BOOL lossy = FALSE;
+    std::string text = narrow_text(path.native(), lossy);
+    if (lossy) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::filesystem::path argument_path(std::string_view argument) {
+    return native_path(argument);
 }
 
 bool hidden_or_system(const std::filesystem::path& path) {

@@ -28,9 +28,9 @@ static std::vector<std::string_view> split_components(std::string_view text) {
     return parts;
 }
 
-// The name of `name` in the folder `dir` (a path text, empty for the current directory): the
-// exact name when it exists, else the first entry equal to it in any letter case; nullopt when
-// neither exists.
+// The name of `name` in the folder `dir` (both in the system's encoding; `dir` empty for the
+// current directory): the exact name when it exists, else the first entry equal to it in any
+// letter case; nullopt when neither exists.
 static std::optional<std::string> match_component(const std::string& dir, std::string_view name) {
     std::error_code ec;
     const std::string exact =
@@ -40,7 +40,7 @@ static std::optional<std::string> match_component(const std::string& dir, std::s
     }
     fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string candidate = it->path().filename().string();
+        const std::string candidate = it->path().filename().native();
         if (base::equal_ignoring_ascii_case(candidate, name)) {
             return candidate;
         }
@@ -55,12 +55,14 @@ fs::path resolve_path(std::string_view windows_path) {
 #ifdef _WIN32
     return native_path(windows_path);
 #else
+    // Matched in the file system's own encoding, which ASCII letter case leaves alone.
+    const std::string native = native_path(windows_path).native();
     std::string result;
-    if (!windows_path.empty() && (windows_path.front() == '\\' || windows_path.front() == '/')) {
+    if (!native.empty() && (native.front() == '\\' || native.front() == '/')) {
         result = "/";
     }
     bool matching = true;
-    for (const std::string_view component : split_components(windows_path)) {
+    for (const std::string_view component : split_components(native)) {
         std::optional<std::string> matched;
         if (matching) {
             matched = match_component(result, component);
@@ -85,6 +87,31 @@ std::string join_path(std::string_view folder, std::string_view name) {
 std::string current_directory() {
     std::error_code ec;
     return path_text(fs::current_path(ec));
+}
+
+bool current_directory_named_exactly() {
+    std::error_code ec;
+    const fs::path current = fs::current_path(ec);
+    return !ec && exact_path_text(current).has_value();
+}
+
+std::string folder_name_not_held(std::string_view folder) {
+    return "The name of the folder " + shown_path(folder) +
+           " holds characters that Windows-1252 cannot (shown as \"?\"), so the program cannot "
+           "use this folder.";
+}
+
+std::string shown_path(std::string_view text) {
+#ifdef _WIN32
+    constexpr char other = '/';
+    constexpr char separator = '\\';
+#else
+    constexpr char other = '\\';
+    constexpr char separator = '/';
+#endif
+    std::string shown(text);
+    std::ranges::replace(shown, other, separator);
+    return shown;
 }
 
 std::string program_folder_from(std::string_view current_dir) {

@@ -22,6 +22,18 @@ std::string join_path(std::string_view folder, std::string_view name);
 // The process's current directory as text, with "\" separators on Windows and "/" on POSIX.
 std::string current_directory();
 
+// False when the current directory's name holds a character that Windows-1252 cannot, so that
+// current_directory() shows it with "?" and names no folder.
+bool current_directory_named_exactly();
+
+// What the user is told of a folder whose name Windows-1252 cannot hold (given as its text, with
+// "?" for those characters): that it cannot be used.
+std::string folder_name_not_held(std::string_view folder);
+
+// A path text as the user reads it, with the platform's separator: the stored texts keep their
+// "\", which a POSIX user does not read as one.
+std::string shown_path(std::string_view text);
+
 // The current directory with one trailing "\" or "/" removed.
 std::string program_folder_from(std::string_view current_dir);
 

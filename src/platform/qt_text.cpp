@@ -13,4 +13,8 @@ std::string from_qstring(const QString& text) {
     return utf8_to_cp1252(text.toStdString());
 }
 
+std::optional<std::string> from_qstring_exactly(const QString& text) {
+    return utf8_to_cp1252_exactly(text.toStdString());
+}
+
 } // namespace velquist::platform

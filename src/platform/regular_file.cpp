@@ -48,8 +48,8 @@ static HANDLE handle_of(int fd) {
 
 // Windows has no open that waits for a writer; a directory or device is told by its attributes
 // before the open, and a pipe or console by the handle's type after it.
-std::optional<RegularFile> RegularFile::open(std::string_view path, OpenMode mode) {
-    const std::filesystem::path resolved = resolve_path(path);
+std::optional<RegularFile> RegularFile::open_native(const std::filesystem::path& resolved,
+                                                    OpenMode mode) {
     const DWORD attributes = GetFileAttributesW(resolved.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES
             ? !creates(mode)
@@ -134,10 +134,11 @@ bool RegularFile::close() {
 // once, for writing it fails); the type is then judged on what was opened, not on the name, so
 // nothing can be swapped in between. A regular file reads and writes the same with or without the
 // flag, which is cleared all the same.
-std::optional<RegularFile> RegularFile::open(std::string_view path, OpenMode mode) {
+std::optional<RegularFile> RegularFile::open_native(const std::filesystem::path& path,
+                                                    OpenMode mode) {
     const int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (reads(mode) ? O_RDONLY : O_WRONLY) |
                       (creates(mode) ? O_CREAT : 0);
-    const int fd = ::open(resolve_path(path).c_str(), flags, 0666);
+    const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         return std::nullopt;
     }
@@ -218,6 +219,10 @@ bool RegularFile::close() {
 }
 
 #endif
+
+std::optional<RegularFile> RegularFile::open(std::string_view path, OpenMode mode) {
+    return open_native(resolve_path(path), mode);
+}
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)) {}

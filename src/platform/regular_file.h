@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -23,6 +24,10 @@ enum class OpenMode {
 class RegularFile {
 public:
     [[nodiscard]] static std::optional<RegularFile> open(std::string_view path, OpenMode mode);
+    // The same for a path in the system's own form, already resolved (a listing's entry), which
+    // is opened as it is.
+    [[nodiscard]] static std::optional<RegularFile> open_native(const std::filesystem::path& path,
+                                                                OpenMode mode);
 
     RegularFile(RegularFile&& other) noexcept;
     RegularFile& operator=(RegularFile&& other) noexcept;

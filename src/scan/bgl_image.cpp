@@ -21,7 +21,7 @@ std::uint8_t read_u8(const BglImage& image, std::int32_t pos) {
     return inside(image, pos) ? image.bytes[static_cast<std::size_t>(pos)] : 0;
 }
 
-std::int32_t read_i32(const BglImage& image, std::int32_t pos) {
+std::int32_t read_i32_at_edge(const BglImage& image, std::int32_t pos) {
     const std::int64_t p = pos;
     if (!inside(image, p) || !inside(image, p + 1) || !inside(image, p + 2)) {
         return 0;
@@ -34,14 +34,6 @@ std::int32_t read_i32(const BglImage& image, std::int32_t pos) {
         }
     }
     return std::bit_cast<std::int32_t>(value);
-}
-
-std::int32_t read_word(const BglImage& image, std::int64_t pos) {
-    if (pos < std::numeric_limits<std::int32_t>::min() ||
-        pos > std::numeric_limits<std::int32_t>::max()) {
-        return 0;
-    }
-    return read_i32(image, static_cast<std::int32_t>(pos));
 }
 
 std::int16_t read_i16(const BglImage& image, std::int32_t pos) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,13 +25,30 @@ struct BglImage {
 
 std::uint8_t read_u8(const BglImage& image, std::int32_t pos);
 
+// read_i32 where its four bytes do not all lie inside the image.
+std::int32_t read_i32_at_edge(const BglImage& image, std::int32_t pos);
+
 // Little-endian i32 at pos..pos+3. When one of the first three bytes lies outside the image the
 // result is 0; when only the fourth does, the result is the unsigned value of the first three.
-std::int32_t read_i32(const BglImage& image, std::int32_t pos);
+// Defined here: the decoders read every word of a file through it.
+inline std::int32_t read_i32(const BglImage& image, std::int32_t pos) {
+    if (pos < 0 || static_cast<std::size_t>(pos) + 4 > image.bytes.size()) {
+        return read_i32_at_edge(image, pos);
+    }
+    const std::uint8_t* b = image.bytes.data() + pos;
+    return std::bit_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                                       std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24);
+}
 
 // read_i32 at a position carried in 64 bits, so that no sum of damaged words overflows; a
 // position beyond the 32-bit range lies outside every image and reads as 0 like any other.
-std::int32_t read_word(const BglImage& image, std::int64_t pos);
+inline std::int32_t read_word(const BglImage& image, std::int64_t pos) {
+    if (pos < std::numeric_limits<std::int32_t>::min() ||
+        pos > std::numeric_limits<std::int32_t>::max()) {
+        return 0;
+    }
+    return read_i32(image, static_cast<std::int32_t>(pos));
+}
 
 // Little-endian i16 at pos, pos+1; 0 when either byte lies outside the image.
 std::int16_t read_i16(const BglImage& image, std::int32_t pos);

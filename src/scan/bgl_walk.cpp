@@ -71,13 +71,14 @@ bool bgl_too_large(const platform::RegularFile& file) {
     return length && *length > max_bgl_file_length;
 }
 
-std::optional<BglImage> load_bgl_image(platform::RegularFile& file) {
+std::optional<BglImage> load_bgl_image(platform::RegularFile& file,
+                                       std::vector<std::uint8_t> storage) {
     const auto length = file.size();
     if (!length || *length > max_bgl_file_length) {
         return std::nullopt;
     }
     // Room for the image's extra zero byte up front, so that adding it does not copy the file.
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes = std::move(storage);
     bytes.reserve(static_cast<std::size_t>(*length) + 1);
     bytes.resize(static_cast<std::size_t>(*length));
     const auto got = file.read_at(0, bytes);

@@ -32,8 +32,10 @@ bool bgl_signature_ok(platform::RegularFile& file);
 bool bgl_too_large(const platform::RegularFile& file);
 
 // The whole file, read from its first byte in one sequential read; nullopt when it cannot be read
-// or is too large.
-std::optional<BglImage> load_bgl_image(platform::RegularFile& file);
+// or is too large. The image is read into `storage` (the bytes of the image before, say), so that
+// a scan reuses one buffer: only what the file adds to its size is cleared before the read.
+std::optional<BglImage> load_bgl_image(platform::RegularFile& file,
+                                       std::vector<std::uint8_t> storage = {});
 
 // Called for every airport of the name list with the position of its record group (whose header
 // the walk has tested) and its name. Returning false is a failure of the walk.

@@ -164,6 +164,25 @@ std::vector<SceneryArea> parse_scenery_library(std::string_view text) {
     return areas;
 }
 
+// Every occurrence of `lower_from` (in lower case) in `text`, in any letter case, replaced by `to`;
+// the rest keeps its letter case.
+static std::string replace_all_ignoring_case(std::string_view text, std::string_view lower_from,
+                                             std::string_view to) {
+    const std::string lower = base::lower_ascii(text);
+    std::string result;
+    std::size_t start = 0;
+    for (auto hit = lower.find(lower_from); hit != std::string::npos;
+         hit = lower.find(lower_from, start)) {
+        result.append(text.substr(start, hit - start));
+        result.append(to);
+        start = hit + lower_from.size();
+    }
+    result.append(text.substr(start));
+    return result;
+}
+
+// The folder keeps the letter case it is written in: on a system that tells case apart, a folder
+// that exists as written is the one meant, not a namesake in other letters beside it.
 void resolve_area_folders(std::vector<SceneryArea>& areas, std::string_view fs_path,
                           const std::vector<std::string>& drives) {
     for (SceneryArea& area : areas) {
@@ -177,16 +196,13 @@ void resolve_area_folders(std::vector<SceneryArea>& areas, std::string_view fs_p
         }
         for (const std::string& drive : drives) {
             const std::string name = drive.size() > 3 ? base::lower_ascii(drive.substr(3)) : "";
-            if (name.empty()) {
-                value = base::lower_ascii(value);
-            } else if (base::lower_ascii(value).find(name) != std::string::npos) {
-                value = replace_all(base::lower_ascii(value), name, drive.substr(0, 2));
+            if (!name.empty()) {
+                value = replace_all_ignoring_case(value, name, drive.substr(0, 2));
             }
         }
         if (!entry_exists(value)) {
-            value = base::lower_ascii(platform::join_path(fs_path, value));
+            value = platform::join_path(fs_path, value);
         }
-        value = base::lower_ascii(value);
         area.Local = entry_exists(value) ? value : std::string();
     }
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace velquist::session {
@@ -30,7 +31,7 @@ constexpr std::size_t named_at_most = 5;
 
 void append_names(std::string& text, const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size() && i < named_at_most; ++i) {
-        text += (i == 0 ? " " : ", ") + names[i];
+        text += (i == 0 ? " " : ", ") + platform::shown_path(names[i]);
     }
     if (names.size() > named_at_most) {
         text += " and " + std::to_string(names.size() - named_at_most) + " more";
@@ -43,6 +44,14 @@ void add_sentence(std::string& text, const std::string& sentence) {
         text += ' ';
     }
     text += sentence;
+}
+
+// The folders were compared lower-cased once, so two texts that differ only in letter case still
+// name one folder, unless the system tells them apart and both exist.
+bool same_folder_in_other_letters(std::string_view a, std::string_view b) {
+    std::error_code ec;
+    return base::equal_ignoring_ascii_case(a, b) &&
+           std::filesystem::equivalent(platform::resolve_path(a), platform::resolve_path(b), ec);
 }
 
 } // namespace
@@ -106,6 +115,7 @@ Preparation ScanDriver::prepare() {
     m_write_failed = false;
     // What a scan that crashed left behind is no part of this one.
     platform::delete_file_quietly(partial_database_path());
+    m_database.emplace(partial_database_path());
     m_scanning = true;
     return Preparation::ScanArmed;
 }
@@ -125,20 +135,23 @@ ScanTick ScanDriver::scan_step() {
     }
     set_status(area.Title);
 
-    // An area that begins with the folder of the area before it finds the listing exhausted, so
-    // that folder is not scanned twice in a row.
+    // An area that begins with the folder of the area before it (in whatever letter case it is
+    // written) finds the listing exhausted, so that folder is not scanned twice in a row.
     if (area.Local != m_current_folder) {
+        const bool same_folder = same_folder_in_other_letters(area.Local, m_current_folder);
         m_current_folder = area.Local;
-        start_listing();
+        if (!same_folder) {
+            start_listing();
+        }
     }
-    const std::string name = m_listing.next_name();
-    if (name.empty()) {
+    const auto entry = m_listing.next_entry();
+    if (!entry) {
         ++m_area_index;
         return ScanTick::Scanning;
     }
 
-    m_current_file = base::lower_ascii(platform::join_path(m_current_folder, name));
-    scan_file();
+    m_current_file = platform::join_path(m_current_folder, entry->name);
+    scan_file(entry->path);
     advance_progress();
     return ScanTick::Scanning;
 }
@@ -159,10 +172,11 @@ void ScanDriver::start_listing() {
 // A file that cannot be opened or read, or whose walk fails, is counted and skipped; the airports
 // it already gave stay in the database. Only a regular file is opened, so a FIFO or device named
 // like a BGL cannot hold the scan up.
-void ScanDriver::scan_file() {
+// The file is opened under the name its folder's listing gave: two names that differ only in letter
+// case are two files.
+void ScanDriver::scan_file(const std::filesystem::path& path) {
     ++m_tally.files;
-    // The lower-case path is matched case-insensitively on systems that tell letter case apart.
-    auto file = platform::RegularFile::open(m_current_file, platform::OpenMode::Read);
+    auto file = platform::RegularFile::open_native(path, platform::OpenMode::Read);
     if (!file) {
         ++m_tally.failed_files;
         return;
@@ -179,7 +193,7 @@ void ScanDriver::scan_file() {
 }
 
 void ScanDriver::walk_file(platform::RegularFile& file) {
-    auto image = scan::load_bgl_image(file);
+    auto image = scan::load_bgl_image(file, std::move(m_image.bytes));
     if (!image) {
         ++m_tally.failed_files;
         return;
@@ -187,7 +201,7 @@ void ScanDriver::walk_file(platform::RegularFile& file) {
     m_image = std::move(*image);
     std::uint64_t room =
         static_cast<std::uint64_t>(m_image.file_length()) * database_bytes_per_file_byte;
-    const airportdb::DecodeContext context{partial_database_path(), &m_state.magvar_grid,
+    const airportdb::DecodeContext context{&*m_database, &m_state.magvar_grid,
                                            &m_state.scan_airport_count, &m_write_failed, &room};
     const bool ok = scan::walk_bgl_image(m_image, [&context](const scan::BglImage& walked,
                                                              std::int32_t group_pos,
@@ -227,6 +241,12 @@ void ScanDriver::finish() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
+    // Writes the system reports failed only at the close leave no record of the file to be sure
+    // of, so such a database is not put in place.
+    if (!close_database()) {
+        m_write_failed = true;
+        platform::delete_file_quietly(partial_database_path());
+    }
     put_database_in_place();
     m_progress.value = m_progress.maximum;
     paint_progress();
@@ -247,12 +267,14 @@ ScanMessage ScanDriver::finishing_message() const {
     if (library_failed) {
         add_sentence(text, "The scenery library could not be read, so no scenery was scanned. "
                            "Check that " +
-                               platform::join_path(m_state.scan_fs_path, "scenery.cfg") +
+                               platform::shown_path(
+                                   platform::join_path(m_state.scan_fs_path, "scenery.cfg")) +
                                " exists and can be read.");
     }
     if (m_tally.magvar_missing) {
         add_sentence(text, "The magnetic variation table " +
-                               platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl") +
+                               platform::shown_path(platform::join_path(m_state.scan_fs_path,
+                                                                        "scenery\\magdec.bgl")) +
                                " could not be read, so every runway heading is stored as a true "
                                "heading, not a magnetic one. Check that it exists and can be read, "
                                "then scan again.");
@@ -272,7 +294,8 @@ ScanMessage ScanDriver::finishing_message() const {
     if (m_write_failed) {
         add_sentence(text, "Some airports could not be written to the database, so they are "
                            "missing from the list. Check that " +
-                               database_path() + " can be written and that its disk is not full.");
+                               platform::shown_path(database_path()) +
+                               " can be written and that its disk is not full.");
     }
     if (m_settings_failed) {
         add_sentence(text, settings::settings_not_written(m_state.program_folder) +
@@ -296,7 +319,14 @@ void ScanDriver::discard_partial_database() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
+    static_cast<void>(close_database());
     platform::delete_file_quietly(partial_database_path());
+}
+
+bool ScanDriver::close_database() {
+    const bool closed = !m_database || m_database->close();
+    m_database.reset();
+    return closed;
 }
 
 } // namespace velquist::session

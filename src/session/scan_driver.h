@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "airportdb/database_file.h"
 #include "platform/file_listing.h"
 #include "platform/regular_file.h"
 #include "scan/bgl_image.h"
@@ -8,6 +9,8 @@
 #include "session/app_state.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,8 +111,9 @@ private:
     void paint_progress();
     void advance_progress();
     void start_listing();
-    void scan_file();
+    void scan_file(const std::filesystem::path& path);
     void walk_file(platform::RegularFile& file);
+    bool close_database();
     void put_database_in_place();
     void finish();
     std::string partial_database_path() const;
@@ -123,6 +127,8 @@ private:
     std::string m_current_file;
     platform::FileListing m_listing;
     scan::BglImage m_image;
+    // Held open from the first airport to the end of the scan.
+    std::optional<airportdb::DatabaseAppender> m_database;
     std::int32_t m_file_total = 0;
     ScanProgress m_progress;
     ScanTally m_tally;

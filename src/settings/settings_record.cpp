@@ -115,7 +115,7 @@ bool save_settings(std::string_view program_folder, const SettingsRecord& record
 
 std::string settings_not_written(std::string_view program_folder) {
     return "The settings file " + std::string(settings_file_name) + " could not be written in " +
-           std::string(program_folder) + ".";
+           platform::shown_path(program_folder) + ".";
 }
 
 bool create_settings(std::string_view program_folder, const SettingsRecord& record) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_record_codec.h"
+#include "airportdb/database_file.h"
 #include "support/temp_folder.h"
 
 #include <csignal>
@@ -427,6 +428,28 @@ TEST(AirportDatabaseAppend, ShortWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(list_airports(dir.str()).size(), 1u);
     // The file takes the record once there is room again.
     ASSERT_TRUE(append_airport(dir.str(), big));
+    EXPECT_EQ(list_airports(dir.str()).size(), 2u);
+    EXPECT_EQ(load_airport(dir.str(), static_cast<std::int32_t>(before.size()) + 1), big);
+}
+
+// The scan's way: one file held open for every record. A short write is cut back there too, and
+// the next record follows the last whole one.
+TEST(AirportDatabaseAppend, ShortWriteIntoTheHeldFileLeavesItAsItWas) {
+    TempFolder dir;
+    DatabaseAppender database((dir.path() / std::string(database_file_name)).string());
+    std::uint64_t room = UINT64_MAX;
+    AirportRecord alpha = named("Alpha", "AAAA");
+    ASSERT_EQ(append_airport_to(database, alpha, room), Appended::Yes);
+    const auto before = database_bytes(dir);
+    AirportRecord big = named(std::string(3000, 'n'), "BIG");
+    {
+        FileSizeLimit limit(before.size() + 100);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_EQ(append_airport_to(database, big, room), Appended::Failed);
+    }
+    EXPECT_EQ(database_bytes(dir), before);
+    ASSERT_EQ(append_airport_to(database, big, room), Appended::Yes);
+    EXPECT_TRUE(database.close());
     EXPECT_EQ(list_airports(dir.str()).size(), 2u);
     EXPECT_EQ(load_airport(dir.str(), static_cast<std::int32_t>(before.size()) + 1), big);
 }

@@ -342,8 +342,8 @@ TEST(AirportDecoder, DecodeAirportAppendsAndCounts) {
     std::int32_t count = 0;
     bool write_failed = false;
     std::uint64_t room = UINT64_MAX;
-    const std::string database = platform::join_path(dir.str(), database_file_name);
-    const DecodeContext ctx{database, &grid, &count, &write_failed, &room};
+    DatabaseAppender database(platform::join_path(dir.str(), database_file_name));
+    const DecodeContext ctx{&database, &grid, &count, &write_failed, &room};
     const BglImage image = group_image(concat({icao_record("kbfi"), runway_record(runway(13, 2)),
                                                com_record(static_cast<std::int32_t>(0xA), 6)}));
     EXPECT_TRUE(decode_airport(image, 0, "Boeing Field", ctx));
@@ -372,8 +372,8 @@ TEST(AirportDecoder, DecodeAirportAppendsAndCounts) {
 
     // An append that fails reaches the caller and is not counted.
     room = UINT64_MAX;
-    const DecodeContext nowhere{(dir.path() / "missing" / "world_airports.dat").string(), &grid,
-                                &count, &write_failed, &room};
+    DatabaseAppender missing((dir.path() / "missing" / "world_airports.dat").string());
+    const DecodeContext nowhere{&missing, &grid, &count, &write_failed, &room};
     EXPECT_FALSE(decode_airport(image, 0, "Boeing Field", nowhere));
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(write_failed);

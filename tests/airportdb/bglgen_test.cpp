@@ -28,9 +28,9 @@ std::vector<airportdb::AirportRecord> scan_records(const std::vector<std::uint8_
     std::int32_t count = 0;
     bool failed = false;
     std::uint64_t room = UINT64_MAX;
-    const airportdb::DecodeContext ctx{
-        platform::join_path(dir.str(), airportdb::database_file_name), &grid, &count, &failed,
-        &room};
+    airportdb::DatabaseAppender database(
+        platform::join_path(dir.str(), airportdb::database_file_name));
+    const airportdb::DecodeContext ctx{&database, &grid, &count, &failed, &room};
     const scan::BglImage image = scan::BglImage::from_file_bytes(file);
     EXPECT_TRUE(scan::walk_bgl_image(
         image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {

@@ -145,5 +145,42 @@ TEST_F(SetupWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndSetupStays)
     EXPECT_TRUE(window->isVisible());
 }
 
+// The setup keeps the folder as Windows-1252 text: an accented folder is taken, and one whose name
+// that text cannot hold is refused under its name rather than as a folder without the simulator.
+TEST_F(SetupWindowTest, AnAccentedFolderIsTakenAndOneWindows1252CannotNameIsRefusedByName) {
+    program.write("T\xC3\xA9l\xC3\xA9"
+                  "chargements/FS2002/FS2002.EXE",
+                  "x");
+    program.write("\xCE\xA9/FS2002/FS2002.EXE", "x");
+
+    window->browse_to(QString::fromStdString((program.path() / "\xCE\xA9" / "FS2002").string()));
+    press_next();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_NE(recorder.messages[0].text.find("the folder " + program.str() +
+                                             "/?/FS2002 holds "
+                                             "characters that Windows-1252 cannot"),
+              std::string::npos)
+        << recorder.messages[0].text;
+    EXPECT_FALSE(program.exists("program/vlq_config.cfg"));
+    EXPECT_EQ(finished, 0);
+
+    window->browse_to(QString::fromStdString((program.path() /
+                                              "T\xC3\xA9l\xC3\xA9"
+                                              "chargements" /
+                                              "FS2002")
+                                                 .string()));
+    press_next();
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].text, "Settings file created successfully!");
+    const std::string sim_folder = program.str() + "/T\xE9l\xE9"
+                                                   "chargements/FS2002";
+    EXPECT_EQ(state.scan_fs_path, sim_folder);
+    const auto saved = settings::load_settings(state.program_folder + "\\vlq_config.cfg");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->fs_path, sim_folder);
+    EXPECT_EQ(finished, 1);
+}
+
 } // namespace
 } // namespace velquist::app

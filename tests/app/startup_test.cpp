@@ -53,6 +53,27 @@ TEST(Startup, SplashShowsThenAFirstRunOpensTheSetup) {
     delete startup.setup();
 }
 
+// The program names its own files from the folder's text, which would name another folder.
+TEST(Startup, AProgramFolderWindows1252CannotNameEndsTheProgramWithItsName) {
+    testing::MessageRecorder recorder;
+    TempFolder dir;
+    const std::filesystem::path folder = dir.make_folder("\xCE\xA9");
+    testing::CurrentDirectory cwd(folder);
+    session::AppState state;
+    int ended = 0;
+    Startup startup(state, [&] { ++ended; });
+    startup.begin();
+    fire(startup.splash()->timer());
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Error);
+    EXPECT_NE(recorder.messages[0].text.find("the folder " + dir.str() + "/? holds characters"),
+              std::string::npos)
+        << recorder.messages[0].text;
+    EXPECT_EQ(startup.setup(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 TEST(Startup, ANormalStartLoadsTheSettings) {
     TempFolder dir;
     auto record = settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);

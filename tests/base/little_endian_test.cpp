@@ -14,7 +14,7 @@ TEST(LittleEndian, WriterProducesLittleEndianBytes) {
     w.f64(1.0);
     const std::vector<std::uint8_t> expected = {
         0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x02, 0x00, 'A', 'B', 0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
-    EXPECT_EQ(w.data(), expected);
+    EXPECT_EQ(w.take(), expected);
 }
 
 TEST(LittleEndian, ReaderRoundTripsAndRefusesToPassTheEnd) {

@@ -121,5 +121,53 @@ TEST_F(ScanCommandTest, WithoutASimulatorFolderItSaysHowToCallIt) {
     EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
 }
 
+#ifndef _WIN32
+// Folders whose names carry accented letters, as UTF-8 on disk: the scan reads every file (also
+// one whose name Windows-1252 cannot hold), writes there, and list reads there too.
+TEST_F(ScanCommandTest, AccentedSimulatorAndProgramFoldersAreScannedWrittenAndRead) {
+    world.write_bgl("Scenery/World/scenery/\xCE\xA9mega.bgl", {{"LGAV", "Athens"}});
+    const std::filesystem::path root = world.root().path();
+    const std::filesystem::path sim = root /
+                                      "T\xC3\xA9l\xC3\xA9"
+                                      "chargements" /
+                                      "FS2002";
+    const std::filesystem::path program = root / "Programme \xC3\xA9t\xC3\xA9";
+    std::filesystem::create_directories(sim.parent_path());
+    std::filesystem::rename(world.fs_path(), sim);
+    std::filesystem::rename(world.program_folder(), program);
+
+    const auto run = run_tool(VELQUIST_DB, {"scan", sim.string(), "--program-folder", program});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Files: 4\nAirports: 4\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(program / "world_airports.dat"));
+    const auto list = run_tool(VELQUIST_DB, {"list", "--program-folder", program.string()});
+    EXPECT_EQ(list.status, 0) << list.err;
+    for (const char* line : {"BIKF - Keflavik\n", "KSEA - ", "KBFI - ", "LGAV - Athens\n"}) {
+        EXPECT_NE(list.out.find(line), std::string::npos) << line << " in\n" << list.out;
+    }
+}
+
+// A folder that Windows-1252 cannot name is refused under its own name, and nothing is written.
+TEST_F(ScanCommandTest, AFolderWindows1252CannotNameIsRefusedByName) {
+    const std::filesystem::path program = world.root().path() / "\xCE\xA9";
+    std::filesystem::create_directory(program);
+    for (const std::string command : {"scan", "list"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args = {command, "--program-folder", program.string()};
+        if (command == "scan") {
+            args.push_back(world.fs_path());
+        }
+        const auto run = run_tool(VELQUIST_DB, args);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.err.find("the folder " + program.string() +
+                               " holds characters that "
+                               "Windows-1252 cannot"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(program));
+}
+#endif
+
 } // namespace
 } // namespace velquist

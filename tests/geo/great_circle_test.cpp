@@ -95,5 +95,30 @@ TEST(Geodesic, OffsetPositionFeet) {
     }
 }
 
+// The taxiway decoder's shortcut must store what offset_position gives, to the last bit, at any
+// place and in every direction, the poles and the date line included.
+TEST(CompassOffsets, GiveOffsetPositionsCoordinatesExactly) {
+    const LatLon places[] = {{0, 0},        {47.4498, -122.3118}, {-33.9461, 151.1772},
+                             {89.9999, 10}, {-89.5, -179.9999},   {12.34567, 179.99995}};
+    const double distances[] = {0.001, 0.5, 12.75, 333.3, 4096, 1e6};
+    for (const LatLon& place : places) {
+        const CompassOffsets offsets(place.lat, place.lon);
+        for (const double distance : distances) {
+            SCOPED_TRACE(testing::Message()
+                         << place.lat << ", " << place.lon << " by " << distance);
+            EXPECT_EQ(offsets.latitude(distance),
+                      offset_position(place.lat, place.lon, 0, distance).lat);
+            EXPECT_EQ(offsets.latitude(-distance),
+                      offset_position(place.lat, place.lon, 180, -distance).lat);
+            EXPECT_EQ(offsets.longitude(distance),
+                      offset_position(place.lat, place.lon, 90, distance).lon);
+            EXPECT_EQ(offsets.longitude(-distance),
+                      offset_position(place.lat, place.lon, 270, -distance).lon);
+        }
+        EXPECT_EQ(offsets.latitude(0), place.lat);
+        EXPECT_EQ(offsets.longitude(0), place.lon);
+    }
+}
+
 } // namespace
 } // namespace velquist::geo

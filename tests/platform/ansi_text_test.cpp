@@ -25,5 +25,28 @@ TEST(AnsiText, UnrepresentableCharactersBecomeQuestionMarks) {
     EXPECT_EQ(utf8_to_cp1252("a\xC3"), "a?");
 }
 
+// A name either keeps every character or is refused whole; a "?" of its own is no loss.
+TEST(AnsiText, ExactConversionRefusesWhatWindows1252CannotHold) {
+    struct Case {
+        const char* utf8;
+        std::optional<std::string> cp1252;
+    };
+    const Case cases[] = {
+        {"T\xC3\xA9l\xC3\xA9"
+         "chargements",
+         "T\xE9l\xE9"
+         "chargements"},
+        {"\xE2\x82\xAC 5?", "\x80 5?"},
+        {"", ""},
+        {"\xCE\xA9mega", std::nullopt},
+        {"a\xC3", std::nullopt},
+        {"\xF0\x9F\x9B\xA9", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(utf8_to_cp1252_exactly(c.utf8), c.cp1252);
+    }
+}
+
 } // namespace
 } // namespace velquist::platform

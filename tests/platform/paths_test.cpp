@@ -100,5 +100,49 @@ TEST(Paths, ReadingTheStartOfAFileStopsAtItsLimit) {
     EXPECT_FALSE(read_file_start(join_path(dir.str(), "missing.bin"), 10).has_value());
 }
 
+TEST(Paths, ShownPathsUseTheSystemsSeparator) {
+#ifdef _WIN32
+    EXPECT_EQ(shown_path("C:/Fs2002\\scenery/magdec.bgl"), "C:\\Fs2002\\scenery\\magdec.bgl");
+#else
+    EXPECT_EQ(shown_path("/home/u/prog-ro1\\world_airports.dat"),
+              "/home/u/prog-ro1/world_airports.dat");
+#endif
+}
+
+#ifndef _WIN32
+// "Café €" and "dü.bgl" in Windows-1252 (é 0xE9, € 0x80, ü 0xFC) are UTF-8 names on disk.
+TEST(Paths, Windows1252TextsNameTheFileSystemsUtf8Names) {
+    TempFolder dir;
+    const std::filesystem::path utf8_folder = dir.path() / "Caf\xC3\xA9 \xE2\x82\xAC";
+    std::filesystem::create_directory(utf8_folder);
+    const std::string folder = join_path(dir.str(), "Caf\xE9 \x80");
+    const std::string file = join_path(folder, "d\xFC.bgl");
+
+    const std::vector<std::uint8_t> bytes{1, 2, 3, 4};
+    ASSERT_TRUE(write_at(file, 0, bytes, true));
+    EXPECT_TRUE(std::filesystem::is_regular_file(utf8_folder / "d\xC3\xBC.bgl"));
+    EXPECT_EQ(read_whole_file(file, 16), bytes);
+    EXPECT_TRUE(directory_exists(folder));
+    // Letter case is still matched, around the accented letters.
+    EXPECT_TRUE(normal_file_exists(join_path(dir.str(), "CAF\xE9 \x80\\D\xFC.BGL")));
+    {
+        const testing::CurrentDirectory inside(utf8_folder);
+        EXPECT_TRUE(current_directory_named_exactly());
+        EXPECT_TRUE(current_directory().ends_with("/Caf\xE9 \x80")) << current_directory();
+        EXPECT_EQ(read_whole_file("d\xFC.bgl", 16), bytes);
+    }
+    // A folder named with a character Windows-1252 has not: its text would name no folder.
+    const std::filesystem::path omega = dir.path() / "\xCE\xA9";
+    std::filesystem::create_directory(omega);
+    {
+        const testing::CurrentDirectory inside(omega);
+        EXPECT_FALSE(current_directory_named_exactly());
+        EXPECT_TRUE(current_directory().ends_with("/?")) << current_directory();
+    }
+    delete_file_quietly(file);
+    EXPECT_FALSE(std::filesystem::exists(utf8_folder / "d\xC3\xBC.bgl"));
+}
+#endif
+
 } // namespace
 } // namespace velquist::platform

@@ -23,13 +23,6 @@ namespace {
 using testing::CurrentDirectory;
 using testing::TempFolder;
 
-std::string lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {
     for (auto pos = text.find(from); pos != std::string::npos;
          pos = text.find(from, pos + to.size())) {
@@ -74,8 +67,8 @@ const std::string library_crlf = "[General]\r\n"
 
 TEST_F(SceneryLibraryFolders, EveryKindOfLineEndGivesTheSameResolvedTable) {
     const std::vector<SceneryArea> expected = {
-        {"Default Terrain", lower(fs_path() + "\\Scenery\\World\\scenery")},
-        {"Addon Scenery", lower(fs_path() + "\\Addon Scenery\\scenery")},
+        {"Default Terrain", fs_path() + "\\Scenery\\World\\scenery"},
+        {"Addon Scenery", fs_path() + "\\Addon Scenery\\scenery"},
         {"Gone", ""},
         {"No folder", ""},
     };
@@ -201,10 +194,9 @@ TEST_F(SceneryLibraryFolders, VeryLongLocalLinesResolveLikeAnyOther) {
     write_library(text);
     const SceneryLibrary library = read_scenery_library(program_folder(), fs_path());
     ASSERT_TRUE(library.read_ok);
-    EXPECT_EQ(library.areas, (std::vector<SceneryArea>{
-                                 {"Deep", ""},
-                                 {"Flat", ""},
-                                 {"World", lower(fs_path()) + "\\scenery\\world\\scenery"}}));
+    EXPECT_EQ(library.areas,
+              (std::vector<SceneryArea>{
+                  {"Deep", ""}, {"Flat", ""}, {"World", fs_path() + "\\Scenery\\World\\scenery"}}));
 }
 
 // A file far longer than any library is refused as unreadable, without reading it whole.
@@ -226,24 +218,24 @@ TEST_F(SceneryLibraryFolders, FolderResolution) {
 #ifndef _WIN32
     dir.make_folder("FS2002/x:/Addon/Scenery");
 #endif
-    const std::string fs = lower(fs_path());
+    const std::string fs = fs_path();
     struct Case {
         const char* name;
         std::string local;
         std::string resolved;
     };
     const Case cases[] = {
-        {"relative under the simulator folder", "Scenery\\World", fs + "\\scenery\\world\\scenery"},
+        {"relative under the simulator folder", "Scenery\\World", fs + "\\Scenery\\World\\scenery"},
         {"suffix already there in other capitals", "Scenery\\World\\SCENERY",
-         fs + "\\scenery\\world\\scenery"},
-        {"exactly scenery", "Scenery", fs + "\\scenery"},
-        {"slashes become backslashes", "Scenery/World", fs + "\\scenery\\world\\scenery"},
-        {"spaces trimmed", "  Addon Scenery  ", fs + "\\addon scenery\\scenery"},
-        {"found under the current directory first", "Local Addon", "local addon\\scenery"},
+         fs + "\\Scenery\\World\\SCENERY"},
+        {"exactly scenery", "Scenery", fs + "\\Scenery"},
+        {"slashes become backslashes", "Scenery/World", fs + "\\Scenery\\World\\scenery"},
+        {"spaces trimmed", "  Addon Scenery  ", fs + "\\Addon Scenery\\scenery"},
+        {"found under the current directory first", "Local Addon", "Local Addon\\scenery"},
         {"absolute path", fs_path() + "\\Scenery\\World",
-         replace_all(fs, "/", "\\") + "\\scenery\\world\\scenery"},
+         replace_all(fs, "/", "\\") + "\\Scenery\\World\\scenery"},
 #ifndef _WIN32
-        {"drive label replaced by its letter", "[FS Disk]\\Addon", fs + "\\x:\\addon\\scenery"},
+        {"drive label replaced by its letter", "[FS Disk]\\Addon", fs + "\\x:\\Addon\\scenery"},
 #endif
         {"missing everywhere", "Scenery\\Nothing", ""},
         {"no Local key", "", ""},

@@ -5,6 +5,7 @@
 // huge file whole.
 #include "airportdb/airport_database.h"
 #include "bgl_writer/bgl_builder.h"
+#include "platform/paths.h"
 #include "scan/bgl_walk.h"
 #include "scan/scenery_library.h"
 #include "session/scan_driver.h"
@@ -158,7 +159,9 @@ TEST(HostileFiles, ABglIsSkippedAndTheScanGoesOn) {
         const bool too_large = c.kind == Kind::Oversized;
         EXPECT_EQ(outcome.tally.failed_files, too_large ? 1 : 0);
         EXPECT_EQ(says(outcome.message, "too large to be read"), too_large);
-        EXPECT_EQ(outcome.message.text.find("scenery\\bad.bgl") != std::string::npos, too_large);
+        EXPECT_EQ(outcome.message.text.find(platform::shown_path("scenery\\bad.bgl")) !=
+                      std::string::npos,
+                  too_large);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
 #include "platform/file_listing.h"
+#include "platform/paths.h"
 #include "session/scan_driver.h"
 #include "session/sim_world.h"
 #include "settings/settings_record.h"
@@ -90,10 +91,7 @@ protected:
     std::string local(std::string_view relative) const {
         std::string tail(relative);
         std::ranges::replace(tail, '/', '\\');
-        std::string path = state.scan_fs_path + "\\" + tail;
-        std::ranges::transform(path, path.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return path;
+        return state.scan_fs_path + "\\" + tail;
     }
 
     SimWorld world;
@@ -217,7 +215,7 @@ TEST_F(ScanDriverTest, TheDatabaseFollowsLibraryListingAndNameListOrder) {
     EXPECT_EQ(database_icaos(), expected);
 }
 
-TEST_F(ScanDriverTest, CapitalsInFileAndFolderNamesAreFoundUnderTheLowerCasePath) {
+TEST_F(ScanDriverTest, CapitalsInFileAndFolderNamesAreFoundAndKeptAsListed) {
     world.write_bgl("Scenery/World/Scenery/AIRPORT.BGL", {{"KCAP", "Capitals"}});
     world.write_bgl("Scenery/World/Scenery/Mixed.Bgl", {{"KMIX", "Mixed"}});
     world.write_file("Scenery/World/Scenery/notes.txt", {1, 2, 3});
@@ -234,11 +232,59 @@ TEST_F(ScanDriverTest, CapitalsInFileAndFolderNamesAreFoundUnderTheLowerCasePath
         }
     }
     std::ranges::sort(opened);
-    EXPECT_EQ(opened, (std::vector<std::string>{local("scenery/world/scenery/airport.bgl"),
-                                                local("scenery/world/scenery/mixed.bgl")}));
+    EXPECT_EQ(opened, (std::vector<std::string>{local("Scenery/World/scenery/AIRPORT.BGL"),
+                                                local("Scenery/World/scenery/Mixed.Bgl")}));
     auto icaos = database_icaos();
     std::ranges::sort(icaos);
     EXPECT_EQ(icaos, (std::vector<std::string>{"KCAP", "KMIX"}));
+}
+
+#ifndef _WIN32
+// On a file system that tells letter case apart, names in other letters are other files and
+// folders: each is read under its own name, and what exists as written is what is read.
+TEST_F(ScanDriverTest, NamesDifferingOnlyInLetterCaseAreDistinctFiles) {
+    world.write_bgl("Scenery/World/scenery/A.BGL", {{"KUPP", "Upper"}});
+    world.write_bgl("Scenery/World/scenery/a.bgl", {{"KLOW", "Lower"}});
+    // Lower-case namesakes of the simulator folder and of an area folder, beside them.
+    world.root().write("fs2002/scenery/world/scenery/a.bgl",
+                       testing::airport_bgl({{"XSIM", "Namesake"}}));
+    world.write_bgl("Scenery/Addon/scenery/b.bgl", {{"KADD", "Addon"}});
+    world.write_bgl("scenery/addon/scenery/b.bgl", {{"XARE", "Namesake"}});
+    world.write_library({{"World", "Scenery\\World"}, {"Addon", "Scenery\\Addon"}});
+    run_scan();
+    auto icaos = database_icaos();
+    std::ranges::sort(icaos);
+    EXPECT_EQ(icaos, (std::vector<std::string>{"KADD", "KLOW", "KUPP"}));
+    EXPECT_EQ(driver.tally().files, 3);
+}
+#endif
+
+// Letter case in the library and on disk changes nothing in what is stored (the world's own
+// Scenery folder is shared by both): one file per folder, so that the listing order cannot differ.
+TEST(ScanLetterCase, AMixedCaseWorldGivesTheDatabaseOfItsLowerCaseTwin) {
+    auto database_of = [](bool mixed) {
+        SimWorld world;
+        std::vector<SimWorld::Area> areas;
+        for (int i = 0; i < 3; ++i) {
+            const std::string folder =
+                (mixed ? "Scenery/AREA" : "Scenery/area") + std::to_string(i);
+            const std::string file =
+                mixed ? (i % 2 ? "/Scenery/AP.BGL" : "/SCENERY/Ap.Bgl") : "/scenery/ap.bgl";
+            world.write_bgl(folder + file, {{"KAA" + std::to_string(i), "Airport"}});
+            areas.push_back({"Area", mixed ? "scenery\\Area" + std::to_string(i)
+                                           : "Scenery\\area" + std::to_string(i)});
+        }
+        world.write_library(areas);
+        session::AppState state = world.first_run_state();
+        RecordingView view;
+        ScanDriver driver(state, view);
+        EXPECT_EQ(driver.prepare(), Preparation::ScanArmed);
+        while (driver.scan_step() == ScanTick::Scanning) {
+        }
+        EXPECT_EQ(state.scan_airport_count, 3);
+        return world.root().read("program/world_airports.dat");
+    };
+    EXPECT_EQ(database_of(true), database_of(false));
 }
 
 TEST_F(ScanDriverTest, FilesThatFailStillAdvanceTheProgress) {
@@ -335,7 +381,8 @@ TEST_F(ScanDriverTest, AnUnreadableLibraryEndsInAWarning) {
     const ScanMessage message = driver.finishing_message();
     EXPECT_TRUE(message.warning);
     EXPECT_NE(message.text.find("scenery library could not be read"), std::string::npos);
-    EXPECT_NE(message.text.find(world.fs_path() + "\\scenery.cfg"), std::string::npos);
+    EXPECT_NE(message.text.find(platform::shown_path(world.fs_path() + "\\scenery.cfg")),
+              std::string::npos);
     EXPECT_EQ(driver.tally().areas, 0);
 }
 
@@ -356,7 +403,13 @@ TEST_F(ScanDriverTest, AnAirportThatCannotBeWrittenEndsInAWarningAndKeepsTheOldD
         const ScanMessage message = d.finishing_message();
         EXPECT_TRUE(message.warning);
         EXPECT_NE(message.text.find("could not be written"), std::string::npos);
-        EXPECT_NE(message.text.find(s.program_folder + "\\world_airports.dat"), std::string::npos);
+        EXPECT_NE(
+            message.text.find(platform::shown_path(s.program_folder + "\\world_airports.dat")),
+            std::string::npos);
+#ifndef _WIN32
+        // The stored texts' "\\" is no separator to a POSIX user.
+        EXPECT_EQ(message.text.find('\\'), std::string::npos) << message.text;
+#endif
         EXPECT_EQ(message.text.find("scenery library"), std::string::npos);
         EXPECT_TRUE(std::filesystem::is_directory(w.root().path() / in_the_way));
         // No partly written file is left behind.
@@ -461,7 +514,8 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
         EXPECT_EQ(record->runways.elements.at(0).mag_heading, c.heading);
         const ScanMessage message = d.finishing_message();
         EXPECT_EQ(message.warning, c.warning);
-        EXPECT_EQ(message.text.find(s.scan_fs_path + "\\scenery\\magdec.bgl") != std::string::npos,
+        EXPECT_EQ(message.text.find(platform::shown_path(
+                      s.scan_fs_path + "\\scenery\\magdec.bgl")) != std::string::npos,
                   c.warning);
         EXPECT_EQ(message.text.find("every runway heading is stored as a true heading") !=
                       std::string::npos,
@@ -483,7 +537,7 @@ TEST_F(ScanDriverTest, AFolderThatCannotBeListedIsAFailureNamedInTheWarning) {
     EXPECT_EQ(driver.tally().failed_files, 2);
     const ScanMessage message = driver.finishing_message();
     EXPECT_TRUE(message.warning);
-    const std::string folder = local("Scenery/Notes/scenery");
+    const std::string folder = platform::shown_path(local("Scenery/Notes/scenery"));
     const auto named = message.text.find("could not be listed");
     ASSERT_NE(named, std::string::npos);
     EXPECT_NE(message.text.find(folder, named), std::string::npos);
@@ -501,8 +555,8 @@ TEST_F(ScanDriverTest, TheWarningNamesFiveFoldersAndCountsTheRest) {
     world.write_library(areas);
     run_scan();
     const std::string text = driver.finishing_message().text;
-    EXPECT_NE(text.find(local("Scenery/Notes4/scenery")), std::string::npos);
-    EXPECT_EQ(text.find(local("Scenery/Notes5/scenery")), std::string::npos);
+    EXPECT_NE(text.find(platform::shown_path(local("Scenery/Notes4/scenery"))), std::string::npos);
+    EXPECT_EQ(text.find(platform::shown_path(local("Scenery/Notes5/scenery"))), std::string::npos);
     EXPECT_NE(text.find(" and 3 more."), std::string::npos);
 }
 

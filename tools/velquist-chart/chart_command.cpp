@@ -8,6 +8,7 @@
 #include "chart/chart_view.h"
 #include "database_present.h"
 #include "exit_codes.h"
+#include "folder_argument.h"
 #include "platform/ansi_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -88,7 +89,13 @@ std::optional<settings::DisplayOptions> parse_layers(const std::string& text) {
     return layers;
 }
 
-int run_chart_command(const ChartCommandOptions& o, std::FILE* out, std::FILE* err) {
+int run_chart_command(const ChartCommandOptions& options, std::FILE* out, std::FILE* err) {
+    const auto program_folder = folder_argument(options.program_folder, "velquist-chart", err);
+    if (!program_folder) {
+        return exit_usage;
+    }
+    ChartCommandOptions o = options;
+    o.program_folder = *program_folder;
     if (!database_present(o.program_folder, "chart", err)) {
         return exit_no_database;
     }

@@ -2,6 +2,7 @@
 #include "database_present.h"
 
 #include "airportdb/airport_database.h"
+#include "folder_argument.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -13,7 +14,7 @@ bool database_present(const std::string& program_folder, const char* command, st
         return true;
     }
     std::fprintf(err, "velquist-db %s: %s holds no world_airports.dat (run a scan first).\n",
-                 command, program_folder.c_str());
+                 command, printed_path(program_folder).c_str());
     return false;
 }
 

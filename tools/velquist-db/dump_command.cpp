@@ -5,6 +5,7 @@
 #include "airportdb/airport_database.h"
 #include "database_present.h"
 #include "exit_codes.h"
+#include "folder_argument.h"
 #include "platform/ansi_text.h"
 #include "record_json.h"
 
@@ -37,8 +38,13 @@ void print_element(std::FILE* out, const nlohmann::ordered_json& json, bool firs
 
 } // namespace
 
-int run_dump_command(const std::string& program_folder, const std::string& key, std::FILE* out,
+int run_dump_command(const std::string& folder_given, const std::string& key, std::FILE* out,
                      std::FILE* err) {
+    const auto folder = folder_argument(folder_given, "velquist-db dump", err);
+    if (!folder) {
+        return exit_usage;
+    }
+    const std::string& program_folder = *folder;
     if (!database_present(program_folder, "dump", err)) {
         return exit_no_database;
     }
@@ -52,7 +58,7 @@ int run_dump_command(const std::string& program_folder, const std::string& key, 
     };
     auto unreadable_database = [&] {
         std::fprintf(err, "velquist-db dump: world_airports.dat in %s cannot be read.\n",
-                     program_folder.c_str());
+                     printed_path(program_folder).c_str());
         return exit_damaged_database;
     };
     auto damage_note = [&](const airportdb::AirportWalkEnd& end) {

@@ -4,13 +4,19 @@
 #include "airportdb/airport_database.h"
 #include "database_present.h"
 #include "exit_codes.h"
+#include "folder_argument.h"
 #include "platform/ansi_text.h"
 
 #include <memory>
 
 namespace velquist::tools {
 
-int run_list_command(const std::string& program_folder, std::FILE* out, std::FILE* err) {
+int run_list_command(const std::string& folder_given, std::FILE* out, std::FILE* err) {
+    const auto folder = folder_argument(folder_given, "velquist-db list", err);
+    if (!folder) {
+        return exit_usage;
+    }
+    const std::string& program_folder = *folder;
     if (!database_present(program_folder, "list", err)) {
         return exit_no_database;
     }
@@ -22,7 +28,7 @@ int run_list_command(const std::string& program_folder, std::FILE* out, std::FIL
         });
     if (end.unreadable) {
         std::fprintf(err, "velquist-db list: world_airports.dat in %s cannot be read.\n",
-                     program_folder.c_str());
+                     printed_path(program_folder).c_str());
         return exit_damaged_database;
     }
     if (end.damaged) {

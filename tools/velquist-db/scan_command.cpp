@@ -2,9 +2,9 @@
 #include "scan_command.h"
 
 #include "exit_codes.h"
+#include "folder_argument.h"
 #include "platform/ansi_text.h"
 #include "platform/files.h"
-#include "platform/native_files.h"
 #include "platform/paths.h"
 #include "session/app_state.h"
 #include "session/scan_driver.h"
@@ -13,9 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -38,20 +36,6 @@ bool is_terminal(std::FILE* stream) {
 #else
     return isatty(fileno(stream)) != 0;
 #endif
-}
-
-// An absolute path without a trailing separator, the form the scan composes its paths from.
-std::string folder_text(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::path path = std::filesystem::absolute(platform::native_path(folder), ec);
-    if (ec) {
-        path = platform::native_path(folder);
-    }
-    std::string text = platform::path_text(path.lexically_normal());
-    if (text.size() > 1) {
-        text = platform::program_folder_from(text);
-    }
-    return text;
 }
 
 // A bar redrawn in place on a terminal; elsewhere one line per status, so a log stays short.
@@ -112,11 +96,17 @@ private:
 
 int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FILE* err,
                      bool terminal) {
+    const auto program_folder = folder_argument(options.program_folder, "velquist-db scan", err);
+    const auto simulator_folder =
+        folder_argument(options.simulator_folder, "velquist-db scan", err);
+    if (!program_folder || !simulator_folder) {
+        return exit_scan_failed;
+    }
     session::AppState state;
-    state.program_folder = folder_text(options.program_folder);
+    state.program_folder = *program_folder;
     if (!platform::directory_exists(state.program_folder)) {
         std::fprintf(err, "velquist-db scan: the program folder %s does not exist.\n",
-                     state.program_folder.c_str());
+                     printed_path(state.program_folder).c_str());
         return exit_scan_failed;
     }
     // The counts go into a settings file that is there; one that cannot be read is left alone
@@ -129,14 +119,14 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
             std::fprintf(err,
                          "velquist-db scan: the settings file %s cannot be read; repair or "
                          "remove it.\n",
-                         settings_path.c_str());
+                         printed_path(settings_path).c_str());
             return exit_scan_failed;
         }
         state.adopt_settings(std::move(*record));
     }
     state.first_run = true;
     state.scan_fs_version = settings::SimulatorVersion::Fs2002;
-    state.scan_fs_path = folder_text(options.simulator_folder);
+    state.scan_fs_path = *simulator_folder;
 
     // The scan writes beside world_airports.dat and replaces it only once it has finished, so an
     // earlier database stays whole until then, and after an interrupt.

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The first-run scan over a generated world of FS2002's size next to merely reading, in the same
+// run, the bytes the scan has to read: every file that carries the BGL signature, read whole. Both
+// run on a warm page cache, so the ratio is the scan's own work over the cost of its reads. Also
+// measured: the scan paced as the picker paces it (a tick every 5 ms) against its floor of
+// ticks x 5 ms, and the peak resident size of a process that only scans against the largest file
+// plus 64 MiB.
+//
+//   scan_world_bench [--files N] [--large MIB] [--runs N] [--no-paced] [--cache DIR]
+//
+// The default world: 3,000 files in 30 areas, 1,600 of them with the signature holding 20,000
+// airports, about 600 MiB, with names in mixed letter case. --files scales it down for quick runs;
+// --large adds one signature file of that many MiB, so that the peak is measured against a file
+// that dwarfs the rest.
+#include "bench_scenery.h"
+#include "bgl_writer/bgl_builder.h"
+#include "session/app_state.h"
+#include "session/scan_driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace velquist;
+using Clock = std::chrono::steady_clock;
+
+constexpr int files_per_area = 100;
+// 8 files in 15 carry the signature (1,600 of 3,000); the others are scenery of other kinds.
+constexpr int signature_share = 8;
+constexpr int share_of = 15;
+constexpr std::size_t file_bytes = 205u << 10;
+// A medium taxiway network with parking spots in each airport.
+constexpr int taxi_points = 40;
+constexpr auto tick = std::chrono::milliseconds(5);
+
+struct Options {
+    int files = 3000;
+    int large_mib = 0;
+    int runs = 3;
+    bool paced = true;
+    fs::path cache = VELQUIST_BENCH_CACHE;
+};
+
+// Names as a library copied from many sources has them: upper, lower and mixed case.
+std::string file_name(int index) {
+    const std::string number = std::to_string(10000 + index);
+    switch (index % 3) {
+    case 0:
+        return "AP" + number + ".BGL";
+    case 1:
+        return "ap" + number + ".bgl";
+    default:
+        return "Ap" + number + ".Bgl";
+    }
+}
+
+// A signature file's airports: 20,000 over 1,600 files at full size, 12 or 13 in each.
+int airports_in(int signature_index) {
+    return 12 + signature_index % 2;
+}
+
+void generate(const fs::path& dir, int file_count, int large_mib) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "program");
+    std::vector<std::int16_t> variation(geo::MagVarGrid{}.values.size());
+    for (std::size_t i = 0; i < variation.size(); ++i) {
+        variation[i] = static_cast<std::int16_t>(static_cast<int>(i % 4000) - 2000);
+    }
+    bench::write_bytes(dir / "FS2002" / "Scenery" / "magdec.bgl",
+                       bgl_writer::build_magdec(variation));
+    std::string library = "[General]\r\nTitle=FS2002 World Scenery\r\n";
+    std::vector<std::uint8_t> other = bgl_writer::BglBuilder().signature(0x12345678).build();
+    other.resize(file_bytes, 0x3C);
+    int airport = 0;
+    int signature_files = 0;
+    for (int file = 0; file < file_count; ++file) {
+        const int area = file / files_per_area;
+        const std::string folder = "Scenery/World" + std::to_string(area);
+        if (file % files_per_area == 0) {
+            library += "[Area." + std::to_string(100 + area) + "]\r\nTitle=World " +
+                       std::to_string(area) + "\r\nLocal=" + folder + "\r\nActive=TRUE\r\n";
+        }
+        const fs::path path =
+            dir / "FS2002" / folder / (area % 2 ? "SCENERY" : "scenery") / file_name(file);
+        if (file % share_of >= signature_share) {
+            bench::write_bytes(path, other);
+            continue;
+        }
+        bgl_writer::BglBuilder builder;
+        for (int i = 0; i < airports_in(signature_files); ++i, ++airport) {
+            builder.add_airport("Airport " + std::to_string(airport),
+                                bench::medium_airport_records(airport, taxi_points));
+        }
+        ++signature_files;
+        std::vector<std::uint8_t> bytes = builder.build();
+        bytes.resize(std::max(bytes.size(), file_bytes), 0x5A);
+        bench::write_bytes(path, bytes);
+    }
+    if (large_mib > 0) {
+        bgl_writer::BglBuilder builder;
+        for (int i = 0; i < airports_in(signature_files); ++i, ++airport) {
+            builder.add_airport("Airport " + std::to_string(airport),
+                                bench::medium_airport_records(airport, taxi_points));
+        }
+        std::vector<std::uint8_t> bytes = builder.build();
+        bytes.resize(static_cast<std::size_t>(large_mib) << 20, 0x5A);
+        bench::write_bytes(dir / "FS2002" / "Scenery" / "World0" / "scenery" / "LARGE.BGL", bytes);
+    }
+    std::ofstream(dir / "FS2002" / "scenery.cfg", std::ios::binary) << library;
+    std::ofstream(dir / "complete") << airport << "\n";
+}
+
+// Made in a child process, so that the generator's memory is not counted as the scan's.
+void ensure_world(const fs::path& dir, int file_count, int large_mib) {
+    if (fs::exists(dir / "complete")) {
+        return;
+    }
+    std::printf("generating %d files into %s ...\n", file_count, dir.c_str());
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        generate(dir, file_count, large_mib);
+        std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(dir / "complete")) {
+        std::fprintf(stderr, "generating the world failed\n");
+        std::exit(1);
+    }
+}
+
+struct WorldFiles {
+    std::vector<fs::path> signature_files;
+    std::uint64_t signature_bytes = 0;
+    std::uint64_t all_bytes = 0;
+    std::uint64_t largest = 0;
+    int count = 0;
+};
+
+WorldFiles world_files(const fs::path& fs_dir) {
+    WorldFiles files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs_dir)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "scenery.cfg") {
+            continue;
+        }
+        const std::uint64_t size = entry.file_size();
+        ++files.count;
+        files.all_bytes += size;
+        files.largest = std::max(files.largest, size);
+        std::uint32_t signature = 0;
+        std::ifstream in(entry.path(), std::ios::binary);
+        in.seekg(118);
+        in.read(reinterpret_cast<char*>(&signature), sizeof signature);
+        if (signature == 0x87654321) {
+            files.signature_files.push_back(entry.path());
+            files.signature_bytes += size;
+        }
+    }
+    return files;
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The floor: each signature file opened and read whole into memory, as cat would.
+double raw_read(const WorldFiles& files) {
+    std::vector<char> buffer;
+    const auto start = Clock::now();
+    std::uint64_t total = 0;
+    for (const fs::path& path : files.signature_files) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) {
+            continue;
+        }
+        std::fseek(file, 0, SEEK_END);
+        buffer.resize(static_cast<std::size_t>(std::ftell(file)));
+        std::fseek(file, 0, SEEK_SET);
+        total += std::fread(buffer.data(), 1, buffer.size(), file);
+        std::fclose(file);
+    }
+    const double elapsed = seconds_since(start);
+    if (total != files.signature_bytes) {
+        std::fprintf(stderr, "read %llu bytes of %llu\n", static_cast<unsigned long long>(total),
+                     static_cast<unsigned long long>(files.signature_bytes));
+    }
+    return elapsed;
+}
+
+class SilentView : public session::ScanView {
+public:
+    void show_status(std::string_view) override {}
+    void show_progress(const session::ScanProgress&) override {}
+};
+
+struct ScanRun {
+    double seconds = 0;
+    int ticks = 0;
+    std::int32_t airports = 0;
+};
+
+// The scan from preparation to the finishing tick, each tick at once or, paced, on the picker's
+// 5 ms timer: a tick that overruns delays the next one, as a timer's late tick does.
+ScanRun run_scan(const fs::path& dir, bool paced) {
+    fs::remove(dir / "program" / "world_airports.dat");
+    session::AppState state;
+    state.program_folder = (dir / "program").string();
+    state.scan_fs_path = (dir / "FS2002").string();
+    state.scan_fs_version = settings::SimulatorVersion::Fs2002;
+    state.first_run = true;
+    SilentView view;
+    session::ScanDriver driver(state, view);
+    ScanRun run;
+    const auto start = Clock::now();
+    auto due = start + tick;
+    driver.prepare();
+    ++run.ticks;
+    session::ScanTick result = session::ScanTick::Scanning;
+    while (result == session::ScanTick::Scanning) {
+        if (paced) {
+            std::this_thread::sleep_until(due);
+            due = std::max(due + tick, Clock::now());
+        }
+        result = driver.scan_step();
+        ++run.ticks;
+    }
+    run.seconds = seconds_since(start);
+    run.airports = state.scan_airport_count;
+    return run;
+}
+
+// A scan alone in a fresh process, so that neither the raw read's buffer nor the world's listing
+// is counted in its peak resident size.
+std::uint64_t peak_of_scan(const fs::path& dir) {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        run_scan(dir, false);
+        std::_Exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) << 10;
+}
+
+double mib(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / (1 << 20);
+}
+
+Options parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--files" && i + 1 < argc) {
+            options.files = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--large" && i + 1 < argc) {
+            options.large_mib = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--runs" && i + 1 < argc) {
+            options.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--cache" && i + 1 < argc) {
+            options.cache = argv[++i];
+        } else if (arg == "--no-paced") {
+            options.paced = false;
+        } else {
+            std::fprintf(stderr, "usage: scan_world_bench [--files N] [--large MIB] [--runs N] "
+                                 "[--no-paced] [--cache DIR]\n");
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse(argc, argv);
+    const fs::path dir =
+        options.cache /
+        ("scan-world-" + std::to_string(options.files) +
+         (options.large_mib > 0 ? "-large" + std::to_string(options.large_mib) : ""));
+    ensure_world(dir, options.files, options.large_mib);
+    const WorldFiles files = world_files(dir / "FS2002");
+    std::printf("world: %d files, %.1f MiB; %zu with the signature, %.1f MiB; largest %.2f MiB\n",
+                files.count, mib(files.all_bytes), files.signature_files.size(),
+                mib(files.signature_bytes), mib(files.largest));
+
+    raw_read(files); // warms the page cache
+    double best_read = 1e9;
+    double best_scan = 1e9;
+    ScanRun last;
+    for (int run = 0; run < options.runs; ++run) {
+        best_read = std::min(best_read, raw_read(files));
+        last = run_scan(dir, false);
+        best_scan = std::min(best_scan, last.seconds);
+    }
+    std::printf("airports: %d, ticks: %d\n", last.airports, last.ticks);
+    std::printf("raw read: %.3f s  scan: %.3f s  scan/read: %.2f  (best of %d)\n", best_read,
+                best_scan, best_scan / best_read, options.runs);
+
+    std::printf("peak resident of a scan: %.1f MiB  (largest file + 64 MiB: %.1f MiB)\n",
+                mib(peak_of_scan(dir)), mib(files.largest) + 64);
+
+    if (options.paced) {
+        const ScanRun paced = run_scan(dir, true);
+        const double floor = paced.ticks * std::chrono::duration<double>(tick).count();
+        std::printf("paced scan: %.3f s over %d ticks, floor %.3f s, %.2f %% over it\n",
+                    paced.seconds, paced.ticks, floor, (paced.seconds / floor - 1) * 100);
+    }
+    std::printf("database: %s\n", (dir / "program" / "world_airports.dat").c_str());
+    return 0;
+}
