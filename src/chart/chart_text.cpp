@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_text.h"
 
+#include "platform/native_files.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -37,8 +39,17 @@ std::string airport_title(const airportdb::AirportRecord& airport) {
 std::string chart_image_file_name(const airportdb::AirportRecord& airport) {
     std::string stem = airport_title(airport);
     std::ranges::replace_if(stem, unsafe_in_file_name, '_');
-    // Cut on a whole byte: the names are single-byte Windows-1252 text.
-    stem.resize(std::min(stem.size(), longest_file_name - image_extension.size()));
+    // The limit holds for the name as the file system stores it, where one Windows-1252
+    // character can take several bytes (UTF-8 on POSIX), so the stem is cut on whole characters.
+    std::size_t stored = platform::native_path(image_extension).native().size();
+    std::size_t kept = 0;
+    for (; kept < stem.size(); ++kept) {
+        stored += platform::native_path(stem.substr(kept, 1)).native().size();
+        if (stored > longest_file_name) {
+            break;
+        }
+    }
+    stem.resize(kept);
     return stem + std::string(image_extension);
 }
 

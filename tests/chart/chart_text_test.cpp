@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_text.h"
+#include "platform/native_files.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,13 @@ TEST(ChartText, ALongNameIsCutToWhatAFileSystemTakes) {
     const std::string file = chart_image_file_name(named(std::string(400, 'x'), "KSEA"));
     EXPECT_EQ(file.size(), 255u);
     EXPECT_EQ(file.substr(251), ".jpg");
+}
+
+TEST(ChartText, ANameOfAccentedLettersIsCutToWhatTheFileSystemStores) {
+    const std::string file = chart_image_file_name(named(std::string(400, '\xE9'), "KSEA"));
+    EXPECT_LE(platform::native_path(file).native().size(), 255u);
+    EXPECT_EQ(file.substr(file.size() - 4), ".jpg");
+    EXPECT_EQ(file.find_first_not_of('\xE9'), file.size() - 4);
 }
 
 } // namespace
