@@ -65,7 +65,7 @@ protected:
         bridge = std::make_unique<StandInProcess>(
             std::vector<std::string>{WINE_RUN_PATH, environment("WINEPREFIX"), WINE_BRIDGE_PATH,
                                      "--directory", directory},
-            "wine-bridge: passing ");
+            "wine-bridge: serving the FS2002 windows ");
     }
     static void TearDownTestSuite() {
         if (bridge) {

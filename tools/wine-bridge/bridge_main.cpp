@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <string>
@@ -206,8 +207,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wine-bridge: %s\n", error.c_str());
         return 1;
     }
-    std::printf("wine-bridge: passing FS98MAIN and UIPCMAIN from %s to this Wine prefix\n",
-                directory.c_str());
+    const char* prefix = std::getenv("WINEPREFIX");
+    std::printf("wine-bridge: serving the FS2002 windows (FS98MAIN, UIPCMAIN) of %s to Velquist "
+                "through %s; Ctrl+C stops\n",
+                prefix != nullptr ? prefix : "the default Wine prefix", directory.c_str());
     std::fflush(stdout);
     Bridge(directory, *wine).run(waiting_mask);
     return 0;
