@@ -8,14 +8,13 @@
 #include "simlink/fsuipc_client.h"
 #include "six_values.h"
 #include "stand_in_faults.h"
-#include "stand_in_process.h"
 #include "support/temp_folder.h"
+#include "wine_chain.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,28 +32,10 @@ using namespace std::chrono_literals;
 using testing::QuickTransport;
 using testing::read_six_values;
 using testing::SixValues;
+using testing::socket_becomes;
 using testing::StandInProcess;
 
 constexpr uid_t other_user = 65534;
-// Under Wine a program takes a while to start, and more on a loaded machine.
-constexpr auto socket_bound = 20s;
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-// Whether the path is (`present`) or is not a socket within the bound.
-bool socket_becomes(const std::string& path, bool present) {
-    const auto deadline = std::chrono::steady_clock::now() + socket_bound;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (platform::own_socket(path) == present) {
-            return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
-}
 
 // One bridge for the whole program, as a user runs it; the stand-in comes and goes under it.
 class WineBridgeTest : public ::testing::Test {
@@ -62,10 +43,9 @@ protected:
     static void SetUpTestSuite() {
         folder = std::make_unique<testing::TempFolder>();
         directory = (folder->path() / "run").string();
-        bridge = std::make_unique<StandInProcess>(
-            std::vector<std::string>{WINE_RUN_PATH, environment("WINEPREFIX"), WINE_BRIDGE_PATH,
-                                     "--directory", directory},
-            "wine-bridge: serving the FS2002 windows ");
+        if (testing::missing_wine_chain().empty()) {
+            bridge = testing::start_bridge(directory);
+        }
     }
     static void TearDownTestSuite() {
         if (bridge) {
@@ -75,19 +55,14 @@ protected:
         folder.reset();
     }
     void SetUp() override {
-        ASSERT_FALSE(environment("WINEPREFIX").empty()) << "run by scripts/test-wine-bridge";
-        ASSERT_FALSE(environment("VELQUIST_WIN32_STAND_IN").empty())
-            << "run by scripts/test-wine-bridge";
+        ASSERT_EQ(testing::missing_wine_chain(), "");
         ASSERT_TRUE(bridge->ready()) << bridge->output();
     }
 
     // The Windows stand-in under Wine, once the bridge serves its window's socket.
     static std::unique_ptr<StandInProcess> start_stand_in(const std::vector<std::string>& arguments,
                                                           const std::string& window_class) {
-        std::vector<std::string> command{WINE_RUN_PATH, environment("WINEPREFIX"),
-                                         environment("VELQUIST_WIN32_STAND_IN")};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        auto stand_in = std::make_unique<StandInProcess>(command, "fsuipc-sim: serving ");
+        auto stand_in = testing::start_win32_stand_in(arguments);
         EXPECT_TRUE(stand_in->ready()) << stand_in->output();
         EXPECT_TRUE(socket_becomes(socket_of(window_class), true)) << bridge->output();
         return stand_in;

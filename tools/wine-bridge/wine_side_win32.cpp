@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace velquist::wine_bridge {
 
@@ -47,21 +48,31 @@ public:
         return true;
     }
 
-    bool has_window(std::string_view class_name) override {
-        return m_transport.find_window(class_name) != 0;
-    }
+    bool has_window(std::string_view class_name) override { return found_window(class_name) != 0; }
 
     WineSendOutcome send(std::string_view class_name, std::span<std::uint8_t> block,
                          std::int64_t lparam, std::chrono::milliseconds timeout) override {
-        // Found again for every message: the window may have gone, and its handle be reused.
-        const platform::SimWindow window = m_transport.find_window(class_name);
+        // The window last found is used while it takes messages: the transport checks its user
+        // on every send, so a handle reused by another user's window is refused, and a failed
+        // send (the message was not delivered) is tried once more with the window found anew.
+        platform::SimWindow& window = m_windows[std::string(class_name)];
+        if (window == 0) {
+            window = found_window(class_name);
+        }
         if (window == 0) {
             return {WineSendStatus::no_window, 0};
         }
         const std::size_t size = std::min(block.size(), simlink::fsuipc_block_size);
         std::memcpy(m_view, block.data(), size);
-        const platform::SimSendOutcome outcome =
+        platform::SimSendOutcome outcome =
             m_transport.send_message(window, m_message, m_atom, lparam, timeout);
+        if (outcome.status == SimSendStatus::failed) {
+            window = found_window(class_name);
+            if (window == 0) {
+                return {WineSendStatus::no_window, 0};
+            }
+            outcome = m_transport.send_message(window, m_message, m_atom, lparam, timeout);
+        }
         switch (outcome.status) {
         case SimSendStatus::answered:
             std::memcpy(block.data(), m_view, size);
@@ -75,7 +86,14 @@ public:
     }
 
 private:
+    platform::SimWindow found_window(std::string_view class_name) {
+        const platform::SimWindow window = m_transport.find_window(class_name);
+        m_windows[std::string(class_name)] = window;
+        return window;
+    }
+
     platform::Win32SimTransport m_transport;
+    std::map<std::string, platform::SimWindow> m_windows;
     platform::SimMessage m_message = 0;
     platform::SimAtom m_atom = 0;
     platform::SimBlock m_block = 0;
