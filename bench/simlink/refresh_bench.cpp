@@ -2,8 +2,8 @@
 // What one live refresh costs over the POSIX transport: the six values, each its own read and
 // exchange, against tools/fsuipc-sim running as a separate process.
 #include "platform/sim_transport_posix.h"
+#include "refresh_loop.h"
 #include "simlink/fsuipc_client.h"
-#include "six_values.h"
 #include "stand_in_process.h"
 #include "support/temp_folder.h"
 
@@ -29,16 +29,7 @@ void BM_SixValueRefresh(benchmark::State& state) {
         state.SkipWithError("the link did not open");
         return;
     }
-    velquist::testing::SixValues values;
-    for (auto _ : state) {
-        if (!velquist::testing::read_six_values(client, values, result)) {
-            state.SkipWithError("an exchange failed");
-            return;
-        }
-        benchmark::DoNotOptimize(values);
-    }
-    state.counters["exchanges"] = benchmark::Counter(static_cast<double>(state.iterations()) * 6,
-                                                     benchmark::Counter::kIsRate);
+    velquist::bench::time_refreshes(state, client);
     client.fsuipc_close();
 }
 // Timed by the clock on the wall: most of an exchange is spent waiting for the other process.

@@ -4,8 +4,8 @@
 // calls to the Windows build of tools/fsuipc-sim under Wine. Run by
 // `scripts/test-wine-bridge --bench`, which gives the prefix, an X display and the stand-in.
 #include "platform/sim_transport_posix.h"
+#include "refresh_loop.h"
 #include "simlink/fsuipc_client.h"
-#include "six_values.h"
 #include "support/temp_folder.h"
 #include "wine_chain.h"
 
@@ -37,16 +37,7 @@ void BM_SixValueRefreshThroughTheBridge(benchmark::State& state) {
         state.SkipWithError("the link did not open through the bridge");
         return;
     }
-    testing::SixValues values;
-    for (auto _ : state) {
-        if (!testing::read_six_values(client, values, result)) {
-            state.SkipWithError("an exchange failed");
-            return;
-        }
-        benchmark::DoNotOptimize(values);
-    }
-    state.counters["exchanges"] = benchmark::Counter(static_cast<double>(state.iterations()) * 6,
-                                                     benchmark::Counter::kIsRate);
+    bench::time_refreshes(state, client);
     client.fsuipc_close();
     bridge->stop(SIGTERM);
 }

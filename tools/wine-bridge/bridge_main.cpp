@@ -155,14 +155,14 @@ private:
         if (incoming.message_name != message_name || incoming.block.empty()) {
             return 0;
         }
-        const wine_bridge::WineSendOutcome outcome =
+        const platform::SimSendOutcome outcome =
             m_wine.send(served.name, incoming.block, incoming.lparam, incoming.timeout);
         switch (outcome.status) {
-        case wine_bridge::WineSendStatus::answered:
+        case platform::SimSendStatus::answered:
             return outcome.answer;
-        case wine_bridge::WineSendStatus::timed_out:
+        case platform::SimSendStatus::timed_out:
             return std::nullopt;
-        case wine_bridge::WineSendStatus::no_window:
+        case platform::SimSendStatus::failed:
             break;
         }
         served.window_gone = true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/sim_transport.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -9,19 +11,6 @@
 #include <string_view>
 
 namespace velquist::wine_bridge {
-
-enum class WineSendStatus {
-    answered,
-    // The window did not answer within the time-out.
-    timed_out,
-    // No window of the class (or one of another user), or the send failed.
-    no_window,
-};
-
-struct WineSendOutcome {
-    WineSendStatus status = WineSendStatus::no_window;
-    std::uint64_t answer = 0;
-};
 
 // The simulator's side in the Wine prefix, through the calls the Win32 client makes. Kept free of
 // the Win32 headers, which cannot share a file with the POSIX ones.
@@ -33,9 +22,11 @@ public:
     virtual bool has_window(std::string_view class_name) = 0;
 
     // Copies `block` into this side's file mapping, sends the registered message with the
-    // mapping's atom to the class's window, and on an answer copies the mapping back.
-    virtual WineSendOutcome send(std::string_view class_name, std::span<std::uint8_t> block,
-                                 std::int64_t lparam, std::chrono::milliseconds timeout) = 0;
+    // mapping's atom to the class's window, and on an answer copies the mapping back. Failed when
+    // no window of the class (or only one of another user) takes the message.
+    virtual platform::SimSendOutcome send(std::string_view class_name,
+                                          std::span<std::uint8_t> block, std::int64_t lparam,
+                                          std::chrono::milliseconds timeout) = 0;
 };
 
 // Registers the message and makes the file mapping and its atom, named as the Win32 client names

@@ -50,8 +50,8 @@ public:
 
     bool has_window(std::string_view class_name) override { return found_window(class_name) != 0; }
 
-    WineSendOutcome send(std::string_view class_name, std::span<std::uint8_t> block,
-                         std::int64_t lparam, std::chrono::milliseconds timeout) override {
+    platform::SimSendOutcome send(std::string_view class_name, std::span<std::uint8_t> block,
+                                  std::int64_t lparam, std::chrono::milliseconds timeout) override {
         // The window last found is used while it takes messages: the transport checks its user
         // on every send, so a handle reused by another user's window is refused, and a failed
         // send (the message was not delivered) is tried once more with the window found anew.
@@ -60,7 +60,7 @@ public:
             window = found_window(class_name);
         }
         if (window == 0) {
-            return {WineSendStatus::no_window, 0};
+            return {SimSendStatus::failed, 0};
         }
         const std::size_t size = std::min(block.size(), simlink::fsuipc_block_size);
         std::memcpy(m_view, block.data(), size);
@@ -69,20 +69,14 @@ public:
         if (outcome.status == SimSendStatus::failed) {
             window = found_window(class_name);
             if (window == 0) {
-                return {WineSendStatus::no_window, 0};
+                return outcome;
             }
             outcome = m_transport.send_message(window, m_message, m_atom, lparam, timeout);
         }
-        switch (outcome.status) {
-        case SimSendStatus::answered:
+        if (outcome.status == SimSendStatus::answered) {
             std::memcpy(block.data(), m_view, size);
-            return {WineSendStatus::answered, outcome.answer};
-        case SimSendStatus::timed_out:
-            return {WineSendStatus::timed_out, 0};
-        case SimSendStatus::failed:
-            break;
         }
-        return {WineSendStatus::no_window, 0};
+        return outcome;
     }
 
 private:
