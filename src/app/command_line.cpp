@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
+#include "base/version.h"
+
 #include <CLI/CLI.hpp>
 
 namespace velquist::app {
@@ -10,6 +12,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                  "Without options it opens the airport picker; with --departure it opens the "
                  "chart straight away, once the settings file and the database exist.",
                  "velquist");
+    app.set_version_flag("--version", base::version_line("Velquist"));
     std::string departure;
     std::string destination;
     CLI::Option* departure_option = app.add_option(

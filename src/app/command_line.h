@@ -10,8 +10,8 @@ namespace velquist::app {
 struct CommandLine {
     // --departure ICAO [--destination ICAO]; the destination defaults to the departure.
     std::optional<ChartRequest> chart;
-    // Set when the program ends here: after --help (0) or a wrong command line, which has been
-    // reported.
+    // Set when the program ends here: after --help or --version (0) or a wrong command line, which
+    // has been reported.
     std::optional<int> exit_code;
 };
 

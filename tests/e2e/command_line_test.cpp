@@ -23,5 +23,26 @@ TEST(VelquistCommandLine, HelpListsBothOptionsAndAWrongLineIsRefused) {
     EXPECT_NE(unknown.status, 0);
 }
 
+TEST(VelquistCommandLine, EveryProgramNamesItselfAndTheOneVersion) {
+    struct Case {
+        const char* program;
+        const char* name;
+    };
+    const Case cases[] = {{VELQUIST_APP, "Velquist"},
+                          {VELQUIST_DB, "velquist-db"},
+                          {VELQUIST_CHART, "velquist-chart"},
+                          {VELQUIST_SIM, "fsuipc-sim"},
+                          {VELQUIST_BGLGEN, "bglgen"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const auto version = run_tool(c.program, {"--version"});
+        EXPECT_EQ(version.status, 0) << version.err;
+        EXPECT_EQ(version.out, std::string(c.name) + " 3.0\n");
+        const auto help = run_tool(c.program, {"--help"});
+        EXPECT_EQ(help.status, 0) << help.err;
+        EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+    }
+}
+
 } // namespace
 } // namespace velquist

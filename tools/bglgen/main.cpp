@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // bglgen: writes BGL scenery files and magdec.bgl from JSON descriptions.
+#include "base/version.h"
 #include "magdec_description.h"
 #include "scenery_description.h"
 
@@ -43,7 +44,8 @@ int write_bgl(const std::string& input, const std::string& output, const Build& 
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes BGL scenery files and magdec.bgl from JSON descriptions."};
+    CLI::App app{"Writes BGL scenery files and magdec.bgl from JSON descriptions.", "bglgen"};
+    app.set_version_flag("--version", velquist::base::version_line("bglgen"));
     app.require_subcommand(1);
     int exit_code = 0;
     std::string input;

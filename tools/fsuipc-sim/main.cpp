@@ -2,6 +2,7 @@
 // fsuipc-sim: the simulator's side of the FSUIPC link on POSIX, serving a scripted flight or a
 // held state to the program over the same transport the program uses, with faults that can be
 // switched on.
+#include "base/version.h"
 #include "platform/sim_transport_posix_access.h"
 #include "sim_window_posix.h"
 #include "stand_in_options.h"
@@ -81,10 +82,15 @@ int main(int argc, char** argv) {
     fsuipc_sim::StandInOptions options;
     std::string directory = platform::default_sim_directory();
     CLI::App app{"The simulator's side of the FSUIPC link, serving a scripted flight or, with "
-                 "--hold, an aircraft that stays put"};
+                 "--hold, an aircraft that stays put",
+                 "fsuipc-sim"};
+    app.set_version_flag("--version", base::version_line("fsuipc-sim"));
     fsuipc_sim::add_stand_in_options(app, options);
-    app.add_option("--directory", directory, "Private folder for the sockets")
-        ->capture_default_str();
+    // The rule, not this run's folder, so that the manual page made at build time holds for
+    // every user.
+    app.add_option("--directory", directory,
+                   "Private folder for the sockets (default: $XDG_RUNTIME_DIR/velquist-fsuipc, "
+                   "else /tmp/velquist-fsuipc-UID)");
     CLI11_PARSE(app, argc, argv);
     return run(options, directory);
 }

@@ -2,6 +2,7 @@
 // fsuipc-sim: the simulator's side of the FSUIPC link on Windows, a hidden window of the
 // simulator's class answering the registered message, serving the same flight or held state as
 // on POSIX with the same fault switches. Ctrl+C, or WM_CLOSE to its window, stops it.
+#include "base/version.h"
 #include "sim_window_win32.h"
 #include "stand_in_options.h"
 #include "stand_in_service.h"
@@ -62,7 +63,9 @@ int run(const fsuipc_sim::StandInOptions& options) {
 int main(int argc, char** argv) {
     fsuipc_sim::StandInOptions options;
     CLI::App app{"The simulator's side of the FSUIPC link, serving a scripted flight or, with "
-                 "--hold, an aircraft that stays put"};
+                 "--hold, an aircraft that stays put",
+                 "fsuipc-sim"};
+    app.set_version_flag("--version", base::version_line("fsuipc-sim"));
     fsuipc_sim::add_stand_in_options(app, options);
     CLI11_PARSE(app, argc, argv);
     return run(options);

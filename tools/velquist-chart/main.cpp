@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velquist-chart: an airport's chart from the database as a picture or a PDF page, drawn by the
 // chart window's renderer, without a display.
+#include "base/version.h"
 #include "chart_command.h"
 #include "exit_codes.h"
 
@@ -12,7 +13,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication gui(argc, argv);
-    CLI::App app{"Draws an airport of the Velquist database (world_airports.dat) as a chart."};
+    CLI::App app{"Draws an airport of the Velquist database (world_airports.dat) as a chart.",
+                 "velquist-chart"};
+    app.set_version_flag("--version", velquist::base::version_line("velquist-chart"));
     velquist::tools::ChartCommandOptions options;
     int exit_code = velquist::tools::exit_ok;
     velquist::tools::add_chart_options(app, options, exit_code);
