@@ -4,17 +4,18 @@
 // stand-in makes it; each message that arrives is passed to the real window through Win32 calls
 // (wine_side_win32.cpp) within the sender's time-out, and its answer goes back. A Winelib
 // program, so that one process makes both kinds of call; this file holds the POSIX ones.
+#include "base/version.h"
 #include "platform/sim_transport_posix_access.h"
 #include "sim_window_posix.h"
 #include "simlink/fsuipc_client.h"
 #include "wine_side.h"
 
+#include <CLI/CLI.hpp>
 #include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <poll.h>
 #include <string>
 
@@ -175,24 +176,22 @@ private:
         {{"FS98MAIN", {}, false, {}}, {"UIPCMAIN", {}, false, {}}}};
 };
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: wine-bridge [--directory FOLDER]\n"
-                 "Serves the simulator windows of this Wine prefix (WINEPREFIX) to Velquist "
-                 "through the sockets in FOLDER.\n");
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     std::string directory = platform::default_sim_directory();
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--directory") == 0 && i + 1 < argc) {
-            directory = argv[++i];
-        } else {
-            return usage();
-        }
+    CLI::App app{
+        "Serves the FS2002 windows (FS98MAIN, UIPCMAIN) of this Wine prefix (WINEPREFIX) to "
+        "Velquist through the sockets in a private folder. Users start it with "
+        "velquist-wine-bridge --prefix.",
+        "wine-bridge"};
+    app.set_version_flag("--version", base::version_line("wine-bridge"));
+    app.add_option("--directory", directory,
+                   "The sockets' folder (default: the one Velquist looks in, " + directory + ")");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
     }
     const sigset_t waiting_mask = catch_stop_signals();
     // Made here with POSIX calls, so mode 0700 whatever umask the Wine side would apply.
