@@ -2,13 +2,12 @@
 // What one live refresh costs over the POSIX transport: the six values, each its own read and
 // exchange, against tools/fsuipc-sim running as a separate process.
 #include "platform/sim_transport_posix.h"
+#include "refresh_loop.h"
 #include "simlink/fsuipc_client.h"
 #include "stand_in_process.h"
 #include "support/temp_folder.h"
 
-#include <array>
 #include <benchmark/benchmark.h>
-#include <tuple>
 
 namespace {
 
@@ -30,36 +29,10 @@ void BM_SixValueRefresh(benchmark::State& state) {
         state.SkipWithError("the link did not open");
         return;
     }
-
-    std::int32_t latitude = 0;
-    std::int32_t longitude = 0;
-    std::int32_t heading = 0;
-    std::uint16_t qnh = 0;
-    std::uint16_t wind_direction = 0;
-    std::uint16_t wind_speed = 0;
-    const std::array<std::tuple<std::uint32_t, std::uint32_t, void*>, 6> reads{{
-        {0x0564, 4, &latitude},
-        {0x056C, 4, &longitude},
-        {0x0580, 4, &heading},
-        {0x0EC6, 2, &qnh},
-        {0x04DA, 2, &wind_direction},
-        {0x04D8, 2, &wind_speed},
-    }};
-    for (auto _ : state) {
-        for (const auto& [offset, size, destination] : reads) {
-            if (!client.fsuipc_read(offset, size, destination, result) ||
-                !client.fsuipc_process(result)) {
-                state.SkipWithError("an exchange failed");
-                return;
-            }
-        }
-        benchmark::DoNotOptimize(latitude);
-        benchmark::DoNotOptimize(wind_speed);
-    }
-    state.counters["exchanges"] = benchmark::Counter(static_cast<double>(state.iterations()) * 6,
-                                                     benchmark::Counter::kIsRate);
+    velquist::bench::time_refreshes(state, client);
     client.fsuipc_close();
 }
-BENCHMARK(BM_SixValueRefresh)->Unit(benchmark::kMicrosecond);
+// Timed by the clock on the wall: most of an exchange is spent waiting for the other process.
+BENCHMARK(BM_SixValueRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

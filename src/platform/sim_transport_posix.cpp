@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -289,8 +290,10 @@ SimSendOutcome PosixSimTransport::send_message(SimWindow window, SimMessage mess
     if (fd < 0) {
         return {timed_out ? SimSendStatus::timed_out : SimSendStatus::failed, 0};
     }
+    const auto timeout_ms = static_cast<std::uint32_t>(
+        std::clamp<long long>(timeout.count(), 0, std::numeric_limits<std::uint32_t>::max()));
     const std::vector<std::uint8_t> frame =
-        encode_request({m_messages[message - first_number], wparam, lparam});
+        encode_request({m_messages[message - first_number], wparam, lparam, timeout_ms});
     SimSendOutcome outcome{SimSendStatus::failed, 0};
     if (send_request(fd, frame, block_fd_for_atom(wparam))) {
         outcome = receive_answer(fd, deadline);

@@ -32,6 +32,7 @@ std::vector<std::uint8_t> encode_request(const SimRequestFrame& request) {
     writer.text16(request.message_name.substr(0, sim_message_name_limit));
     put_u64(writer, request.wparam);
     put_u64(writer, static_cast<std::uint64_t>(request.lparam));
+    writer.u32(request.timeout_ms);
     return writer.take();
 }
 
@@ -44,13 +45,15 @@ std::optional<SimRequestFrame> decode_request(std::span<const std::uint8_t> byte
     const std::optional<std::string> name = reader.text16();
     const std::optional<std::uint64_t> wparam = get_u64(reader);
     const std::optional<std::uint64_t> lparam = get_u64(reader);
-    if (!name || name->size() > sim_message_name_limit || !wparam || !lparam ||
+    const std::optional<std::uint32_t> timeout_ms = reader.u32();
+    if (!name || name->size() > sim_message_name_limit || !wparam || !lparam || !timeout_ms ||
         reader.remaining() != 0) {
         return std::nullopt;
     }
     request.message_name = *name;
     request.wparam = *wparam;
     request.lparam = static_cast<std::int64_t>(*lparam);
+    request.timeout_ms = *timeout_ms;
     return request;
 }
 

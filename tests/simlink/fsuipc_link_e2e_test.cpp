@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The client over the POSIX transport against tools/fsuipc-sim running as its own process.
+#include "flight_checks.h"
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
 #include "platform/sim_transport_posix_frames.h"
 #include "simlink/fsuipc_client.h"
 #include "six_values.h"
+#include "socket_probe.h"
 #include "stand_in_faults.h"
 #include "stand_in_process.h"
 #include "support/temp_folder.h"
@@ -19,8 +21,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
-#include <tuple>
 #include <unistd.h>
 
 namespace velquist::simlink {
@@ -32,7 +32,7 @@ using testing::read_six_values;
 using testing::SixValues;
 using testing::StandInProcess;
 
-constexpr uid_t other_user = 65534;
+using testing::other_user;
 
 class FsuipcLinkTest : public ::testing::Test {
 protected:
@@ -42,21 +42,6 @@ protected:
     std::string directory = (folder.path() / "run").string();
     platform::PosixSimTransport transport{directory};
 };
-
-// A child process's exit status, waited for within a bound; -1 when it did not end normally in
-// time.
-int wait_for_child(pid_t child) {
-    for (int i = 0; i < 1000; ++i) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return -1;
-}
 
 TEST_F(FsuipcLinkTest, ClientReadsTheScriptedFlight) {
     StandInProcess stand_in(directory, {"--print"});
@@ -70,22 +55,11 @@ TEST_F(FsuipcLinkTest, ClientReadsTheScriptedFlight) {
     ASSERT_TRUE(read_six_values(client, values, result));
     client.fsuipc_close();
 
-    // The flight starts taxiing east on the apron south-west of the airport.
-    const double latitude = values.latitude * 90.0 / 10001750.0;
-    EXPECT_NEAR(latitude, 47.4479, 0.02);
-    EXPECT_LT(latitude, 47.4479);
-    EXPECT_NEAR(values.longitude * 360.0 / 4294967296.0, -122.3103, 0.02);
-    EXPECT_EQ(values.heading, 0x40000000);
-    EXPECT_NEAR(values.qnh / 16.0, 1013.25, 8.1);
-    EXPECT_NEAR(values.wind_direction * 360.0 / 65536.0, 270.0, 40.1);
-    EXPECT_LE(values.wind_speed, 14);
+    testing::expect_start_of_scripted_flight(values);
 
     EXPECT_EQ(stand_in.stop(SIGTERM), 0);
     const std::string printed = stand_in.output();
-    EXPECT_NE(printed.find("exchange 1 (taxi): read 0x3304/4 0x19980005; read 0x3308/4 "
-                           "0xFADE0006; write 0x330A/2;"),
-              std::string::npos)
-        << printed;
+    EXPECT_NE(printed.find(testing::opening_exchange_printed), std::string::npos) << printed;
     EXPECT_NE(printed.find("exchange 7 (taxi): read 0x04D8/2 wind "), std::string::npos) << printed;
     EXPECT_FALSE(std::filesystem::exists(socket_of("FS98MAIN")));
 }
@@ -247,45 +221,10 @@ TEST_F(OtherUserTest, StandInNeverServesAnotherUser) {
     // Opened up as if by mistake, so that only the check of the peer stands in the way.
     ASSERT_EQ(chmod(directory.c_str(), 0711), 0);
     ASSERT_EQ(chmod(socket_of("FS98MAIN").c_str(), 0666), 0);
-    const sockaddr_un address = platform::socket_address(socket_of("FS98MAIN"));
-    const std::vector<std::uint8_t> frame = platform::encode_request({"FSASMLIB:IPC", 0, 0});
-
-    // Exit status of the sender: 1 answered, 0 closed without an answer, 2 and up failed.
-    struct Case {
-        const char* name;
-        bool as_other_user;
-        int exit_status;
-    };
-    for (const Case& c : {Case{"this user", false, 1}, Case{"another user", true, 0}}) {
-        SCOPED_TRACE(c.name);
-        const pid_t child = fork();
-        if (child == 0) {
-            if (c.as_other_user && setuid(other_user) != 0) {
-                _exit(2);
-            }
-            const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
-            if (fd < 0 ||
-                connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-                _exit(3);
-            }
-            // The stand-in may close a refused connection before the request is even sent.
-            if (send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) !=
-                static_cast<ssize_t>(frame.size())) {
-                _exit(errno == EPIPE || errno == ECONNRESET ? 0 : 4);
-            }
-            pollfd watch{fd, POLLIN, 0};
-            if (poll(&watch, 1, 10000) != 1) {
-                _exit(5);
-            }
-            std::array<char, 64> answer{};
-            const ssize_t got = recv(fd, answer.data(), answer.size(), 0);
-            // A connection closed with the request unread reads as reset.
-            const bool closed = got == 0 || (got < 0 && errno == ECONNRESET);
-            _exit(got > 0 ? 1 : closed ? 0 : 6);
-        }
-        ASSERT_GT(child, 0);
-        EXPECT_EQ(wait_for_child(child), c.exit_status);
-    }
+    EXPECT_EQ(testing::probe_socket_as(socket_of("FS98MAIN"), geteuid()),
+              testing::ProbeSeen::answered);
+    EXPECT_EQ(testing::probe_socket_as(socket_of("FS98MAIN"), other_user),
+              testing::ProbeSeen::closed);
     EXPECT_EQ(stand_in.stop(SIGTERM), 0);
 }
 

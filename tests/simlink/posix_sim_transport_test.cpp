@@ -30,12 +30,13 @@ using fsuipc_sim::SimIncoming;
 using namespace std::chrono_literals;
 
 TEST(SimFrames, RequestAndAnswerSurviveTheTrip) {
-    const SimRequestFrame request{"FSASMLIB:IPC", 0xC000, -5};
+    const SimRequestFrame request{"FSASMLIB:IPC", 0xC000, -5, 2000};
     const std::optional<SimRequestFrame> back = decode_request(encode_request(request));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->message_name, "FSASMLIB:IPC");
     EXPECT_EQ(back->wparam, 0xC000u);
     EXPECT_EQ(back->lparam, -5);
+    EXPECT_EQ(back->timeout_ms, 2000u);
     EXPECT_EQ(decode_answer(encode_answer(0x123456789ABCDEF0u)), 0x123456789ABCDEF0u);
 }
 
@@ -60,7 +61,7 @@ TEST(SimFrames, AnythingButOneWholeFrameIsRefused) {
         {"name over 255 bytes",
          [] {
              std::vector<std::uint8_t> b{1, 0, 0, 0, 0, 1};
-             b.resize(6 + 256 + 16, 'A');
+             b.resize(6 + 256 + 20, 'A');
              return b;
          }(),
          true},
@@ -192,7 +193,7 @@ public:
                     {
                         const std::lock_guard lock(m_mutex);
                         m_seen.push_back({incoming.message_name, incoming.wparam, incoming.lparam,
-                                          !incoming.block.empty()});
+                                          !incoming.block.empty(), incoming.timeout});
                     }
                     return handler(incoming);
                 };
@@ -219,6 +220,7 @@ public:
         std::uint64_t wparam;
         std::int64_t lparam;
         bool had_block;
+        std::chrono::milliseconds timeout;
     };
     std::vector<Seen> seen() {
         const std::lock_guard lock(m_mutex);
@@ -266,7 +268,7 @@ TEST_F(PosixSimExchangeTest, MessageCarriesItsParametersAndTheSharedBlock) {
     EXPECT_EQ(view[1], 42);
 
     // Without a block behind the atom nothing is sent along.
-    const SimSendOutcome bare = transport.send_message(found, message, 0xC999, 0, 2000ms);
+    const SimSendOutcome bare = transport.send_message(found, message, 0xC999, 0, 1500ms);
     EXPECT_EQ(bare.status, SimSendStatus::answered);
     EXPECT_EQ(bare.answer, 0u);
 
@@ -277,6 +279,9 @@ TEST_F(PosixSimExchangeTest, MessageCarriesItsParametersAndTheSharedBlock) {
     EXPECT_EQ(seen[0].lparam, -7);
     EXPECT_TRUE(seen[0].had_block);
     EXPECT_FALSE(seen[1].had_block);
+    // The time-out goes along, for a window that passes the message on.
+    EXPECT_EQ(seen[0].timeout, 2000ms);
+    EXPECT_EQ(seen[1].timeout, 1500ms);
     transport.unmap_block(view);
     transport.close_block(block);
 }

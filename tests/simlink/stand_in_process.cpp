@@ -25,14 +25,27 @@ constexpr auto stop_bound = 10s;
 
 } // namespace
 
-StandInProcess::StandInProcess(const std::string& directory,
-                               const std::vector<std::string>& arguments) {
-    std::array<int, 2> pipe_ends{};
-    if (pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
-        return;
-    }
+namespace {
+
+std::vector<std::string> stand_in_command(const std::string& directory,
+                                          const std::vector<std::string>& arguments) {
     std::vector<std::string> words{FSUIPC_SIM_PATH, "--directory", directory};
     words.insert(words.end(), arguments.begin(), arguments.end());
+    return words;
+}
+
+} // namespace
+
+StandInProcess::StandInProcess(const std::string& directory,
+                               const std::vector<std::string>& arguments)
+    : StandInProcess(stand_in_command(directory, arguments), "fsuipc-sim: serving ") {}
+
+StandInProcess::StandInProcess(const std::vector<std::string>& command, std::string ready_text) {
+    std::array<int, 2> pipe_ends{};
+    if (command.empty() || pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
+        return;
+    }
+    std::vector<std::string> words = command;
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
@@ -42,7 +55,7 @@ StandInProcess::StandInProcess(const std::string& directory,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
     const int spawned =
-        posix_spawn(&m_pid, FSUIPC_SIM_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn(&m_pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_ends[1]);
     m_output = pipe_ends[0];
@@ -58,8 +71,8 @@ StandInProcess::StandInProcess(const std::string& directory,
             return;
         }
         drain();
-        m_ready = m_printed.find("fsuipc-sim: serving ") != std::string::npos &&
-                  m_printed.find('\n') != std::string::npos;
+        const std::size_t at = m_printed.find(ready_text);
+        m_ready = at != std::string::npos && m_printed.find('\n', at) != std::string::npos;
         if (!m_ready && reaped()) {
             return;
         }

@@ -16,6 +16,9 @@ namespace velquist::testing {
 class StandInProcess {
 public:
     StandInProcess(const std::string& directory, const std::vector<std::string>& arguments);
+    // Any program, `command` being its path and arguments, ready once it prints `ready_text`
+    // and a line end.
+    StandInProcess(const std::vector<std::string>& command, std::string ready_text);
     ~StandInProcess();
     StandInProcess(const StandInProcess&) = delete;
     StandInProcess& operator=(const StandInProcess&) = delete;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +19,8 @@ struct SimIncoming {
     std::uint64_t wparam = 0;
     std::int64_t lparam = 0;
     std::span<std::uint8_t> block;
+    // How long the sender waits for the answer; 0 where the system does not say (Windows).
+    std::chrono::milliseconds timeout{0};
 };
 
 // The answer to send, or nullopt to keep the sender waiting, as a window that stopped responding

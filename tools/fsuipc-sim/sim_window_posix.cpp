@@ -226,7 +226,11 @@ bool PosixSimWindow::handle_request(Connection& connection, const SimHandler& ha
         return false;
     }
 
-    SimIncoming incoming{request->message_name, request->wparam, request->lparam, {}};
+    SimIncoming incoming{request->message_name,
+                         request->wparam,
+                         request->lparam,
+                         {},
+                         std::chrono::milliseconds(request->timeout_ms)};
     void* view = MAP_FAILED;
     if (descriptors.fds().size() == 1 && usable_block(descriptors.fds()[0], m_block_size)) {
         view = mmap(nullptr, m_block_size, PROT_READ | PROT_WRITE, MAP_SHARED, descriptors.fds()[0],

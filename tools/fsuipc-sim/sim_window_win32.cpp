@@ -125,7 +125,7 @@ LRESULT Win32SimWindow::answer(WPARAM wparam, LPARAM lparam) {
     // Atoms are 16 bits; a larger first parameter names no block.
     const auto atom = wparam <= 0xFFFF ? static_cast<ATOM>(wparam) : ATOM{0};
     const MappedBlock block(atom, m_block_size);
-    const SimIncoming incoming{message_name, wparam, lparam, block.view()};
+    const SimIncoming incoming{message_name, wparam, lparam, block.view(), {}};
     const std::optional<std::uint64_t> reply = m_handler(incoming);
     if (!reply) {
         hang_until_closed();

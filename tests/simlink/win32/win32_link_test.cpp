@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The client over the Win32 transport against tools/fsuipc-sim's Windows build running as its own
 // process: real window messages, a real global atom and a real file mapping.
+#include "flight_checks.h"
 #include "platform/sim_transport_win32.h"
 #include "quick_transport.h"
 #include "simlink/fsuipc_client.h"
@@ -43,29 +44,17 @@ TEST_F(Win32LinkTest, ClientReadsTheScriptedFlight) {
     ASSERT_TRUE(read_six_values(client, values, result));
     client.fsuipc_close();
 
-    // The flight starts taxiing east on the apron south-west of the airport.
-    const double latitude = values.latitude * 90.0 / 10001750.0;
-    EXPECT_NEAR(latitude, 47.4479, 0.02);
-    EXPECT_LT(latitude, 47.4479);
-    EXPECT_NEAR(values.longitude * 360.0 / 4294967296.0, -122.3103, 0.02);
-    EXPECT_EQ(values.heading, 0x40000000);
-    EXPECT_NEAR(values.qnh / 16.0, 1013.25, 8.1);
-    EXPECT_NEAR(values.wind_direction * 360.0 / 65536.0, 270.0, 40.1);
-    EXPECT_LE(values.wind_speed, 14);
+    testing::expect_start_of_scripted_flight(values);
 
     EXPECT_EQ(stand_in.stop(), 0u);
     const std::string printed = stand_in.output();
-    EXPECT_NE(printed.find("exchange 1 (taxi): read 0x3304/4 0x19980005; read 0x3308/4 "
-                           "0xFADE0006; write 0x330A/2;"),
-              std::string::npos)
-        << printed;
+    EXPECT_NE(printed.find(testing::opening_exchange_printed), std::string::npos) << printed;
     EXPECT_NE(printed.find("exchange 7 (taxi): read 0x04D8/2 wind "), std::string::npos) << printed;
     EXPECT_EQ(FindWindowA("FS98MAIN", nullptr), nullptr);
 }
 
 TEST_F(Win32LinkTest, HeldStateIsServed) {
-    Win32StandIn stand_in(
-        folder.path(), {"--hold", "47.46354,-122.30776,180", "--qnh", "1000", "--wind", "160/12"});
+    Win32StandIn stand_in(folder.path(), testing::held_arguments());
     ASSERT_TRUE(stand_in.ready()) << stand_in.output();
     FsuipcClient client(transport);
     FsuipcResult result = FsuipcResult::bad_answer;
@@ -73,11 +62,7 @@ TEST_F(Win32LinkTest, HeldStateIsServed) {
     SixValues values;
     ASSERT_TRUE(read_six_values(client, values, result));
     client.fsuipc_close();
-    EXPECT_NEAR(values.latitude * 90.0 / 10001750.0, 47.46354, 1e-5);
-    EXPECT_NEAR(values.longitude * 360.0 / 4294967296.0, -122.30776, 1e-5);
-    EXPECT_EQ(values.heading, static_cast<std::int32_t>(0x80000000u));
-    EXPECT_EQ(values.qnh, 16000);
-    EXPECT_EQ(values.wind_speed, 12);
+    testing::expect_held_values(values);
     EXPECT_EQ(stand_in.stop(), 0u);
 }
 
