@@ -81,8 +81,7 @@ SetupWindow::SetupWindow(session::AppState& state, std::function<void()> on_fini
 // The drive selector lists the file-system roots: drive letters on Windows, "/" and the mounted
 // volumes on POSIX. The drive that holds the program folder starts at the program folder.
 void SetupWindow::fill_drives() {
-    const QString start =
-        QDir(QString::fromStdString(platform::current_directory())).absolutePath();
+    const QString start = QDir(platform::to_qstring(platform::current_directory())).absolutePath();
     QStringList roots;
     for (const QFileInfo& drive : QDir::drives()) {
         roots << drive.absoluteFilePath();

@@ -147,6 +147,22 @@ TEST_F(SetupWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndSetupStays)
 
 // The setup keeps the folder as Windows-1252 text: an accented folder is taken, and one whose name
 // that text cannot hold is refused under its name rather than as a folder without the simulator.
+TEST(SetupWindowStart, AnAccentedProgramFolderIsWhereTheListOpens) {
+    TempFolder root;
+    const std::string accented = "Programme \xC3\xA9t\xC3\xA9";
+    root.make_folder(accented + "/FS2002");
+    const testing::CurrentDirectory cwd(root.path() / accented);
+    session::AppState state;
+    SetupWindow window(
+        state, [] {}, [] {});
+
+    const QString folder = QString::fromStdString((root.path() / accented).string());
+    EXPECT_EQ(window.findChild<QLineEdit*>("path_box")->text(), QDir::toNativeSeparators(folder));
+    EXPECT_FALSE(window.findChild<QListWidget*>("folder_list")
+                     ->findItems("FS2002", Qt::MatchEndsWith)
+                     .isEmpty());
+}
+
 TEST_F(SetupWindowTest, AnAccentedFolderIsTakenAndOneWindows1252CannotNameIsRefusedByName) {
     program.write("T\xC3\xA9l\xC3\xA9"
                   "chargements/FS2002/FS2002.EXE",
