@@ -1,26 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/rounding.h"
 
-#include <cfenv>
 #include <cmath>
 #include <iterator>
 #include <limits>
 
 namespace velquist::base {
 
+// rint rounds in the current mode, which the program never changes from round-to-nearest-even,
+// and costs far less than a floor and a comparison; a zero keeps the sign the floor gave it
+// (negative only for -0.0 itself), so the stored bytes stay what they were.
 double round_half_even(double value) {
-    if (!std::isfinite(value)) {
-        return value;
+    const double rounded = std::rint(value);
+    if (rounded == 0.0) {
+        return value == 0.0 ? value : 0.0;
     }
-    const double floor_value = std::floor(value);
-    const double diff = value - floor_value;
-    if (diff < 0.5) {
-        return floor_value;
-    }
-    if (diff > 0.5) {
-        return floor_value + 1.0;
-    }
-    return std::fmod(floor_value, 2.0) == 0.0 ? floor_value : floor_value + 1.0;
+    return rounded;
 }
 
 // Every power of ten up to 1e22 is a double exactly, so the table holds what pow gives for them

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/rounding.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace velquist::base {
 namespace {
@@ -24,6 +26,16 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(round_half_even(c.value), c.expected);
     }
+    // The sign of a zero reaches the stored bytes: only -0.0 itself stays negative.
+    EXPECT_TRUE(std::signbit(round_half_even(-0.0)));
+    for (const double small_negative : {-0.3, -0.5, -1e-300}) {
+        SCOPED_TRACE(small_negative);
+        EXPECT_FALSE(std::signbit(round_half_even(small_negative)));
+    }
+    EXPECT_EQ(round_half_even(4503599627370497.0), 4503599627370497.0);
+    EXPECT_TRUE(std::isnan(round_half_even(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ(round_half_even(-std::numeric_limits<double>::infinity()),
+              -std::numeric_limits<double>::infinity());
 }
 
 TEST(Rounding, ToDecimals) {
