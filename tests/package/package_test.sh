@@ -77,6 +77,22 @@ exec_line=$(grep '^Exec=' "$usr/share/applications/velquist.desktop")
 [ "$exec_line" = "Exec=/usr/libexec/velquist/velquist-launcher" ] ||
   fail "the desktop entry starts '$exec_line'"
 
+# The Wine bridge, where this build has it: its launcher finds the program in Velquist's libexec
+# folder of the unpacked tree.
+if [ -f "$build/tools/wine-bridge/wine-bridge.exe.so" ]; then
+  [ -f "$usr/libexec/velquist/wine-bridge.exe.so" ] || fail "the package lacks the Wine bridge"
+  [ "$("$usr/bin/velquist-wine-bridge" --version)" = "velquist-wine-bridge 3.0" ] ||
+    fail "velquist-wine-bridge --version failed"
+  [ -f "$usr/share/man/man1/velquist-wine-bridge.1.gz" ] ||
+    fail "the package lacks the Wine bridge's manual page"
+  said=$("$usr/bin/velquist-wine-bridge" --prefix "$work" 2>&1) &&
+    fail "the bridge's launcher took a folder outside any Wine prefix"
+  case $said in
+  *"is missing"*) fail "the bridge's launcher did not find its program: $said" ;;
+  esac
+  case $(dpkg-deb -f "$deb" Suggests) in *wine64*) ;; *) fail "the package does not suggest wine64" ;; esac
+fi
+
 # The launcher, with a stand-in in the program's place that tells where it started.
 launcher=$usr/libexec/velquist/velquist-launcher
 cat >"$usr/bin/velquist" <<'STANDIN'
