@@ -20,9 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Bottom to top.
-constexpr std::array<std::string_view, 12> layers = {
-    "base",  "geo",     "platform", "settings", "scan",   "airportdb",
-    "simlink", "chart", "session",  "keyboard", "picker", "app"};
+constexpr std::array<std::string_view, 12> layers = {"base",    "geo",       "platform", "settings",
+                                                     "scan",    "airportdb", "simlink",  "chart",
+                                                     "session", "keyboard",  "picker",   "app"};
 
 // Folders whose every file may use Qt; the others keep Qt to the sources of their _gui library.
 constexpr std::array<std::string_view, 2> window_layers = {"picker", "app"};
