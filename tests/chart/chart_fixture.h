@@ -36,6 +36,22 @@ inline settings::DisplayOptions all_options() {
     return o;
 }
 
+// Seattle-Tacoma with a frequency for every service, each different, so that a text that swaps two
+// of them shows it.
+inline airportdb::AirportRecord seattle_with_frequencies() {
+    airportdb::AirportRecord a;
+    a.name = "Seattle Tacoma Intl";
+    a.icao = "KSEA";
+    a.freq_clearance = "128.0";
+    a.freq_ground = "121.7";
+    a.freq_tower = "119.9";
+    a.freq_departure = "120.4";
+    a.freq_approach = "119.2";
+    a.freq_center = "125.6";
+    a.freq_atis = "118.0";
+    return a;
+}
+
 // Builds an AirportRecord the way the database stores one, counts matching the lists.
 class AirportBuilder {
 public:

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_text.h"
+#include "chart_fixture.h"
 #include "platform/native_files.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,12 @@ airportdb::AirportRecord named(std::string name, std::string icao) {
 }
 
 TEST(ChartText, FrequencyLinesInTheirOrderAlsoWhenEmpty) {
-    airportdb::AirportRecord full = named("Seattle Tacoma Intl", "KSEA");
-    full.freq_clearance = "128";
-    full.freq_ground = "121.7";
-    full.freq_tower = "119.9";
-    full.freq_departure = "120.4";
-    full.freq_approach = "119.2";
-    full.freq_center = "125.3";
-    full.freq_atis = "118";
+    const airportdb::AirportRecord full = testing::seattle_with_frequencies();
     EXPECT_EQ(frequency_lines(full),
-              (std::array<std::string, 7>{"Clearance Freq: 128 Mhz", "Ground Freq: 121.7 Mhz",
+              (std::array<std::string, 7>{"Clearance Freq: 128.0 Mhz", "Ground Freq: 121.7 Mhz",
                                           "Tower Freq: 119.9 Mhz", "Departure Freq: 120.4 Mhz",
-                                          "Approach Freq: 119.2 Mhz", "Center Freq: 125.3 Mhz",
-                                          "ATIS Freq: 118 Mhz"}));
+                                          "Approach Freq: 119.2 Mhz", "Center Freq: 125.6 Mhz",
+                                          "ATIS Freq: 118.0 Mhz"}));
     EXPECT_EQ(
         frequency_lines(named("", "")),
         (std::array<std::string, 7>{"Clearance Freq:  Mhz", "Ground Freq:  Mhz", "Tower Freq:  Mhz",

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/frequencies_message.h"
+#include "chart_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,7 @@ namespace velquist::chart {
 namespace {
 
 TEST(FrequenciesMessage, NineLinesInTheirOrderWithOrWithoutFrequencies) {
-    airportdb::AirportRecord full;
-    full.name = "Seattle Tacoma Intl";
-    full.icao = "KSEA";
-    full.freq_clearance = "128.0";
-    full.freq_ground = "121.7";
-    full.freq_tower = "119.9";
-    full.freq_departure = "120.4";
-    full.freq_approach = "119.2";
-    full.freq_center = "125.6";
-    full.freq_atis = "118.0";
+    const airportdb::AirportRecord full = testing::seattle_with_frequencies();
     EXPECT_EQ(frequencies_message(full),
               "Airport: Seattle Tacoma Intl\r\nICAO_ID: KSEA\r\nClearance Frequency: 128.0\r\n"
               "Tower Frequency: 119.9\r\nGround Frequency: 121.7\r\nDeparture Frequency: 120.4\r\n"
