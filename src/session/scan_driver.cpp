@@ -27,14 +27,15 @@ namespace {
 constexpr std::uint64_t database_bytes_per_file_byte = 16;
 
 // At most this many names of each kind in the finishing warning, which the picker shows in a box.
-constexpr std::size_t named_at_most = 5;
+constexpr std::size_t folders_named_at_most = 5;
+constexpr std::size_t files_named_at_most = 10;
 
-void append_names(std::string& text, const std::vector<std::string>& names) {
-    for (std::size_t i = 0; i < names.size() && i < named_at_most; ++i) {
+void append_names(std::string& text, const std::vector<std::string>& names, std::size_t at_most) {
+    for (std::size_t i = 0; i < names.size() && i < at_most; ++i) {
         text += (i == 0 ? " " : ", ") + platform::shown_path(names[i]);
     }
-    if (names.size() > named_at_most) {
-        text += " and " + std::to_string(names.size() - named_at_most) + " more";
+    if (names.size() > at_most) {
+        text += " and " + std::to_string(names.size() - at_most) + " more";
     }
     text += '.';
 }
@@ -95,6 +96,7 @@ Preparation ScanDriver::prepare() {
     m_tally.areas = static_cast<int>(m_library.areas.size());
     m_unlisted_folders.clear();
     m_oversized_files.clear();
+    m_unreadable_files.clear();
 
     // Every area with a folder counts, also one that repeats the folder before it and will be
     // skipped, so the count can exceed what the scan meets; the bar's maximum then stays ahead.
@@ -182,10 +184,15 @@ void ScanDriver::scan_file(const std::filesystem::path& path) {
     ++m_tally.files;
     auto file = platform::RegularFile::open_native(path, platform::OpenMode::Read);
     if (!file) {
-        ++m_tally.failed_files;
+        file_failed();
         return;
     }
-    if (!scan::bgl_signature_ok(*file)) {
+    const scan::BglSignature signature = scan::read_bgl_signature(*file);
+    if (signature == scan::BglSignature::Unreadable) {
+        file_failed();
+        return;
+    }
+    if (signature == scan::BglSignature::Absent) {
         return;
     }
     if (scan::bgl_too_large(*file)) {
@@ -199,7 +206,7 @@ void ScanDriver::scan_file(const std::filesystem::path& path) {
 void ScanDriver::walk_file(platform::RegularFile& file) {
     auto image = scan::load_bgl_image(file, std::move(m_image.bytes));
     if (!image) {
-        ++m_tally.failed_files;
+        file_failed();
         return;
     }
     m_image = std::move(*image);
@@ -213,8 +220,14 @@ void ScanDriver::walk_file(platform::RegularFile& file) {
         return airportdb::decode_airport(walked, group_pos, airport_name, context);
     });
     if (!ok) {
-        ++m_tally.failed_files;
+        file_failed();
     }
+}
+
+// Named in the finishing warning, as a folder that cannot be listed is.
+void ScanDriver::file_failed() {
+    ++m_tally.failed_files;
+    m_unreadable_files.push_back(m_current_file);
 }
 
 // More files than were counted (a folder that grew during the scan) move the maximum along, so
@@ -291,13 +304,19 @@ ScanMessage ScanDriver::finishing_message() const {
     if (!m_unlisted_folders.empty()) {
         std::string sentence = "These scenery folders could not be listed, so their airports are "
                                "missing from the list:";
-        append_names(sentence, m_unlisted_folders);
+        append_names(sentence, m_unlisted_folders, folders_named_at_most);
         add_sentence(text, sentence);
     }
     if (!m_oversized_files.empty()) {
         std::string sentence = "These scenery files are too large to be read (2 GB or more), so "
                                "their airports are missing from the list:";
-        append_names(sentence, m_oversized_files);
+        append_names(sentence, m_oversized_files, folders_named_at_most);
+        add_sentence(text, sentence);
+    }
+    if (!m_unreadable_files.empty()) {
+        std::string sentence = "Some files could not be read, or were damaged part of the way, "
+                               "so their airports may be missing from the list:";
+        append_names(sentence, m_unreadable_files, files_named_at_most);
         add_sentence(text, sentence);
     }
     if (m_write_failed) {

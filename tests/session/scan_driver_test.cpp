@@ -304,7 +304,34 @@ TEST_F(ScanDriverTest, FilesThatFailStillAdvanceTheProgress) {
     EXPECT_EQ(driver.progress(), (ScanProgress{6, 0, 6}));
     EXPECT_EQ(driver.tally().failed_files, handled - 3);
     EXPECT_EQ(database_icaos().size(), 1u);
-    EXPECT_EQ(driver.finishing_message().text, scan_success_message);
+    // The failed files are named; the unsigned and the short one are simply no BGL.
+    const ScanMessage message = driver.finishing_message();
+    EXPECT_TRUE(message.warning);
+    EXPECT_NE(message.text.find("Some files could not be read"), std::string::npos);
+    EXPECT_NE(message.text.find(platform::shown_path("World\\scenery\\damaged.bgl")),
+              std::string::npos)
+        << message.text;
+    EXPECT_EQ(message.text.find("unsigned.bgl"), std::string::npos);
+    EXPECT_EQ(message.text.find("short.bgl"), std::string::npos);
+}
+
+TEST_F(ScanDriverTest, TheWarningNamesTenFailedFilesAndCountsTheRest) {
+    for (int i = 0; i < 13; ++i) {
+        bgl_writer::BglBuilder damaged;
+        damaged.block(0).entries.push_back({.name = "Bad", .length = 0x10000 + 8});
+        world.write_file("Scenery/World/scenery/bad" + std::to_string(i) + ".bgl", damaged.build());
+    }
+    world.write_library({{"World", "Scenery\\World"}});
+    run_scan();
+    const std::string text = driver.finishing_message().text;
+    EXPECT_EQ(driver.tally().failed_files, 13);
+    EXPECT_NE(text.find(" and 3 more."), std::string::npos) << text;
+    int named = 0;
+    for (std::size_t at = text.find("bad"); at != std::string::npos;
+         at = text.find("bad", at + 1)) {
+        ++named;
+    }
+    EXPECT_EQ(named, 10);
 }
 
 TEST_F(ScanDriverTest, TheMaximumFollowsFilesThatWereNotCounted) {
