@@ -87,7 +87,7 @@ TEST(VelquistDb, ListPrintsThePickersLinesAsUtf8) {
 // One line per airport whatever its name holds, and nothing the terminal would obey.
 TEST(VelquistDb, ListEscapesControlCharactersAsDumpDoes) {
     TempFolder dir;
-    append(dir, {airport("Red\x1B[31m\r\nFake\tline\x7F", "KESC", 1)});
+    append(dir, {named_airport("KESC", "Red\x1B[31m\r\nFake\tline\x7F", 1)});
     const CommandRun r = list(dir.str());
     EXPECT_EQ(r.code, exit_ok);
     EXPECT_EQ(r.out, "KESC - Red\\u001b[31m\\r\\nFake\\tline\\u007f\n");
