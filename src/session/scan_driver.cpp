@@ -5,6 +5,7 @@
 #include "airportdb/airport_decoder.h"
 #include "base/text_case.h"
 #include "platform/files.h"
+#include "platform/native_files.h"
 #include "platform/paths.h"
 #include "scan/bgl_walk.h"
 #include "scan/magdec_file.h"
@@ -38,6 +39,12 @@ void append_names(std::string& text, const std::vector<std::string>& names, std:
         text += " and " + std::to_string(names.size() - at_most) + " more";
     }
     text += '.';
+}
+
+// A file of the simulator named as its folder has it ("Scenery/magdec.bgl"), not as the program
+// composes the name: the user looks for it by that name.
+std::string shown_as_on_disk(std::string_view text) {
+    return platform::shown_path(platform::path_text(platform::resolve_path(text)));
 }
 
 void add_sentence(std::string& text, const std::string& sentence) {
@@ -80,7 +87,7 @@ std::string ScanDriver::partial_database_path() const {
 
 Preparation ScanDriver::prepare() {
     set_status("Magdec.bgl File");
-    const bool magvar_loaded = scan::load_magvar_grid(
+    const scan::MagvarLoad magvar = scan::load_magvar_grid(
         m_state.magvar_grid, platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl"));
     if (!m_state.first_run) {
         return Preparation::ListDatabase;
@@ -92,7 +99,7 @@ Preparation ScanDriver::prepare() {
         m_library = scan::read_scenery_library(m_state.program_folder, m_state.scan_fs_path);
     }
     m_tally = ScanTally{};
-    m_tally.magvar_missing = !magvar_loaded;
+    m_tally.magvar_missing = !magvar.loaded || !magvar.whole;
     m_tally.areas = static_cast<int>(m_library.areas.size());
     m_unlisted_folders.clear();
     m_oversized_files.clear();
@@ -287,19 +294,20 @@ ScanMessage ScanDriver::finishing_message() const {
         m_state.scan_fs_version == settings::SimulatorVersion::Fs2002 && !m_library.read_ok;
     std::string text;
     if (library_failed) {
-        add_sentence(text, "The scenery library could not be read, so no scenery was scanned. "
-                           "Check that " +
-                               platform::shown_path(
-                                   platform::join_path(m_state.scan_fs_path, "scenery.cfg")) +
-                               " exists and can be read.");
+        add_sentence(
+            text, "The scenery library could not be read, so no scenery was scanned. "
+                  "Check that " +
+                      shown_as_on_disk(platform::join_path(m_state.scan_fs_path, "scenery.cfg")) +
+                      " exists and can be read.");
     }
     if (m_tally.magvar_missing) {
-        add_sentence(text, "The magnetic variation table " +
-                               platform::shown_path(platform::join_path(m_state.scan_fs_path,
-                                                                        "scenery\\magdec.bgl")) +
-                               " could not be read, so every runway heading is stored as a true "
-                               "heading, not a magnetic one. Check that it exists and can be read, "
-                               "then scan again.");
+        add_sentence(
+            text,
+            "The magnetic variation table " +
+                shown_as_on_disk(platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl")) +
+                " could not be read whole, so every runway heading is stored as a true "
+                "heading, not a magnetic one. Check that it exists and can be read, "
+                "then scan again.");
     }
     if (!m_unlisted_folders.empty()) {
         std::string sentence = "These scenery folders could not be listed, so their airports are "

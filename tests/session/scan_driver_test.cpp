@@ -564,19 +564,23 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
                                                 angle_raw(180), 9000, 150, 1, 16})}))
             .build());
     world.write_library({{"World", "Scenery\\World"}});
+    // A table the file holds only in part loads what it holds, and KSEA's column lies beyond.
+    const auto whole = build_magdec(std::vector<std::int16_t>(65160, 3277));
+    const std::vector<std::uint8_t> half(whole.begin(), whole.end() - 65160);
     const struct {
         const char* name;
-        bool magdec;
+        std::optional<std::vector<std::uint8_t>> magdec;
         std::int16_t heading;
         bool warning;
-    } cases[] = {{"with magdec.bgl", true, 162, false}, {"without it", false, 180, true}};
+    } cases[] = {{"with magdec.bgl", whole, 162, false},
+                 {"without it", std::nullopt, 180, true},
+                 {"with half its table", half, 180, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto magdec = world.root().path() / "FS2002/Scenery/magdec.bgl";
         std::filesystem::remove(magdec);
         if (c.magdec) {
-            world.root().write("FS2002/Scenery/magdec.bgl",
-                               build_magdec(std::vector<std::int16_t>(65160, 3277)));
+            world.root().write("FS2002/Scenery/magdec.bgl", *c.magdec);
         }
         AppState s = world.first_run_state();
         RecordingView v;
@@ -591,9 +595,11 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
         EXPECT_EQ(record->runways.elements.at(0).mag_heading, c.heading);
         const ScanMessage message = d.finishing_message();
         EXPECT_EQ(message.warning, c.warning);
-        EXPECT_EQ(message.text.find(platform::shown_path(
-                      s.scan_fs_path + "\\scenery\\magdec.bgl")) != std::string::npos,
-                  c.warning);
+        // Named as the folder has it, not lower-cased.
+        EXPECT_EQ(message.text.find(platform::shown_path(s.scan_fs_path + "/Scenery/magdec.bgl")) !=
+                      std::string::npos,
+                  c.warning)
+            << message.text;
         EXPECT_EQ(message.text.find("every runway heading is stored as a true heading") !=
                       std::string::npos,
                   c.warning);
