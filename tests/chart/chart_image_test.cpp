@@ -2,9 +2,9 @@
 // The renderer on a real surface: what a user sees in the window's bitmap.
 #include "chart/chart_image.h"
 #include "chart/chart_renderer.h"
-#include "chart_fixture.h"
 #include "geo/magnetic_variation.h"
 #include "platform/qpainter_canvas.h"
+#include "support/chart_fixture.h"
 
 #include <QApplication>
 #include <QFontMetrics>
