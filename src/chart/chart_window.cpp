@@ -4,6 +4,7 @@
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_dialog.h"
 #include "chart/chart_renderer.h"
+#include "chart/click_filter.h"
 #include "chart/live_refresh.h"
 #include "chart/settings_at_close.h"
 #include "platform/message_box.h"
@@ -13,11 +14,13 @@
 #include "settings/settings_record.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -47,12 +50,15 @@ constexpr char cannot_open_message[] =
 
 } // namespace
 
-// The client area: shows the persistent bitmap from its top-left corner and reports presses.
+// The client area: shows the persistent bitmap from its top-left corner and reports presses, a
+// double click as one.
 class ChartArea : public QWidget {
 public:
     ChartArea(const QImage& surface, std::function<void(Qt::MouseButton, QPointF)> pressed)
         : m_surface(surface)
-        , m_pressed(std::move(pressed)) {
+        , m_pressed(std::move(pressed))
+        , m_clicks(QGuiApplication::styleHints()->mouseDoubleClickInterval(),
+                   QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -67,12 +73,20 @@ protected:
         if (childAt(event->position().toPoint()) != nullptr) {
             return;
         }
+        if (event->button() == Qt::LeftButton &&
+            !m_clicks.new_click(static_cast<std::int64_t>(event->timestamp()),
+                                event->position().toPoint().x(), event->position().toPoint().y())) {
+            return;
+        }
         m_pressed(event->button(), event->position());
     }
+    // Its second press has been seen already; the widget's default would take this for another.
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
 
 private:
     const QImage& m_surface;
     std::function<void(Qt::MouseButton, QPointF)> m_pressed;
+    ClickFilter m_clicks;
 };
 
 ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
@@ -332,11 +346,7 @@ void ChartWindow::link_connected() {
 }
 
 // A link that was up takes its aircraft and values off the chart at once, before the warning.
-// The timers are held off while the warning is shown, since its event loop would otherwise run
-// further ticks and key polls under it, and come back as they were. A window closed meanwhile
-// stays stopped; one minimised meanwhile refreshes again once restored.
 void ChartWindow::lose_simulator_link(const char* warning) {
-    const ChartActivity before = m_activity.activity();
     const bool was_up = m_simulator_link != settings::vb_false;
     m_simulator_link = settings::vb_false;
     set_label(m_altimeter_label, QString::fromLatin1(no_link_altimeter_label));
@@ -346,20 +356,7 @@ void ChartWindow::lose_simulator_link(const char* warning) {
         clear_surface();
         draw_chart();
     }
-    if (before == ChartActivity::live || before == ChartActivity::paused) {
-        suspend();
-    }
-    const QPointer<ChartWindow> alive(this);
-    platform::show_message(warning, platform::MessageIcon::Warning);
-    if (!alive) {
-        return;
-    }
-    if (before == ChartActivity::live) {
-        resume();
-    } else if (before == ChartActivity::paused) {
-        resume();
-        pause_resume_refreshing();
-    }
+    show_chart_message(warning, platform::MessageIcon::Warning);
 }
 
 // The host cannot give the link's calls at all: the program cannot do what it is for.
@@ -380,6 +377,19 @@ void ChartWindow::show_link_status() {
 void ChartWindow::reconnect_now() {
     if (m_link_session) {
         m_link_session->reconnect_now();
+    }
+}
+
+// A message box runs an event loop, which would run ticks and key polls under it: the timers stop
+// for it and then run as before. A window closed meanwhile stays stopped.
+void ChartWindow::show_chart_message(std::string_view text, platform::MessageIcon icon) {
+    const ChartActivityState before = m_activity.hold_for_message();
+    apply_activity();
+    const QPointer<ChartWindow> alive(this);
+    platform::show_message(text, icon);
+    if (alive) {
+        m_activity.give_back(before);
+        apply_activity();
     }
 }
 
@@ -406,9 +416,8 @@ void ChartWindow::changeEvent(QEvent* event) {
     }
 }
 
-// Nothing is redrawn here; the next refresh draws at the new size. While minimised the refresh
-// stays off until the window is restored; a paused chart stays paused. Before the opening
-// sequence has set the view up there is nothing to refresh.
+// Nothing is redrawn here; the next refresh draws at the new size. Before the opening sequence has
+// set the view up there is nothing to refresh.
 void ChartWindow::window_resized() {
     if (!m_opened) {
         return;
@@ -463,6 +472,11 @@ void ChartWindow::suspend() {
     apply_activity();
 }
 
+void ChartWindow::dialog_closed() {
+    m_activity.close_dialog();
+    apply_activity();
+}
+
 void ChartWindow::resume() {
     m_activity.resume();
     apply_activity();
@@ -490,8 +504,9 @@ void ChartWindow::switch_following() {
     if (!m_simulator_link) {
         return;
     }
+    // Any flag that is not 0 follows (a file may hold 1), so any such flag is what the key ends.
     std::int16_t& follow = m_run.settings.display.follow_aircraft;
-    follow = follow == settings::vb_true ? settings::vb_false : settings::vb_true;
+    follow = follow != settings::vb_false ? settings::vb_false : settings::vb_true;
 }
 
 void ChartWindow::set_key_poll(std::function<void()> poll) {

@@ -22,8 +22,7 @@ LiveReading take_live_values(const simlink::RawLiveValues& raw, AircraftState& a
         aircraft.heading = heading_from_raw(*raw.heading);
     }
     if (raw.altimeter) {
-        aircraft.altimeter =
-            altimeter_from_raw(*raw.altimeter, altimeter_units).value_or(aircraft.altimeter);
+        aircraft.altimeter = altimeter_from_raw(*raw.altimeter, altimeter_units);
         reading.altimeter_label = altimeter_label(aircraft.altimeter);
     }
     if (raw.wind_direction && raw.wind_speed) {
