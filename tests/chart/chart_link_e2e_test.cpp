@@ -3,9 +3,9 @@
 // chart, one that hangs (SIGSTOP) and goes on (SIGCONT), and one killed and started again. The
 // link's time-outs are shortened (quick_transport.h); its retries keep their five seconds.
 #include "chart/aircraft_symbol.h"
-#include "chart_window_fixture.h"
-#include "quick_transport.h"
-#include "stand_in_process.h"
+#include "support/chart_window_fixture.h"
+#include "support/quick_transport.h"
+#include "support/stand_in_process.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fake_sim_transport.h"
 #include "simlink/fsuipc_client.h"
 #include "simlink/link_machine.h"
+#include "support/fake_sim_transport.h"
 
 #include <gtest/gtest.h>
 #include <optional>

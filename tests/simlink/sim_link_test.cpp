@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The link's thread with a fake simulator behind it: what each session hears, and that neither an
 // ended session nor a hung simulator holds anyone up.
-#include "fake_sim_transport.h"
 #include "simlink/sim_link.h"
+#include "support/fake_sim_transport.h"
 
 #include <atomic>
 #include <condition_variable>
