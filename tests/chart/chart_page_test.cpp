@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_page.h"
-#include "chart_fixture.h"
 #include "recording_canvas.h"
+#include "support/chart_fixture.h"
 
 #include <gtest/gtest.h>
 
