@@ -18,7 +18,8 @@ void open_chart_window(session::AppState& state, airportdb::AirportRecord depart
     keyboard::attach_keyboard(*chart, system_key_state(), state.program_folder, state.settings);
 }
 
-QWidget* open_airport_picker(session::AppState& state, ChartExits exits, ChartOpener open_chart) {
+QWidget* open_airport_picker(session::AppState& state, const ChartExits& exits,
+                             const ChartOpener& open_chart) {
     auto* picker = new picker::PickerWindow(
         state,
         [&state, exits, open_chart](airportdb::AirportRecord departure,

@@ -72,6 +72,8 @@ private:
     std::string m_departure_line;
     std::string m_destination_line;
     bool m_handed_over = false;
+    // The list is ready for use ("Done").
+    bool m_listed = false;
 
     QComboBox* m_airport_list = nullptr;
     QPushButton* m_set_departure = nullptr;
