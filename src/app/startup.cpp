@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "scan/magdec_file.h"
 #include "session/startup_decision.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 
 namespace velquist::app {
@@ -50,6 +51,7 @@ void Startup::decide() {
                 platform::join_path(m_state.program_folder, settings::settings_file_name))) {
             m_state.adopt_settings(std::move(*record));
         }
+        m_state.preferences = settings::load_preferences(m_state.program_folder);
         m_splash->close();
         if (!m_request || !open_requested_chart(*m_request)) {
             open_picker();

@@ -7,6 +7,7 @@
 #include "chart/chart_view.h"
 #include "geo/magnetic_variation.h"
 #include "platform/canvas_stamps.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 
 #include <QImage>
@@ -30,11 +31,13 @@ class ChartArea;
 class ChartDialog;
 
 // What the chart window shares with the rest of the run: the program folder its settings are
-// saved in, the one settings record (whose display options drawing reads), and the variation grid.
+// saved in, the one settings record (whose display options drawing reads), the variation grid,
+// and the preferences of velquist.ini (the chart's style).
 struct ChartRun {
     std::string program_folder;
     settings::SettingsRecord& settings;
     const geo::MagVarGrid& magvar_grid;
+    settings::Preferences& preferences;
 };
 
 // The chart of one airport, the current one (a copy of the departure or the destination

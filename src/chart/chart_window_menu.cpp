@@ -117,7 +117,8 @@ void ChartWindow::pause_resume_refreshing() {
 
 void ChartWindow::open_preferences() {
     open_dialog([this](std::function<void()> closed) {
-        return new PreferencesWindow(this, m_run.program_folder, m_run.settings, std::move(closed));
+        return new PreferencesWindow(this, m_run.program_folder, m_run.settings, m_run.preferences,
+                                     std::move(closed));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "airportdb/airport_database.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 
 #include <string>
@@ -31,6 +32,8 @@ StartupPath decide_startup(std::string_view program_folder) {
     }
     platform::delete_file_quietly(platform::join_path(program_folder, legacy_airports_file_name));
     platform::delete_file_quietly(airspaces);
+    platform::delete_file_quietly(
+        platform::join_path(program_folder, settings::preferences_file_name));
     return StartupPath::FirstRun;
 }
 

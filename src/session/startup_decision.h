@@ -12,8 +12,8 @@ enum class StartupPath { Normal, FirstRun };
 
 // A normal start needs a whole settings file, the airport database, and no legacy
 // world_airspaces.dat. Any other state is a first run, and then every data file of the program
-// is purged first so that the scan starts from nothing. A settings file too short for its record
-// counts as missing.
+// is purged first so that the scan starts from nothing, the preferences in velquist.ini too. A
+// settings file too short for its record counts as missing.
 StartupPath decide_startup(std::string_view program_folder);
 
 } // namespace velquist::session
