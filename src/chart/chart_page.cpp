@@ -3,6 +3,7 @@
 
 #include "chart/chart_renderer.h"
 #include "chart/chart_text.h"
+#include "chart/styled_chart.h"
 
 #include <string>
 #include <vector>
@@ -33,19 +34,21 @@ std::vector<std::string> with_frequencies(std::vector<std::string> lines,
 
 void Print_Chart_Page(platform::Canvas& page, const ChartView& view, std::int32_t printable_width,
                       std::int32_t printable_height, const airportdb::AirportRecord& airport,
-                      const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+                      const settings::DisplayOptions& options, settings::ChartStyle style,
+                      const geo::MagVarGrid& grid) {
     page.set_line_colour(text_black);
     page.set_line_width(1);
     page.draw_rectangle(0, 0, printable_width, printable_height);
-    Draw_Chart({page, To_Page_Point, view.page_width_px}, view, airport, options, grid);
+    Draw_Styled_Chart(page, style, ChartSheet::Page, view, airport, options, grid);
     draw_lines(page, with_frequencies({"Velquist v3.0", airport_title(airport)}, airport));
 }
 
 void Draw_Chart_Image(platform::Canvas& image, const ChartView& view,
                       const airportdb::AirportRecord& airport,
-                      const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+                      const settings::DisplayOptions& options, settings::ChartStyle style,
+                      const geo::MagVarGrid& grid) {
     image.clear();
-    Draw_Chart({image, To_Screen_Point, view.view_width_px}, view, airport, options, grid);
+    Draw_Styled_Chart(image, style, ChartSheet::Screen, view, airport, options, grid);
     draw_lines(image, with_frequencies({"Velquist v3.0 - " + airport_title(airport)}, airport));
     image.set_line_colour(runway_green);
 }

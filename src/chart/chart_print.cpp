@@ -21,18 +21,20 @@ std::int32_t printer_pixels(double length) {
 } // namespace
 
 PrintOutcome print_chart(ChartView& view, const airportdb::AirportRecord& airport,
-                         const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+                         const settings::DisplayOptions& options, settings::ChartStyle style,
+                         const geo::MagVarGrid& grid) {
     const QPrinterInfo default_printer = QPrinterInfo::defaultPrinter();
     if (default_printer.isNull() || default_printer.printerName().isEmpty()) {
         return PrintOutcome::NoPrinter;
     }
     QPrinter printer(default_printer, QPrinter::HighResolution);
-    return print_chart_on(printer, view, airport, options, grid) ? PrintOutcome::Printed
+    return print_chart_on(printer, view, airport, options, style, grid) ? PrintOutcome::Printed
                                                                  : PrintOutcome::Failed;
 }
 
 bool print_chart_on(QPrinter& printer, ChartView& view, const airportdb::AirportRecord& airport,
-                    const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+                    const settings::DisplayOptions& options, settings::ChartStyle style,
+                    const geo::MagVarGrid& grid) {
     printer.setDocName(platform::to_qstring(airport_title(airport)));
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     view.page_width_px = printer_pixels(paper.width());
@@ -43,7 +45,8 @@ bool print_chart_on(QPrinter& printer, ChartView& view, const airportdb::Airport
     }
     // The painter's origin is the printable area's top-left corner; the border keeps its right
     // and bottom lines inside that area.
-    Print_Chart_Page(page, view, printer.width() - 1, printer.height() - 1, airport, options, grid);
+    Print_Chart_Page(page, view, printer.width() - 1, printer.height() - 1, airport, options, style,
+                     grid);
     if (!page.finish()) {
         return false;
     }

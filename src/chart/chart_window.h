@@ -127,7 +127,12 @@ private:
     void zoom(bool in);
     void refresh_tick();
     void lose_simulator_link();
-    void chart_clicked(Qt::MouseButton button, QPointF position);
+    void chart_pressed(Qt::MouseButton button, QPointF position);
+    void pointer_moved(QPointF position);
+    void chart_released(Qt::MouseButton button, QPointF position);
+    void wheel_turned(QPoint angle_delta, QPointF position);
+    bool clear_style() const;
+    void show_following();
     void window_resized();
     void update_view_size();
     void clear_surface();
@@ -149,6 +154,15 @@ private:
     ChartView m_view;
     AircraftState m_aircraft;
     ViewScale m_scale;
+    // A press of the primary button on the chart, until its release: where it was, the scale
+    // then, and whether it has become a drag that pans the chart.
+    struct Drag {
+        QPointF from;
+        ViewScale scale;
+        bool panning = false;
+    };
+    std::optional<Drag> m_drag;
+    int m_wheel_rest = 0;
     std::int16_t m_simulator_link = settings::vb_false;
     std::int16_t m_shown_on_top = settings::vb_false;
     ChartActivityState m_activity;
@@ -171,6 +185,7 @@ private:
     QLabel* m_runway_label = nullptr;
     QLabel* m_zoom_label = nullptr;
     QLabel* m_pause_label = nullptr;
+    QLabel* m_following_label = nullptr;
 };
 
 // What "GET AIRPORT" calls: creates the chart window, which deletes itself when closed, and

@@ -5,6 +5,7 @@
 #include "platform/canvas_stamps.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace velquist::platform {
@@ -27,6 +28,7 @@ public:
     void draw_rectangle(int left, int top, int right, int bottom) override;
     void draw_text(int x, int y, std::string_view cp1252) override;
     int text_height() const override;
+    int text_width(std::string_view cp1252) const override;
 
     // False when the device would not start painting (a printer that cannot start the page).
     bool painting() const;
@@ -47,6 +49,7 @@ private:
     QImage* m_image = nullptr;
     uchar* m_pixels = nullptr;
     QFont m_font;
+    QFontMetrics m_metrics;
     QPen m_pen;
     Rgb m_line_colour = black;
     int m_line_width = 1;

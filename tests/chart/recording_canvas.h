@@ -47,6 +47,9 @@ public:
         record(std::move(text));
     }
     int text_height() const override { return 13; }
+    int text_width(std::string_view cp1252) const override {
+        return 7 * static_cast<int>(cp1252.size());
+    }
 
     std::vector<Op> of_kind(Kind kind) const {
         std::vector<Op> found;
