@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::string_view section = "General";
 constexpr std::string_view chart_style_key = "chart_style";
-constexpr std::string_view temporary_file_name = "velquist.ini.tmp";
 // Far beyond what our keys take: a longer file is not ours and is not read.
 constexpr std::size_t max_file_bytes = 64 * 1024;
 
@@ -62,18 +61,9 @@ Preferences load_preferences(std::string_view program_folder) {
 
 bool save_preferences(std::string_view program_folder, const Preferences& preferences) {
     const std::string text = encode_preferences(preferences, earlier_text(program_folder));
-    const std::string temporary = platform::join_path(program_folder, temporary_file_name);
     const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (!platform::write_whole_file(temporary, std::span(data, text.size()))) {
-        platform::delete_file_quietly(temporary);
-        return false;
-    }
-    if (!platform::replace_file(temporary,
-                                platform::join_path(program_folder, preferences_file_name))) {
-        platform::delete_file_quietly(temporary);
-        return false;
-    }
-    return true;
+    return platform::write_whole_file(platform::join_path(program_folder, preferences_file_name),
+                                      std::span(data, text.size()));
 }
 
 std::string preferences_not_written(std::string_view program_folder) {

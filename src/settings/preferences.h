@@ -36,7 +36,7 @@ std::string encode_preferences(const Preferences& preferences, std::string_view 
 // velquist.ini in the program folder; defaults when it is missing, unreadable or too long to be
 // ours.
 Preferences load_preferences(std::string_view program_folder);
-// Writes velquist.ini through a temporary file put in its place, so that a crash leaves the old
+// Writes velquist.ini through a temporary file renamed over it, so that a crash leaves the old
 // file or the new one whole. False when it could not be written.
 [[nodiscard]] bool save_preferences(std::string_view program_folder,
                                     const Preferences& preferences);

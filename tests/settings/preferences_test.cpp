@@ -46,7 +46,6 @@ TEST(PreferencesFile, SavesInQtsFormatKeepingKeysItDoesNotKnow) {
     const std::vector<std::uint8_t> written = dir.read("velquist.ini");
     EXPECT_EQ(std::string(written.begin(), written.end()), "[General]\nchart_style=classic\n");
     EXPECT_EQ(load_preferences(dir.str()).chart_style, ChartStyle::Classic);
-    EXPECT_FALSE(dir.exists("velquist.ini.tmp"));
 
     dir.write("velquist.ini", "[General]\nlater_key=true\nchart_style=classic\n\n[Other]\na=1\n");
     ASSERT_TRUE(save_preferences(dir.str(), {ChartStyle::Clear}));
@@ -66,7 +65,6 @@ TEST(PreferencesFile, ADamagedOrForeignFileGivesTheDefaultsAndIsReplacedWhole) {
     TempFolder blocked;
     blocked.make_folder("velquist.ini");
     EXPECT_FALSE(save_preferences(blocked.str(), {ChartStyle::Classic}));
-    EXPECT_FALSE(blocked.exists("velquist.ini.tmp"));
     EXPECT_EQ(load_preferences(blocked.str()).chart_style, ChartStyle::Clear);
 }
 
