@@ -29,7 +29,7 @@ PrintOutcome print_chart(ChartView& view, const airportdb::AirportRecord& airpor
     }
     QPrinter printer(default_printer, QPrinter::HighResolution);
     return print_chart_on(printer, view, airport, options, style, grid) ? PrintOutcome::Printed
-                                                                 : PrintOutcome::Failed;
+                                                                        : PrintOutcome::Failed;
 }
 
 bool print_chart_on(QPrinter& printer, ChartView& view, const airportdb::AirportRecord& airport,

@@ -9,9 +9,9 @@
 namespace velquist::chart {
 
 SavedChartImage save_chart_image(const ChartView& view, const airportdb::AirportRecord& airport,
-                                 const settings::DisplayOptions& options, settings::ChartStyle style,
-                                 const geo::MagVarGrid& grid, const QFont& font,
-                                 std::string_view folder) {
+                                 const settings::DisplayOptions& options,
+                                 settings::ChartStyle style, const geo::MagVarGrid& grid,
+                                 const QFont& font, std::string_view folder) {
     SavedChartImage saved{std::string(folder), chart_image_file_name(airport), {}, false};
     saved.path = platform::join_path(saved.folder, saved.file_name);
     ChartView picture = view;

@@ -24,14 +24,13 @@ struct SavedChartImage {
     bool written = false;
 };
 
-// Writes the view's box, re-projected onto 800 x 600 pixels in the chosen style, as a JPEG picture into `folder`
-// (the program folder), overwriting a file of the same name. The view itself is not changed.
-[[nodiscard]] SavedChartImage save_chart_image(const ChartView& view,
-                                               const airportdb::AirportRecord& airport,
-                                               const settings::DisplayOptions& options,
-                                               settings::ChartStyle style,
-                                               const geo::MagVarGrid& grid, const QFont& font,
-                                               std::string_view folder);
+// Writes the view's box, re-projected onto 800 x 600 pixels in the chosen style, as a JPEG picture
+// into `folder` (the program folder), overwriting a file of the same name. The view itself is not
+// changed.
+[[nodiscard]] SavedChartImage
+save_chart_image(const ChartView& view, const airportdb::AirportRecord& airport,
+                 const settings::DisplayOptions& options, settings::ChartStyle style,
+                 const geo::MagVarGrid& grid, const QFont& font, std::string_view folder);
 
 // The warning for a picture that was not written, naming the file and the folder.
 std::string save_failure_message(const SavedChartImage& image);

@@ -5,8 +5,8 @@
 #include "chart/chart_dialog.h"
 #include "chart/chart_renderer.h"
 #include "chart/clear_renderer.h"
-#include "chart/proportional_view.h"
 #include "chart/live_refresh.h"
+#include "chart/proportional_view.h"
 #include "chart/settings_at_close.h"
 #include "platform/message_box.h"
 #include "platform/qpainter_canvas.h"
@@ -21,8 +21,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QWheelEvent>
 #include <QScreen>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,19 +53,20 @@ constexpr char cannot_open_message[] =
 } // namespace
 
 // The client area: shows the persistent bitmap from its top-left corner and reports the
-// pointer's presses, moves, releases and wheel turns.
+// pointer's presses, moves, releases and wheel turns, and its own new sizes.
 class ChartArea : public QWidget {
 public:
-    struct Pointer {
+    struct Events {
         std::function<void(Qt::MouseButton, QPointF)> pressed;
         std::function<void(QPointF)> moved;
         std::function<void(Qt::MouseButton, QPointF)> released;
         std::function<void(QPoint angle_delta, QPointF)> wheeled;
+        std::function<void()> resized;
     };
 
-    ChartArea(const QImage& surface, Pointer pointer)
+    ChartArea(const QImage& surface, Events events)
         : m_surface(surface)
-        , m_pointer(std::move(pointer)) {
+        , m_pointer(std::move(events)) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -89,10 +90,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override {
         m_pointer.wheeled(event->angleDelta(), event->position());
     }
+    void resizeEvent(QResizeEvent*) override { m_pointer.resized(); }
 
 private:
     const QImage& m_surface;
-    Pointer m_pointer;
+    Events m_pointer;
 };
 
 ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
@@ -137,11 +139,13 @@ void ChartWindow::build_controls() {
     };
 
     m_area = new ChartArea(
-        m_surface,
-        {[this](Qt::MouseButton button, QPointF at) { chart_pressed(button, at); },
-         [this](QPointF at) { pointer_moved(at); },
-         [this](Qt::MouseButton button, QPointF at) { chart_released(button, at); },
-         [this](QPoint angle_delta, QPointF at) { wheel_turned(angle_delta, at); }});
+        m_surface, {[this](Qt::MouseButton button, QPointF at) { chart_pressed(button, at); },
+                    [this](QPointF at) { pointer_moved(at); },
+                    [this](Qt::MouseButton button, QPointF at) { chart_released(button, at); },
+                    [this](QPoint angle_delta, QPointF at) { wheel_turned(angle_delta, at); },
+                    [this] {
+                        Set_View_Scale();
+                    }});
     m_area->setObjectName(QStringLiteral("chart_area"));
     QPalette white_background = m_area->palette();
     white_background.setColor(QPalette::Window, Qt::white);
@@ -242,10 +246,11 @@ void ChartWindow::Center_Airport(double airpt_loc_x, double airpt_loc_y) {
 }
 
 // The Clear chart maps its wider or narrower box onto the client area itself, so the pointer
-// lands where the drawing is; the Classic box maps onto the client area as the Part has it.
+// lands where the drawing is, and the scale follows the area's size; the Classic box maps onto
+// the client area whatever its size.
 void ChartWindow::Set_View_Scale() {
-    m_scale = view_scale(clear_style() ? proportional_view(m_view, m_area->width(), m_area->height())
-                                       : m_view);
+    m_scale = view_scale(
+        clear_style() ? proportional_view(m_view, m_area->width(), m_area->height()) : m_view);
 }
 
 bool ChartWindow::clear_style() const {
@@ -365,9 +370,9 @@ void ChartWindow::pointer_moved(QPointF position) {
     m_drag->panning = true;
     // The point first pressed follows the pointer.
     const ViewScale& s = m_drag->scale;
-    const BoxPoint centre = pointer_to_box(s, m_area->width() / 2.0 - moved.x(),
-                                           m_area->height() / 2.0 - moved.y(), m_area->width(),
-                                           m_area->height());
+    const BoxPoint centre =
+        pointer_to_box(s, m_area->width() / 2.0 - moved.x(), m_area->height() / 2.0 - moved.y(),
+                       m_area->width(), m_area->height());
     Center_Airport(centre.lon, centre.lat);
 }
 
@@ -439,8 +444,6 @@ void ChartWindow::update_view_size() {
     const QSize outer = frameGeometry().size();
     m_view.view_width_px = outer.width();
     m_view.view_height_px = outer.height();
-    // The Clear box follows the client area's shape.
-    Set_View_Scale();
     const QSize needed(std::max({min_surface_width, outer.width(), m_surface.width()}),
                        std::max({min_surface_height, outer.height(), m_surface.height()}));
     if (needed != m_surface.size()) {

@@ -57,8 +57,9 @@ void ChartWindow::build_menus() {
 // The picture of the window's box at 800 x 600, without the aircraft; no message confirms it.
 // The window is drawn again at its own size afterwards.
 void ChartWindow::save_image_file() {
-    const SavedChartImage saved = save_chart_image(m_view, m_current, m_run.settings.display,
-                                                   m_run.preferences.chart_style, m_run.magvar_grid, font(), m_run.program_folder);
+    const SavedChartImage saved =
+        save_chart_image(m_view, m_current, m_run.settings.display, m_run.preferences.chart_style,
+                         m_run.magvar_grid, font(), m_run.program_folder);
     if (!saved.written) {
         platform::show_message(save_failure_message(saved), platform::MessageIcon::Warning);
     }
@@ -70,9 +71,8 @@ void ChartWindow::save_image_file() {
 // (printing runs no event loop, but the error message does); a printed page minimises the chart,
 // and the refresh goes on either way, unless a dialog still holds it.
 void ChartWindow::print_current_chart() {
-    const PrintOutcome outcome =
-        print_chart(m_view, m_current, m_run.settings.display, m_run.preferences.chart_style,
-                    m_run.magvar_grid);
+    const PrintOutcome outcome = print_chart(m_view, m_current, m_run.settings.display,
+                                             m_run.preferences.chart_style, m_run.magvar_grid);
     const auto message = print_outcome_message(outcome);
     if (outcome == PrintOutcome::NoPrinter) {
         platform::show_message(message->text, message->icon);

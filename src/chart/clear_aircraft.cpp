@@ -25,11 +25,10 @@ ClearAircraftSymbol clear_aircraft_symbol(PixelPoint centre, double true_heading
     const double cx = -ay;
     const double cy = ax;
     auto at = [&](double along, double across) {
-        return PixelPoint{
-            centre.x + static_cast<std::int32_t>(
-                           base::round_half_even(length_px * (along * ax + across * cx))),
-            centre.y + static_cast<std::int32_t>(
-                           base::round_half_even(length_px * (along * ay + across * cy)))};
+        return PixelPoint{centre.x + static_cast<std::int32_t>(base::round_half_even(
+                                         length_px * (along * ax + across * cx))),
+                          centre.y + static_cast<std::int32_t>(base::round_half_even(
+                                         length_px * (along * ay + across * cy)))};
     };
     ClearAircraftSymbol symbol;
     const PixelPoint wing_root = at(0.12, 0);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace velquist::chart {
@@ -97,7 +98,7 @@ public:
             block_corners(symbol->box);
         }
         if (here) {
-            block_corners(label_box(here->x, here->y, m_canvas.text_width(here->text)));
+            block_corners(label_box(here->x, here->y, width_of(here->text)));
         }
         const std::optional<Corner> corner = emptiest_corner();
         if (corner) {
@@ -266,6 +267,15 @@ private:
         }
     }
 
+    // A frame measures the same few names again and again; measuring is the costly part.
+    int width_of(const std::string& text) {
+        const auto [at, added] = m_widths.try_emplace(text, 0);
+        if (added) {
+            at->second = m_canvas.text_width(text);
+        }
+        return at->second;
+    }
+
     // A label's box reaches a pixel beyond its text on every side, where the halo is drawn.
     PixelBox label_box(int x, int y, int width) const {
         return {x - 1, y - 1, x + width + 1, y + m_text_height + 1};
@@ -277,7 +287,7 @@ private:
         if (text.empty()) {
             return false;
         }
-        const int width = m_canvas.text_width(text);
+        const int width = width_of(text);
         for (const auto& [cx, cy] : centres) {
             const int x = static_cast<int>(std::lround(cx - width / 2.0));
             const int y = static_cast<int>(std::lround(cy - m_text_height / 2.0));
@@ -291,7 +301,7 @@ private:
 
     // "You are Here" to the right of the symbol, else left of it, above or below.
     std::optional<Label> place_beside(const ClearAircraftSymbol& symbol) {
-        const int width = m_canvas.text_width(here_text);
+        const int width = width_of(here_text);
         const PixelBox& s = symbol.box;
         const int mid_y = (s.top + s.bottom) / 2 - m_text_height / 2;
         const int mid_x = (s.left + s.right) / 2 - width / 2;
@@ -313,9 +323,8 @@ private:
         }
         const PixelPoint p = pixel({m_airport.latitude, m_airport.longitude});
         const double up = m_text_height + 2;
-        place_centred(m_airport.name,
-                      std::array<std::pair<double, double>, 3>{
-                          {{p.x, p.y}, {p.x, p.y - up}, {p.x, p.y + up}}});
+        place_centred(m_airport.name, std::array<std::pair<double, double>, 3>{
+                                          {{p.x, p.y}, {p.x, p.y - up}, {p.x, p.y + up}}});
     }
 
     std::string end_label(const std::string& designator, std::int16_t heading,
@@ -351,15 +360,16 @@ private:
             ux = 0;
             uy = -1;
         }
-        const double text_width = m_canvas.text_width(text);
-        const double reach = width / 2.0 + 3 + std::abs(ux) * text_width / 2 +
-                             std::abs(uy) * m_text_height / 2.0;
+        const double text_width = width_of(text);
+        const double reach =
+            width / 2.0 + 3 + std::abs(ux) * text_width / 2 + std::abs(uy) * m_text_height / 2.0;
         const double cx = end.x + ux * reach;
         const double cy = end.y + uy * reach;
         const double side = std::abs(uy) * (text_width + 4) + std::abs(ux) * (m_text_height + 4);
-        place_centred(text, std::array<std::pair<double, double>, 3>{
-                                {{cx, cy}, {cx - uy * side, cy + ux * side},
-                                 {cx + uy * side, cy - ux * side}}});
+        place_centred(
+            text,
+            std::array<std::pair<double, double>, 3>{
+                {{cx, cy}, {cx - uy * side, cy + ux * side}, {cx + uy * side, cy - ux * side}}});
     }
 
     void place_runway_labels() {
@@ -370,8 +380,8 @@ private:
         const std::size_t n = usable(m_airport.runways, m_airport.runway_count);
         for (std::size_t i = 0; i < n; ++i) {
             const airportdb::RunwayEntry& r = m_airport.runways.elements[i];
-            const int width = feet_to_px(r.width_raw > 0 ? r.width_raw : unknown_runway_width_ft,
-                                         min_runway_px);
+            const int width =
+                feet_to_px(r.width_raw > 0 ? r.width_raw : unknown_runway_width_ft, min_runway_px);
             const PixelPoint end1 = pixel({r.end1_lat, r.end1_lon});
             const PixelPoint end2 = pixel({r.end2_lat, r.end2_lon});
             place_end_label(end_label(r.designator, r.mag_heading, r.ils_freq), end1, end2, width);
@@ -389,7 +399,7 @@ private:
                 continue;
             }
             const int diameter = 2 * parking_radius_px(parking);
-            if (m_text_height > diameter || m_canvas.text_width(parking.label) > diameter - 2) {
+            if (m_text_height > diameter || width_of(parking.label) > diameter - 2) {
                 continue;
             }
             const PixelPoint p = pixel({parking.lat, parking.lon});
@@ -427,10 +437,9 @@ private:
                 candidates.push_back(best);
             }
         }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Candidate& x, const Candidate& y) {
-                             return x.length_px > y.length_px;
-                         });
+        std::stable_sort(
+            candidates.begin(), candidates.end(),
+            [](const Candidate& x, const Candidate& y) { return x.length_px > y.length_px; });
         const double off = m_text_height / 2.0 + 3;
         for (const Candidate& c : candidates) {
             const double mx = (c.a.x + c.b.x) / 2.0;
@@ -447,10 +456,9 @@ private:
         const int target = m_view.view_width_px / 5;
         m_feet_bar = scale_bar_feet(m_feet_per_px, target);
         m_metre_bar = scale_bar_metres(m_feet_per_px, target);
-        const int text_width =
-            std::max(m_canvas.text_width(m_feet_bar.text), m_canvas.text_width(m_metre_bar.text));
-        m_scale_width = north_arrow_px + 8 +
-                        std::max(m_feet_bar.length_px, m_metre_bar.length_px) + 4 + text_width;
+        const int text_width = std::max(width_of(m_feet_bar.text), width_of(m_metre_bar.text));
+        m_scale_width = north_arrow_px + 8 + std::max(m_feet_bar.length_px, m_metre_bar.length_px) +
+                        4 + text_width;
         m_scale_height = std::max(north_arrow_px + m_text_height, 2 * m_text_height + 8);
         const int w = m_view.view_width_px;
         const int h = m_view.view_height_px;
@@ -474,8 +482,7 @@ private:
         std::optional<Corner> best;
         for (int c = 0; c < corner_count; ++c) {
             const PixelBox& box = m_scale_box[c];
-            const bool fits = box.left >= 0 && box.top >= 0 &&
-                              box.right <= m_view.view_width_px &&
+            const bool fits = box.left >= 0 && box.top >= 0 && box.right <= m_view.view_width_px &&
                               box.bottom <= m_view.view_height_px && box.left < box.right;
             if (fits && !m_blocked[c] && (!best || m_drawn_in[c] < m_drawn_in[*best])) {
                 best = static_cast<Corner>(c);
@@ -501,7 +508,7 @@ private:
         // North arrow: "N" over a shaft with its head; north is straight up in this projection.
         const int ax = box.left + north_arrow_px / 2;
         const int top = box.top + m_text_height;
-        m_labels.push_back({ax - m_canvas.text_width("N") / 2, box.top, "N"});
+        m_labels.push_back({ax - width_of("N") / 2, box.top, "N"});
         m_canvas.set_line_width(2);
         m_canvas.draw_line(ax, top + 2, ax, box.bottom - 2);
         m_canvas.draw_line(ax - 5, top + 8, ax, top + 2);
@@ -516,9 +523,9 @@ private:
     void draw_labels() {
         m_canvas.set_line_colour(clear_label_halo);
         for (const Label& label : m_labels) {
-            for (const auto& [dx, dy] : {std::pair(-1, -1), std::pair(0, -1), std::pair(1, -1),
-                                         std::pair(-1, 0), std::pair(1, 0), std::pair(-1, 1),
-                                         std::pair(0, 1), std::pair(1, 1)}) {
+            for (const auto& [dx, dy] :
+                 {std::pair(-1, -1), std::pair(0, -1), std::pair(1, -1), std::pair(-1, 0),
+                  std::pair(1, 0), std::pair(-1, 1), std::pair(0, 1), std::pair(1, 1)}) {
                 m_canvas.draw_text(label.x + dx, label.y + dy, label.text);
             }
         }
@@ -537,6 +544,7 @@ private:
     double m_feet_per_px = 0;
     int m_text_height = 0;
     std::vector<Label> m_labels;
+    std::unordered_map<std::string, int> m_widths;
     ScaleBarLength m_feet_bar;
     ScaleBarLength m_metre_bar;
     int m_scale_width = 0;

@@ -34,7 +34,8 @@ bool LabelPlacer::free(const PixelBox& box) const {
     const CellRange range = cells_of(box);
     for (int row = range.first_row; row <= range.last_row; ++row) {
         for (int column = range.first_column; column <= range.last_column; ++column) {
-            for (const std::uint32_t i : m_cells[static_cast<std::size_t>(row * m_columns + column)]) {
+            for (const std::uint32_t i :
+                 m_cells[static_cast<std::size_t>(row * m_columns + column)]) {
                 if (m_boxes[i].overlaps(box)) {
                     return false;
                 }

@@ -14,8 +14,7 @@ struct PixelBox {
     int bottom = 0;
 
     bool overlaps(const PixelBox& other) const {
-        return left < other.right && other.left < right && top < other.bottom &&
-               other.top < bottom;
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
     }
 };
 

@@ -131,7 +131,9 @@ protected:
         ASSERT_EQ(cups->start_error(), "") << "the private CUPS scheduler cannot run here";
     }
 
-    PrintOutcome print() { return print_chart(view, airport, options, settings::ChartStyle::Classic, grid); }
+    PrintOutcome print() {
+        return print_chart(view, airport, options, settings::ChartStyle::Classic, grid);
+    }
 
     static std::unique_ptr<PrivateCups> cups;
     ChartView view = testing::square_view(40);
@@ -249,8 +251,10 @@ TEST_F(ChartPrintTest, APrinterThatFailsGivesFailed) {
              cups->add_printer("vanishing");
              QPrinter printer(QPrinterInfo::printerInfo("vanishing"), QPrinter::HighResolution);
              cups->remove_printer("vanishing");
-             return print_chart_on(printer, view, airport, options, settings::ChartStyle::Classic, grid) ? PrintOutcome::Printed
-                                                                          : PrintOutcome::Failed;
+             return print_chart_on(printer, view, airport, options, settings::ChartStyle::Classic,
+                                   grid)
+                        ? PrintOutcome::Printed
+                        : PrintOutcome::Failed;
          }},
         {"a queue whose device failed",
          [&] {

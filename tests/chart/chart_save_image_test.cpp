@@ -48,9 +48,10 @@ protected:
         ChartView picture = view;
         picture.view_width_px = 800;
         picture.view_height_px = 600;
-        return *encode_image(
-            render_chart_image(picture, airport, options, settings::ChartStyle::Classic, grid,
-                               QApplication::font()), "jpg");
+        return *encode_image(render_chart_image(picture, airport, options,
+                                                settings::ChartStyle::Classic, grid,
+                                                QApplication::font()),
+                             "jpg");
     }
 
     ChartView view = testing::square_view(40);

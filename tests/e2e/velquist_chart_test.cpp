@@ -60,8 +60,8 @@ TEST_F(VelquistChartTest, ThePngIsWhatTheRendererDrawsForTheSameBoxInTheChosenSt
         EXPECT_EQ(run.out, out + "\n");
         const QImage written(QString::fromStdString(out));
         ASSERT_EQ(written.size(), QSize(640, 480));
-        const QImage drawn = chart::render_chart_image(view, *record, first_run_layers, c.style,
-                                                       {}, QGuiApplication::font());
+        const QImage drawn = chart::render_chart_image(view, *record, first_run_layers, c.style, {},
+                                                       QGuiApplication::font());
         EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), drawn);
         pictures.push_back(drawn);
     }

@@ -132,10 +132,9 @@ int run_chart_command(const ChartCommandOptions& options, std::FILE* out, std::F
     if (format == "pdf") {
         bytes = chart::render_chart_pdf(view, *airport, layers, o.style, grid);
     } else if (format == "png" || format == "jpg") {
-        bytes = chart::encode_image(
-            chart::render_chart_image(view, *airport, layers, o.style, grid,
-                                      QGuiApplication::font()),
-            format);
+        bytes = chart::encode_image(chart::render_chart_image(view, *airport, layers, o.style, grid,
+                                                              QGuiApplication::font()),
+                                    format);
     } else {
         std::fprintf(err, "velquist-chart: %s is not a .png, .jpg or .pdf file.\n",
                      platform::cp1252_to_utf8(path).c_str());
