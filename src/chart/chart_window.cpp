@@ -5,6 +5,7 @@
 #include "chart/chart_dialog.h"
 #include "chart/chart_renderer.h"
 #include "chart/clear_renderer.h"
+#include "chart/click_filter.h"
 #include "chart/live_refresh.h"
 #include "chart/proportional_view.h"
 #include "chart/settings_at_close.h"
@@ -17,11 +18,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -53,7 +56,8 @@ constexpr char cannot_open_message[] =
 } // namespace
 
 // The client area: shows the persistent bitmap from its top-left corner and reports the
-// pointer's presses, moves, releases and wheel turns, and its own new sizes.
+// pointer's presses (a double click as one), moves, releases and wheel turns, and its own new
+// sizes.
 class ChartArea : public QWidget {
 public:
     struct Events {
@@ -66,7 +70,9 @@ public:
 
     ChartArea(const QImage& surface, Events events)
         : m_surface(surface)
-        , m_pointer(std::move(events)) {
+        , m_pointer(std::move(events))
+        , m_clicks(QGuiApplication::styleHints()->mouseDoubleClickInterval(),
+                   QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -81,8 +87,15 @@ protected:
         if (childAt(event->position().toPoint()) != nullptr) {
             return;
         }
+        if (event->button() == Qt::LeftButton &&
+            !m_clicks.new_click(static_cast<std::int64_t>(event->timestamp()),
+                                event->position().toPoint().x(), event->position().toPoint().y())) {
+            return;
+        }
         m_pointer.pressed(event->button(), event->position());
     }
+    // Its second press has been seen already; the widget's default would take this for another.
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
     void mouseMoveEvent(QMouseEvent* event) override { m_pointer.moved(event->position()); }
     void mouseReleaseEvent(QMouseEvent* event) override {
         m_pointer.released(event->button(), event->position());
@@ -95,6 +108,7 @@ protected:
 private:
     const QImage& m_surface;
     Events m_pointer;
+    ClickFilter m_clicks;
 };
 
 ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
@@ -211,7 +225,7 @@ void ChartWindow::open() {
         if (m_simulator_link) {
             m_run.settings.display.follow_aircraft = settings::vb_true;
         } else {
-            platform::show_message(not_connected_message, platform::MessageIcon::Warning);
+            show_chart_message(not_connected_message, platform::MessageIcon::Warning);
             m_fsuipc.fsuipc_close();
             m_simulator_link = settings::vb_false;
         }
@@ -334,17 +348,23 @@ void ChartWindow::refresh_tick() {
     draw_chart();
 }
 
-// The timers stop and the link closes before the warning: its event loop would otherwise run
-// further ticks, and key polls, under it. A window closed meanwhile stays stopped; one minimised
-// meanwhile refreshes again once restored.
+// The link closes before the warning, whose event loop would otherwise run further ticks on it.
 void ChartWindow::lose_simulator_link() {
-    suspend();
     m_fsuipc.fsuipc_close();
     m_simulator_link = settings::vb_false;
+    show_chart_message(receive_error_message, platform::MessageIcon::Warning);
+}
+
+// A message box runs an event loop, which would run ticks and key polls under it: the timers stop
+// for it and then run as before. A window closed meanwhile stays stopped.
+void ChartWindow::show_chart_message(std::string_view text, platform::MessageIcon icon) {
+    const ChartActivityState before = m_activity.hold_for_message();
+    apply_activity();
     const QPointer<ChartWindow> alive(this);
-    platform::show_message(receive_error_message, platform::MessageIcon::Warning);
+    platform::show_message(text, icon);
     if (alive) {
-        resume();
+        m_activity.give_back(before);
+        apply_activity();
     }
 }
 
@@ -425,9 +445,8 @@ void ChartWindow::changeEvent(QEvent* event) {
     }
 }
 
-// Nothing is redrawn here; the next refresh draws at the new size. While minimised the refresh
-// stays off until the window is restored; a paused chart stays paused. Before the opening
-// sequence has set the view up there is nothing to refresh.
+// Nothing is redrawn here; the next refresh draws at the new size. Before the opening sequence has
+// set the view up there is nothing to refresh.
 void ChartWindow::window_resized() {
     if (!m_opened) {
         return;
@@ -499,6 +518,11 @@ void ChartWindow::suspend() {
     apply_activity();
 }
 
+void ChartWindow::dialog_closed() {
+    m_activity.close_dialog();
+    apply_activity();
+}
+
 void ChartWindow::resume() {
     m_activity.resume();
     apply_activity();
@@ -526,8 +550,9 @@ void ChartWindow::switch_following() {
     if (!m_simulator_link) {
         return;
     }
+    // Any flag that is not 0 follows (a file may hold 1), so any such flag is what the key ends.
     std::int16_t& follow = m_run.settings.display.follow_aircraft;
-    follow = follow == settings::vb_true ? settings::vb_false : settings::vb_true;
+    follow = follow != settings::vb_false ? settings::vb_false : settings::vb_true;
 }
 
 void ChartWindow::set_key_poll(std::function<void()> poll) {

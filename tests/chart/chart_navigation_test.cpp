@@ -4,9 +4,9 @@
 // with the live aircraft.
 #include "chart/clear_aircraft.h"
 #include "chart/proportional_view.h"
-#include "chart_window_fixture.h"
-#include "stand_in_process.h"
+#include "support/chart_window_fixture.h"
 #include "support/fire_timer.h"
+#include "support/stand_in_process.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -4,10 +4,10 @@
 #include "chart/clear_aircraft.h"
 #include "chart/clear_renderer.h"
 #include "chart/proportional_view.h"
-#include "chart_fixture.h"
 #include "demo_airports.h"
 #include "hub_airport.h"
 #include "recording_canvas.h"
+#include "support/chart_fixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

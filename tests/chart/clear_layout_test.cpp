@@ -6,7 +6,7 @@
 #include "chart/proportional_view.h"
 #include "chart/scale_bar.h"
 #include "chart/taxiway_runs.h"
-#include "chart_fixture.h"
+#include "support/chart_fixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
