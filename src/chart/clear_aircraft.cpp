@@ -31,13 +31,13 @@ ClearAircraftSymbol clear_aircraft_symbol(PixelPoint centre, double true_heading
                                          length_px * (along * ay + across * cy)))};
     };
     ClearAircraftSymbol symbol;
-    const PixelPoint wing_root = at(0.12, 0);
-    const PixelPoint tail_root = at(-0.38, 0);
+    const PixelPoint wing_root = at(0.15, 0);
+    const PixelPoint tail_root = at(-0.4, 0);
     symbol.strokes = {{{at(0.5, 0), at(-0.5, 0)},
-                       {wing_root, at(-0.1, -0.5)},
-                       {wing_root, at(-0.1, 0.5)},
-                       {tail_root, at(-0.5, -0.2)},
-                       {tail_root, at(-0.5, 0.2)}}};
+                       {wing_root, at(-0.05, -0.42)},
+                       {wing_root, at(-0.05, 0.42)},
+                       {tail_root, at(-0.5, -0.17)},
+                       {tail_root, at(-0.5, 0.17)}}};
     PixelBox box{centre.x, centre.y, centre.x, centre.y};
     for (const auto& stroke : symbol.strokes) {
         for (const PixelPoint& p : {stroke.from, stroke.to}) {

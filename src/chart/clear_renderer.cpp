@@ -345,7 +345,8 @@ private:
         return label;
     }
 
-    // Beyond the runway's end, in line with it, else beside that spot on either side.
+    // Beyond the runway's end, in line with it, else one or two label lengths further out: never
+    // beside the end, where it would read as the label of a parallel runway.
     void place_end_label(const std::string& text, PixelPoint end, PixelPoint other, int width) {
         if (text.empty()) {
             return;
@@ -365,11 +366,11 @@ private:
             width / 2.0 + 3 + std::abs(ux) * text_width / 2 + std::abs(uy) * m_text_height / 2.0;
         const double cx = end.x + ux * reach;
         const double cy = end.y + uy * reach;
-        const double side = std::abs(uy) * (text_width + 4) + std::abs(ux) * (m_text_height + 4);
-        place_centred(
-            text,
-            std::array<std::pair<double, double>, 3>{
-                {{cx, cy}, {cx - uy * side, cy + ux * side}, {cx + uy * side, cy - ux * side}}});
+        const double step = std::abs(ux) * (text_width + 4) + std::abs(uy) * (m_text_height + 3);
+        place_centred(text, std::array<std::pair<double, double>, 3>{
+                                {{cx, cy},
+                                 {cx + ux * step, cy + uy * step},
+                                 {cx + 2 * ux * step, cy + 2 * uy * step}}});
     }
 
     void place_runway_labels() {
