@@ -19,6 +19,7 @@ public:
     int text_width(std::string_view text) const override {
         return 7 * static_cast<int>(text.size());
     }
+    void set_clip(std::optional<platform::PixelBox>) override {}
 };
 
 } // namespace velquist::bench

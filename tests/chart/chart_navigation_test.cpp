@@ -113,7 +113,7 @@ TEST_F(ChartNavigationTest, TheClearChartShowsTheAircraftInMagentaAndSaysFollowi
     state.preferences.chart_style = settings::ChartStyle::Clear;
     open();
     QLabel* following = child<QLabel>("following_label");
-    testing::fire(*refresher());
+    refresh();
     EXPECT_EQ(following->text(), "Following");
     EXPECT_GT(following->x(), child<QLabel>("zoom_label")->geometry().right());
     EXPECT_GT(pixels_of(aircraft_magenta), 20);
@@ -131,7 +131,7 @@ TEST_F(ChartNavigationTest, TheClearChartShowsTheAircraftInMagentaAndSaysFollowi
     press("Command3"); // "C" stops following
     EXPECT_EQ(following->text(), "");
     window->switch_following();
-    testing::fire(*refresher());
+    refresh();
     EXPECT_EQ(following->text(), "Following");
 }
 
