@@ -6,6 +6,7 @@
 #include "base/text_case.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "scan/bgl_file.h"
 #include "scan/bgl_walk.h"
 #include "scan/magdec_file.h"
 #include "session/startup_decision.h"
@@ -171,9 +172,9 @@ void ScanDriver::start_listing() {
 
 // A file that cannot be opened or read, or whose walk fails, is counted and skipped; the airports
 // it already gave stay in the database. Only a regular file is opened, so a FIFO or device named
-// like a BGL cannot hold the scan up.
-// The file is opened under the name its folder's listing gave: two names that differ only in letter
-// case are two files.
+// like a BGL cannot hold the scan up. A file whose header shows no facility section is not read
+// further: it adds nothing either way. The file is opened under the name its folder's listing
+// gave: two names that differ only in letter case are two files.
 void ScanDriver::scan_file(const std::filesystem::path& path) {
     ++m_tally.files;
     auto file = platform::RegularFile::open_native(path, platform::OpenMode::Read);
@@ -181,24 +182,23 @@ void ScanDriver::scan_file(const std::filesystem::path& path) {
         ++m_tally.failed_files;
         return;
     }
-    if (!scan::bgl_signature_ok(*file)) {
+    switch (scan::read_bgl_file(*file, m_image)) {
+    case scan::BglFileRead::Walkable:
+        walk_image();
         return;
-    }
-    if (scan::bgl_too_large(*file)) {
-        ++m_tally.failed_files;
+    case scan::BglFileRead::NotBgl:
+    case scan::BglFileRead::NothingToWalk:
+        return;
+    case scan::BglFileRead::TooLarge:
         m_oversized_files.push_back(m_current_file);
-        return;
+        break;
+    case scan::BglFileRead::Unreadable:
+        break;
     }
-    walk_file(*file);
+    ++m_tally.failed_files;
 }
 
-void ScanDriver::walk_file(platform::RegularFile& file) {
-    auto image = scan::load_bgl_image(file, std::move(m_image.bytes));
-    if (!image) {
-        ++m_tally.failed_files;
-        return;
-    }
-    m_image = std::move(*image);
+void ScanDriver::walk_image() {
     std::uint64_t room =
         static_cast<std::uint64_t>(m_image.file_length()) * database_bytes_per_file_byte;
     const airportdb::DecodeContext context{&*m_database, &m_state.magvar_grid,

@@ -112,7 +112,7 @@ private:
     void advance_progress();
     void start_listing();
     void scan_file(const std::filesystem::path& path);
-    void walk_file(platform::RegularFile& file);
+    void walk_image();
     bool close_database();
     void put_database_in_place();
     void finish();
