@@ -353,6 +353,7 @@ TEST(AirportDecoder, DecodeAirportAppendsAndCounts) {
     EXPECT_TRUE(decode_airport(image, 0, "Boeing Field", ctx));
     EXPECT_EQ(count, 2);
     EXPECT_FALSE(write_failed);
+    ASSERT_TRUE(database.close());
     const auto heads = list_airports(dir.str());
     ASSERT_EQ(heads.size(), 2u);
     const auto loaded = load_airport(dir.str(), heads[1].position);
@@ -370,6 +371,7 @@ TEST(AirportDecoder, DecodeAirportAppendsAndCounts) {
     EXPECT_FALSE(decode_airport(image, 0, "Boeing Field", ctx));
     EXPECT_EQ(count, 2);
     EXPECT_EQ(room, size - 1);
+    ASSERT_TRUE(database.close());
     EXPECT_EQ(list_airports(dir.str()).size(), 2u);
     EXPECT_FALSE(write_failed);
 

@@ -36,6 +36,7 @@ std::vector<airportdb::AirportRecord> scan_records(const std::vector<std::uint8_
         image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {
             return airportdb::decode_airport(i, pos, name, ctx);
         }));
+    EXPECT_TRUE(database.close());
     std::vector<airportdb::AirportRecord> records;
     for (const auto& head : airportdb::list_airports(dir.str())) {
         records.push_back(*airportdb::load_airport(dir.str(), head.position));
