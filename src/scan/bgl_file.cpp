@@ -3,7 +3,6 @@
 
 #include "scan/bgl_walk.h"
 
-#include <algorithm>
 #include <bit>
 #include <span>
 
@@ -36,13 +35,11 @@ static_assert(bgl_head_length >= bgl_facility_pos + 4 && bgl_head_length >= bgl_
               "the header words lie within the head, so they read the same from it as from the "
               "whole file");
 
+// The head is asked for whatever length the system gives, so that a file whose read fails (one
+// that reports no length, say) counts as unreadable rather than as no BGL.
 BglFileRead read_bgl_file(platform::RegularFile& file, BglImage& image) {
     const auto length = file.size();
-    if (!length) {
-        return BglFileRead::Unreadable;
-    }
-    const auto head = static_cast<std::size_t>(std::min<std::uint64_t>(*length, bgl_head_length));
-    if (!read_into(file, image, 0, head)) {
+    if (!length || !read_into(file, image, 0, bgl_head_length)) {
         return BglFileRead::Unreadable;
     }
     if (!signature_present(image)) {
@@ -52,13 +49,14 @@ BglFileRead read_bgl_file(platform::RegularFile& file, BglImage& image) {
         return BglFileRead::NothingToWalk;
     }
     const auto got = static_cast<std::uint64_t>(image.file_length());
-    if (got < head || got == *length) {
+    if (got < bgl_head_length || *length <= got) {
         return BglFileRead::Walkable;
     }
     if (*length > max_bgl_file_length) {
         return BglFileRead::TooLarge;
     }
-    if (!read_into(file, image, head, static_cast<std::size_t>(*length - head))) {
+    if (!read_into(file, image, bgl_head_length,
+                   static_cast<std::size_t>(*length - bgl_head_length))) {
         return BglFileRead::Unreadable;
     }
     return BglFileRead::Walkable;
