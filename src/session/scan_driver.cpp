@@ -273,14 +273,13 @@ void ScanDriver::store_counts() {
     m_settings_failed = !settings::save_settings(m_state.program_folder, m_state.settings);
 }
 
-// The bar's last step is this tick's: it ends full, and stays so.
+// The bar keeps the last file's step: at most the files counted of its scale, one step short of
+// full.
 void ScanDriver::finish() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
     put_database_in_place();
-    m_progress.value = m_progress.maximum;
-    paint_progress();
     set_status("Updating Configuration...");
     store_counts();
 }
@@ -348,6 +347,8 @@ ScanMessage ScanDriver::finishing_message() const {
 
 void ScanDriver::complete() {
     m_state.first_run = false;
+    m_progress = {0, 0, static_cast<float>(m_file_total) + 1};
+    paint_progress();
 }
 
 void ScanDriver::discard_partial_database() {
