@@ -5,6 +5,7 @@
 #include "chart/clear_renderer.h"
 #include "chart/proportional_view.h"
 #include "demo_airports.h"
+#include "geo/angles.h"
 #include "hub_airport.h"
 #include "recording_canvas.h"
 #include "support/chart_fixture.h"
@@ -95,7 +96,7 @@ TEST(ClearChart, ASquareAt78NorthIsDrawnSquare) {
     const double lat = 78.0;
     const double lon = 15.5;
     const double dlat = 1000 / metres_per_degree;
-    const double dlon = 1000 / (metres_per_degree * std::cos((lat + dlat / 2) * M_PI / 180));
+    const double dlon = 1000 / (metres_per_degree * std::cos((lat + dlat / 2) * geo::pi / 180));
     const airportdb::AirportRecord square = testing::AirportBuilder()
                                                 .at(lat + dlat / 2, lon + dlon / 2)
                                                 .point(lat, lon)
