@@ -156,30 +156,14 @@ private:
         note_drawn(a, b, width);
     }
 
-    std::optional<LatLon> taxi_point(std::int32_t position) const {
-        const auto* point = element_at(m_airport.taxi_points, m_airport.taxi_point_count, position);
-        return point ? std::optional<LatLon>({point->lat, point->lon}) : std::nullopt;
-    }
-
-    std::optional<LatLon> parking_point(std::int32_t position) const {
-        const auto* parking = element_at(m_airport.parkings, m_airport.parking_count, position);
-        return parking ? std::optional<LatLon>({parking->lat, parking->lon}) : std::nullopt;
-    }
-
+    // A path drawn and passing through the box: its two ends.
     std::optional<std::pair<LatLon, LatLon>> path_ends(const airportdb::TaxiwayPath& path) const {
-        using airportdb::TaxiwayPathKind;
-        if (!path.is(TaxiwayPathKind::Taxiway) && !path.is(TaxiwayPathKind::Runway) &&
-            !path.is(TaxiwayPathKind::Parking)) {
+        const auto ends = path_end_points(m_airport, path);
+        if (!ends || !passes_inside(m_view, ends->first.lat, ends->first.lon, ends->second.lat,
+                                    ends->second.lon)) {
             return std::nullopt;
         }
-        const std::optional<LatLon> start = taxi_point(path.start_point);
-        const std::optional<LatLon> end = path.is(TaxiwayPathKind::Parking)
-                                              ? parking_point(path.end_point)
-                                              : taxi_point(path.end_point);
-        if (!start || !end || !passes_inside(m_view, start->lat, start->lon, end->lat, end->lon)) {
-            return std::nullopt;
-        }
-        return std::pair(*start, *end);
+        return ends;
     }
 
     void draw_taxiways() {
