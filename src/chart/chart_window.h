@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "settings/settings_record.h"
 #include "simlink/sim_link.h"
+#include "simlink/wine_bridge_start.h"
 
 #include <QImage>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +36,9 @@ struct ChartRun {
     std::string program_folder;
     settings::SettingsRecord& settings;
     const geo::MagVarGrid& magvar_grid;
+    // The Wine bridge's launcher, started for a simulator folder inside a Wine prefix; empty
+    // where there is none.
+    std::filesystem::path wine_bridge_launcher = {};
 };
 
 // The chart of one airport, the current one (a copy of the departure or the destination
@@ -137,6 +142,8 @@ private:
     void lose_simulator_link(const char* warning);
     void link_unavailable();
     void show_link_status();
+    void start_wine_bridge();
+    void check_wine_bridge();
     void chart_clicked(Qt::MouseButton button, QPointF position);
     void window_resized();
     void update_view_size();
@@ -188,6 +195,8 @@ private:
     QLabel* m_zoom_label = nullptr;
     QLabel* m_pause_label = nullptr;
     QLabel* m_link_label = nullptr;
+    std::unique_ptr<simlink::WineBridgeStart> m_wine_bridge;
+    std::string m_wine_bridge_log;
     // Last, so that it ends first: no event of the link reaches a window being destroyed.
     std::optional<simlink::SimLink::Session> m_link_session;
 };

@@ -71,8 +71,9 @@ protected:
     void open(simlink::SimLink& with) {
         const std::size_t messages = recorder.messages.size();
         window = chart::open_chart_window(
-            {state.program_folder, state.settings, state.magvar_grid}, departure_airport(),
-            destination_airport(), with, [this] { ++ended; }, [this] { ++airport_lists; });
+            {state.program_folder, state.settings, state.magvar_grid, wine_bridge_launcher},
+            departure_airport(), destination_airport(), with, [this] { ++ended; },
+            [this] { ++airport_lists; });
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return window.isNull() || window->simulator_link() == settings::vb_true ||
@@ -126,6 +127,7 @@ protected:
     session::AppState state;
     std::unique_ptr<platform::PosixSimTransport> transport;
     std::unique_ptr<simlink::SimLink> link;
+    std::filesystem::path wine_bridge_launcher;
     MessageRecorder recorder;
     QPointer<chart::ChartWindow> window;
     int ended = 0;
