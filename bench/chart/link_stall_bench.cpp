@@ -54,8 +54,8 @@ void BM_EventLoopDuringAStalledExchange(benchmark::State& state) {
     platform::PosixSimTransport transport(sockets);
     simlink::SimLink link(transport);
     chart::ChartWindow* window = chart::open_chart_window(
-        {app.program_folder, app.settings, app.magvar_grid}, testing::hub_airport(),
-        testing::hub_airport(), link, [] {}, [] {});
+        {app.program_folder, app.settings, app.magvar_grid, app.preferences},
+        testing::hub_airport(), testing::hub_airport(), link, [] {}, [] {});
     if (!QTest::qWaitFor([&] { return window->simulator_link() == settings::vb_true; }, 5000) ||
         !QTest::qWaitFor([&] { return window->aircraft().located; }, 5000)) {
         state.SkipWithError("the chart did not connect");
