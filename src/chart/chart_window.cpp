@@ -582,6 +582,8 @@ void ChartWindow::clear_surface() {
 }
 
 void ChartWindow::draw_chart() {
+    // The style may have changed in the preferences since the scale was last set.
+    Set_View_Scale();
     const bool link_up = m_simulator_link != settings::vb_false;
     {
         platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
