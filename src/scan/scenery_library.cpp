@@ -184,8 +184,14 @@ static std::string replace_all_ignoring_case(std::string_view text, std::string_
 // The folder keeps the letter case it is written in: on a system that tells case apart, a folder
 // that exists as written is the one meant, not a namesake in other letters beside it.
 void resolve_area_folders(std::vector<SceneryArea>& areas, std::string_view fs_path,
-                          const std::vector<std::string>& drives) {
+                          const std::vector<std::string>& drives,
+                          const std::function<bool()>& stop) {
+    bool stopped = false;
     for (SceneryArea& area : areas) {
+        stopped = stopped || (stop && stop());
+        if (stopped) {
+            area.Local.clear();
+        }
         if (area.Local.empty()) {
             continue;
         }
@@ -225,7 +231,8 @@ std::optional<std::string> read_library_text(std::string_view program_folder,
     return joined;
 }
 
-SceneryLibrary read_scenery_library(std::string_view program_folder, std::string_view fs_path) {
+SceneryLibrary read_scenery_library(std::string_view program_folder, std::string_view fs_path,
+                                    const std::function<bool()>& stop) {
     SceneryLibrary library;
     const auto text = read_library_text(program_folder, fs_path);
     if (!text) {
@@ -233,7 +240,7 @@ SceneryLibrary read_scenery_library(std::string_view program_folder, std::string
     }
     library.read_ok = true;
     library.areas = parse_scenery_library(*text);
-    resolve_area_folders(library.areas, fs_path, platform::drive_list());
+    resolve_area_folders(library.areas, fs_path, platform::drive_list(), stop);
     return library;
 }
 

@@ -96,7 +96,8 @@ Preparation ScanDriver::prepare() {
     m_library = scan::SceneryLibrary{};
     if (m_state.scan_fs_version == settings::SimulatorVersion::Fs2002) {
         set_status("Scenery.cfg File");
-        m_library = scan::read_scenery_library(m_state.program_folder, m_state.scan_fs_path);
+        m_library =
+            scan::read_scenery_library(m_state.program_folder, m_state.scan_fs_path, m_interrupted);
     }
     m_tally = ScanTally{};
     m_tally.magvar_missing = !magvar.loaded || !magvar.whole;
@@ -109,6 +110,9 @@ Preparation ScanDriver::prepare() {
     // skipped, so the count can exceed what the scan meets; the bar's maximum then stays ahead.
     m_file_total = 0;
     for (const scan::SceneryArea& area : m_library.areas) {
+        if (m_interrupted && m_interrupted()) {
+            break;
+        }
         if (!area.Local.empty()) {
             m_file_total += platform::count_bgl_files(area.Local);
         }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,12 @@ public:
     ScanDriver(session::AppState& state, ScanView& view,
                std::uint64_t disk_room = airportdb::DatabaseAppender::unlimited);
 
+    // Asked while the preparation reads the library and counts the files: once it answers true,
+    // the preparation cuts its work short, so an interrupt is not kept waiting by a long library.
+    void stop_preparation_when(std::function<bool()> interrupted) {
+        m_interrupted = std::move(interrupted);
+    }
+
     // The preparation tick: loads the magnetic variation grid and, on a first run, reads the
     // scenery library, counts the files for the progress scale and resets the counters.
     Preparation prepare();
@@ -138,6 +145,7 @@ private:
     ScanTally m_tally;
     bool m_scanning = false;
     std::uint64_t m_disk_room;
+    std::function<bool()> m_interrupted;
     bool m_write_failed = false;
     bool m_settings_failed = false;
     // The scan's database took world_airports.dat's place; only then are its counts stored.

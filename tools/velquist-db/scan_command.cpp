@@ -132,6 +132,7 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
     // earlier database stays whole until then, and after an interrupt.
     PrintedScanView view(out, terminal);
     session::ScanDriver driver(state, view);
+    driver.stop_preparation_when([] { return g_interrupted != 0; });
     const auto started = std::chrono::steady_clock::now();
     g_interrupted = 0;
     const auto previous = std::signal(SIGINT, note_interrupt);
