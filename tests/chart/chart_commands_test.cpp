@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window's menu commands, its dialogs, its position recorder and its closing.
 #include "chart/chart_window.h"
-#include "chart_window_fixture.h"
 #include "platform/twips.h"
-#include "stand_in_process.h"
+#include "support/chart_window_fixture.h"
 #include "support/fire_timer.h"
+#include "support/stand_in_process.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

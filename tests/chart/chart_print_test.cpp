@@ -3,8 +3,8 @@
 #include "chart/chart_print.h"
 #include "chart/chart_renderer.h"
 #include "chart/chart_text.h"
-#include "chart_fixture.h"
 #include "private_cups.h"
+#include "support/chart_fixture.h"
 #include "support/temp_folder.h"
 
 #include <QImage>

@@ -2,8 +2,8 @@
 #include "chart/chart_image.h"
 #include "chart/chart_save_image.h"
 #include "chart/chart_text.h"
-#include "chart_fixture.h"
 #include "platform/paths.h"
+#include "support/chart_fixture.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
