@@ -109,14 +109,20 @@ std::optional<AirportRecord> load_at(DatabaseFile& file, std::int32_t position) 
 
 AirportWalkEnd walk_airports(std::string_view program_folder,
                              const std::function<void(const AirportHead&)>& visit) {
-    AirportWalkEnd end;
     auto file = DatabaseFile::open_for_reading(database_path(program_folder));
     if (!file) {
+        AirportWalkEnd end;
         end.unreadable = true;
         return end;
     }
+    return walk_airports(*file, visit);
+}
+
+AirportWalkEnd walk_airports(DatabaseFile& file,
+                             const std::function<void(const AirportHead&)>& visit) {
+    AirportWalkEnd end;
     end.damaged = !walk(
-        *file,
+        file,
         [&](const StoredHead& head, std::int32_t position) {
             ++end.listed;
             visit(AirportHead{head.name, head.icao, position});
@@ -144,6 +150,10 @@ std::optional<AirportRecord> load_airport(std::string_view program_folder, std::
         return std::nullopt;
     }
     return load_at(*file, position);
+}
+
+std::optional<AirportRecord> load_airport(DatabaseFile& file, std::int32_t position) {
+    return load_at(file, position);
 }
 
 bool append_airport(std::string_view program_folder, AirportRecord& record) {
@@ -191,14 +201,19 @@ std::optional<AirportRecord> find_airport(std::string_view program_folder, std::
 
 FoundAirports find_airports(std::string_view program_folder, std::string_view departure_text,
                             std::string_view destination_text) {
-    FoundAirports found;
     auto file = DatabaseFile::open_for_reading(database_path(program_folder));
     if (!file) {
-        return found;
+        return {};
     }
+    return find_airports(*file, departure_text, destination_text);
+}
+
+FoundAirports find_airports(DatabaseFile& file, std::string_view departure_text,
+                            std::string_view destination_text) {
+    FoundAirports found;
     std::int32_t departure = 0;
     std::int32_t destination = 0;
-    walk(*file, [&](const StoredHead& head, std::int32_t position) {
+    walk(file, [&](const StoredHead& head, std::int32_t position) {
         const std::string line = line_text(head.icao, head.name);
         if (line == departure_text) {
             departure = position;
@@ -208,12 +223,12 @@ FoundAirports find_airports(std::string_view program_folder, std::string_view de
         }
     });
     if (departure != 0) {
-        found.departure = load_at(*file, departure);
+        found.departure = load_at(file, departure);
     }
     if (destination == departure) {
         found.destination = found.departure;
     } else if (destination != 0) {
-        found.destination = load_at(*file, destination);
+        found.destination = load_at(file, destination);
     }
     return found;
 }

@@ -23,6 +23,9 @@ struct SceneryArea {
 struct SceneryLibrary {
     bool read_ok = false;
     std::vector<SceneryArea> areas;
+    // Folders of areas that could not be searched (permission denied on the way), told apart from
+    // folders that do not exist: their areas are not scanned, and the scan names them.
+    std::vector<std::string> unsearchable;
 };
 
 // The table holds at most this many areas: its count is a 16-bit signed number.
@@ -59,9 +62,11 @@ std::string normalise_line_ends(std::string_view raw);
 std::string area_key_value(std::string_view section, std::string_view key);
 
 // Rewrites every non-empty Local into an existing lower-case folder or empty. `drives` is the
-// system's drive list ("c:", "d: [label]"), empty where the system has no drive letters.
-void resolve_area_folders(std::vector<SceneryArea>& areas, std::string_view fs_path,
-                          const std::vector<std::string>& drives,
-                          const std::function<bool()>& stop = {});
+// system's drive list ("c:", "d: [label]"), empty where the system has no drive letters. Answers
+// the folders that could not be searched, whose areas were emptied too.
+std::vector<std::string> resolve_area_folders(std::vector<SceneryArea>& areas,
+                                              std::string_view fs_path,
+                                              const std::vector<std::string>& drives,
+                                              const std::function<bool()>& stop = {});
 
 } // namespace velquist::scan

@@ -105,6 +105,10 @@ Preparation ScanDriver::prepare() {
     m_unlisted_folders.clear();
     m_oversized_files.clear();
     m_unreadable_files.clear();
+    for (const std::string& folder : m_library.unsearchable) {
+        ++m_tally.failed_files;
+        m_unlisted_folders.push_back(folder);
+    }
 
     // Every area with a folder counts, also one that repeats the folder before it and will be
     // skipped, so the count can exceed what the scan meets; the bar's maximum then stays ahead.
@@ -314,8 +318,8 @@ ScanMessage ScanDriver::finishing_message() const {
                 "then scan again.");
     }
     if (!m_unlisted_folders.empty()) {
-        std::string sentence = "These scenery folders could not be listed, so their airports are "
-                               "missing from the list:";
+        std::string sentence = "These scenery folders could not be searched or listed, so their "
+                               "airports are missing from the list:";
         append_names(sentence, m_unlisted_folders, folders_named_at_most);
         add_sentence(text, sentence);
     }
