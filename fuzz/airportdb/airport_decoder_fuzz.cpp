@@ -24,13 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return g;
     }();
-    std::int32_t count = 0;
-    bool write_failed = false;
     std::uint64_t room = UINT64_MAX;
     airportdb::DatabaseAppender database = airportdb::DatabaseAppender::in_memory();
-    const airportdb::DecodeContext ctx{&database, &grid, &count, &write_failed, &room};
-    const std::string name = "Fuzz";
-    if (!airportdb::decode_airport(image, 0, name, ctx) || count != 1 || write_failed) {
+    airportdb::AirportRecord record = airportdb::decode_airport(image, 0, "Fuzz", grid);
+    if (airportdb::append_airport_to(database, record, room) != airportdb::Appended::Yes) {
         __builtin_trap();
     }
     airportdb::DatabaseFile file = airportdb::DatabaseFile::over_bytes(database.memory());
