@@ -4,6 +4,7 @@
 #include "airportdb/airport_record.h"
 #include "airportdb/database_file.h"
 #include "platform/file_listing.h"
+#include "platform/files.h"
 #include "platform/regular_file.h"
 #include "scan/bgl_image.h"
 #include "scan/scenery_library.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,8 @@ struct ScanTally {
     int files = 0;
     // Files that could not be opened, read or walked, and area folders that could not be listed.
     int failed_files = 0;
+    // Areas skipped because their folder was scanned already for an earlier area.
+    int repeated_areas = 0;
     // magdec.bgl could not be read: every variation is then 0.
     bool magvar_missing = false;
 };
@@ -115,7 +119,7 @@ private:
     void set_status(std::string_view status);
     void paint_progress();
     void advance_progress();
-    void start_listing();
+    bool start_listing();
     void scan_file(const std::filesystem::path& path);
     void walk_image();
     bool store_airport(airportdb::AirportRecord record, std::uint64_t& room);
@@ -152,6 +156,8 @@ private:
     std::vector<std::string> m_unlisted_folders;
     std::vector<std::string> m_oversized_files;
     std::vector<std::string> m_unreadable_files;
+    // The folders listed so far, by identity on disk: each is scanned once per scan.
+    std::set<platform::EntryIdentity> m_scanned_folders;
 };
 
 } // namespace velquist::session

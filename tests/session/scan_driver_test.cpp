@@ -113,9 +113,9 @@ TEST_F(ScanDriverTest, StepsAndFileTotalFollowTheLibrary) {
          {"AAA1", "AAA2"}},
         {"the same folder with another folder between",
          {{"A", "Scenery\\A"}, {"B", "Scenery\\B"}, {"A again", "Scenery\\A"}},
-         8,
+         6,
          5,
-         {"AAA1", "AAA2", "BBB1", "AAA1", "AAA2"}},
+         {"AAA1", "AAA2", "BBB1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,6 +312,28 @@ TEST_F(ScanDriverTest, FilesThatFailStillAdvanceTheProgress) {
         << message.text;
     EXPECT_EQ(message.text.find("unsigned.bgl"), std::string::npos);
     EXPECT_EQ(message.text.find("short.bgl"), std::string::npos);
+}
+
+// Two folders named by turns, in other texts and through a link, are each scanned once, in the
+// order of their first areas; the areas that repeat them are counted.
+TEST_F(ScanDriverTest, EachFolderIsScannedOnceWhateverNamesIt) {
+    world.write_bgl("Scenery/A/scenery/a.bgl", {{"KAAA", "A"}});
+    world.write_bgl("Scenery/B/scenery/b.bgl", {{"KBBB", "B"}});
+    std::vector<SimWorld::Area> areas = {{"B first", "Scenery\\B"}};
+    const char* names[] = {"Scenery\\A", "Scenery\\B", "scenery\\x\\..\\a", "Scenery\\.\\B"};
+    for (int i = 0; i < 400; ++i) {
+        areas.push_back({"Area " + std::to_string(i), names[i % 4]});
+    }
+#ifndef _WIN32
+    std::filesystem::create_directory_symlink(world.root().path() / "FS2002/Scenery/A",
+                                              world.root().path() / "FS2002/Scenery/Link");
+    areas.push_back({"Through a link", "Scenery\\Link"});
+#endif
+    world.write_library(areas);
+    run_scan();
+    EXPECT_EQ(database_icaos(), (std::vector<std::string>{"KBBB", "KAAA"}));
+    EXPECT_EQ(driver.tally().repeated_areas, static_cast<int>(areas.size()) - 2);
+    EXPECT_FALSE(driver.finishing_message().warning);
 }
 
 TEST_F(ScanDriverTest, TheWarningNamesTenFailedFilesAndCountsTheRest) {
@@ -617,7 +639,8 @@ TEST_F(ScanDriverTest, AFolderThatCannotBeListedIsAFailureNamedInTheWarning) {
                          {"Notes again", "Scenery\\Notes"}});
     run_scan();
     EXPECT_EQ(database_icaos(), std::vector<std::string>{"KONE"});
-    EXPECT_EQ(driver.tally().failed_files, 2);
+    EXPECT_EQ(driver.tally().failed_files, 1);
+    EXPECT_EQ(driver.tally().repeated_areas, 1);
     const ScanMessage message = driver.finishing_message();
     EXPECT_TRUE(message.warning);
     const std::string folder = platform::shown_path(local("Scenery/Notes/scenery"));
