@@ -403,7 +403,10 @@ void ChartWindow::apply_activity() {
         }
     };
     run(m_refresher, m_activity.refresher_on());
-    run(m_key_checker, m_activity.key_checker_on());
+    run(m_key_checker, m_activity.key_checker_on() && m_key_waker == nullptr);
+    if (m_key_waker) {
+        m_key_waker->setEnabled(m_activity.key_checker_on());
+    }
     const bool paused = m_activity.pause_label_shown();
     if (paused == m_pause_label->text().isEmpty()) {
         m_pause_label->setAutoFillBackground(paused);
@@ -419,8 +422,16 @@ void ChartWindow::switch_following() {
     follow = follow == settings::vb_true ? settings::vb_false : settings::vb_true;
 }
 
-void ChartWindow::set_key_poll(std::function<void()> poll) {
-    connect(&m_key_checker, &QTimer::timeout, this, std::move(poll));
+void ChartWindow::set_key_poll(std::function<void()> poll, int wake_descriptor) {
+    if (wake_descriptor < 0) {
+        connect(&m_key_checker, &QTimer::timeout, this, std::move(poll));
+        return;
+    }
+    m_key_waker =
+        new QSocketNotifier(static_cast<qintptr>(wake_descriptor), QSocketNotifier::Read, this);
+    m_key_waker->setObjectName(QStringLiteral("KeyPress_Waker"));
+    connect(m_key_waker, &QSocketNotifier::activated, this, std::move(poll));
+    apply_activity();
 }
 
 void ChartWindow::stop_following() {

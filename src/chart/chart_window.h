@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdint>
@@ -86,8 +87,9 @@ public:
     void switch_following();
 
     // What KeyPress_Checker runs at each tick; the keyboard's poll, given by whoever owns the key
-    // state.
-    void set_key_poll(std::function<void()> poll);
+    // state. Given a descriptor that turns readable when a key moves, the poll runs then instead
+    // (KeyPress_Waker), and the window costs nothing while no key moves.
+    void set_key_poll(std::function<void()> poll, int wake_descriptor = -1);
     // Offers "Keyboard Assigments", whose window `make` builds as one of the chart's dialogs.
     using DialogMaker = std::function<ChartDialog*(QWidget* chart, std::function<void()> closed)>;
     void offer_key_assignments(DialogMaker make);
@@ -162,6 +164,8 @@ private:
 
     QTimer m_refresher;
     QTimer m_key_checker;
+    // Stands in for m_key_checker where the key state can wake the window.
+    QSocketNotifier* m_key_waker = nullptr;
     QTimer m_pos_size;
     ChartArea* m_area = nullptr;
     QLabel* m_altimeter_label = nullptr;

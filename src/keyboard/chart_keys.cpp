@@ -36,16 +36,18 @@ void run_key_command(chart::ChartWindow& chart, KeyCommand command) {
 void attach_keyboard(chart::ChartWindow& chart, platform::KeyState& keys,
                      std::string program_folder, settings::SettingsRecord& settings) {
     const QPointer<chart::ChartWindow> window(&chart);
-    chart.set_key_poll([window, &keys, &settings] {
-        for (const KeyCommand command : poll_keys(keys, settings)) {
-            // A command may close the chart (none of the keys' does today, but the window
-            // decides that, not the poll).
-            if (!window) {
-                return;
+    chart.set_key_poll(
+        [window, &keys, &settings] {
+            for (const KeyCommand command : poll_keys(keys, settings)) {
+                // A command may close the chart (none of the keys' does today, but the window
+                // decides that, not the poll).
+                if (!window) {
+                    return;
+                }
+                run_key_command(*window, command);
             }
-            run_key_command(*window, command);
-        }
-    });
+        },
+        keys.wake_descriptor());
     chart.offer_key_assignments([program_folder = std::move(program_folder), &settings,
                                  &keys](QWidget* over, std::function<void()> closed) {
         return new KeyListWindow(over, program_folder, settings, keys, std::move(closed));

@@ -15,7 +15,8 @@ namespace velquist::keyboard {
 void run_key_command(chart::ChartWindow& chart, KeyCommand command);
 
 // Puts the keys on the chart: its KeyPress_Checker polls `keys` against the settings' keys and
-// runs what was pressed, and "Keyboard Assigments" opens the key windows on the same state.
+// runs what was pressed (when the key state wakes it where it can, else every millisecond), and
+// "Keyboard Assigments" opens the key windows on the same state.
 void attach_keyboard(chart::ChartWindow& chart, platform::KeyState& keys,
                      std::string program_folder, settings::SettingsRecord& settings);
 
