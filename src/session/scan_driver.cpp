@@ -56,9 +56,10 @@ bool same_folder_in_other_letters(std::string_view a, std::string_view b) {
 
 } // namespace
 
-ScanDriver::ScanDriver(session::AppState& state, ScanView& view)
+ScanDriver::ScanDriver(session::AppState& state, ScanView& view, std::uint64_t disk_room)
     : m_state(state)
-    , m_view(view) {}
+    , m_view(view)
+    , m_disk_room(disk_room) {}
 
 void ScanDriver::set_status(std::string_view status) {
     m_view.show_status(status);
@@ -113,9 +114,12 @@ Preparation ScanDriver::prepare() {
     m_state.scan_airport_count = 0;
     m_state.scan_airspace_count = 0;
     m_write_failed = false;
+    m_settings_failed = false;
+    m_database_placed = false;
+    m_old_database_kept = false;
     // What a scan that crashed left behind is no part of this one.
     platform::delete_file_quietly(partial_database_path());
-    m_database.emplace(partial_database_path());
+    m_database.emplace(partial_database_path(), m_disk_room);
     m_scanning = true;
     return Preparation::ScanArmed;
 }
@@ -222,18 +226,35 @@ void ScanDriver::advance_progress() {
 }
 
 // The finished database replaces world_airports.dat in one step, flushed to the disk first, so a
-// crash leaves the old one or the new one whole. A scan that wrote no airport finishes with no
-// database, as one that appends to nothing always has; one that could not write leaves the old
-// database alone.
+// crash leaves the old one or the new one whole. A scan that could not write every airport (a
+// full disk, at an append or at the final flush) or that found none leaves the old database as it
+// was: a partial or empty list must not take the place of a whole one.
 void ScanDriver::put_database_in_place() {
-    if (platform::normal_file_exists(partial_database_path())) {
-        if (!platform::replace_file(partial_database_path(), database_path())) {
-            m_write_failed = true;
-            platform::delete_file_quietly(partial_database_path());
-        }
-    } else if (!m_write_failed) {
-        platform::delete_file_quietly(database_path());
+    if (m_database->failed()) {
+        m_write_failed = true;
+        m_database->discard();
+    } else if (m_state.scan_airport_count == 0) {
+        m_database->discard();
+    } else if (m_database->put_in_place(database_path())) {
+        m_database_placed = true;
+    } else {
+        m_write_failed = true;
     }
+    m_database.reset();
+    m_old_database_kept = !m_database_placed && platform::normal_file_exists(database_path());
+}
+
+// The settings' counts describe the database in place, so they change only with it: after a scan
+// that kept the old database, record and file keep the old counts too.
+void ScanDriver::store_counts() {
+    const std::string settings_path =
+        platform::join_path(m_state.program_folder, settings::settings_file_name);
+    if (!m_database_placed || !platform::normal_file_exists(settings_path)) {
+        return;
+    }
+    m_state.settings.airport_count = m_state.scan_airport_count;
+    m_state.settings.airspace_count = m_state.scan_airspace_count;
+    m_settings_failed = !settings::save_settings(m_state.program_folder, m_state.settings);
 }
 
 // The bar's last step is this tick's: it ends full, and stays so.
@@ -241,23 +262,11 @@ void ScanDriver::finish() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
-    // Writes the system reports failed only at the close leave no record of the file to be sure
-    // of, so such a database is not put in place.
-    if (!close_database()) {
-        m_write_failed = true;
-        platform::delete_file_quietly(partial_database_path());
-    }
     put_database_in_place();
     m_progress.value = m_progress.maximum;
     paint_progress();
     set_status("Updating Configuration...");
-    const std::string settings_path =
-        platform::join_path(m_state.program_folder, settings::settings_file_name);
-    if (platform::normal_file_exists(settings_path)) {
-        m_state.settings.airport_count = m_state.scan_airport_count;
-        m_state.settings.airspace_count = m_state.scan_airspace_count;
-        m_settings_failed = !settings::save_settings(m_state.program_folder, m_state.settings);
-    }
+    store_counts();
 }
 
 ScanMessage ScanDriver::finishing_message() const {
@@ -292,10 +301,16 @@ ScanMessage ScanDriver::finishing_message() const {
         add_sentence(text, sentence);
     }
     if (m_write_failed) {
-        add_sentence(text, "Some airports could not be written to the database, so they are "
-                           "missing from the list. Check that " +
-                               platform::shown_path(database_path()) +
-                               " can be written and that its disk is not full.");
+        add_sentence(text, "Some airports could not be written to the database, so the scan's "
+                           "database was deleted. Check that " +
+                               platform::shown_path(m_state.program_folder) +
+                               " can be written and that its disk is not full, then scan again.");
+    } else if (!m_database_placed && !library_failed) {
+        add_sentence(text, "The scan found no airport, so no database was written.");
+    }
+    if (m_old_database_kept) {
+        add_sentence(text, "The old database " + platform::shown_path(database_path()) +
+                               " was kept as it was.");
     }
     if (m_settings_failed) {
         add_sentence(text, settings::settings_not_written(m_state.program_folder) +
@@ -319,14 +334,8 @@ void ScanDriver::discard_partial_database() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
-    static_cast<void>(close_database());
-    platform::delete_file_quietly(partial_database_path());
-}
-
-bool ScanDriver::close_database() {
-    const bool closed = !m_database || m_database->close();
+    m_database->discard();
     m_database.reset();
-    return closed;
 }
 
 } // namespace velquist::session

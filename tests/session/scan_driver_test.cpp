@@ -171,7 +171,9 @@ TEST_F(ScanDriverTest, StepsAndFileTotalFollowTheLibrary) {
         EXPECT_EQ(sorted(icaos), sorted(c.icaos));
         EXPECT_EQ(s.scan_airport_count, static_cast<std::int32_t>(c.icaos.size()));
         EXPECT_FALSE(d.scanning());
-        EXPECT_EQ(d.finishing_message().text, scan_success_message);
+        // A scan that found nothing says so rather than report a success.
+        EXPECT_EQ(d.finishing_message().text == scan_success_message, !c.icaos.empty())
+            << d.finishing_message().text;
     }
 }
 
@@ -354,15 +356,19 @@ TEST_F(ScanDriverTest, TheCountsReachTheSettingsFileWhenThereIsOne) {
 
 #ifndef _WIN32
 TEST_F(ScanDriverTest, ASettingsFileThatCannotBeWrittenEndsInAWarning) {
-    world.write_library({});
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "O"}});
+    world.write_library({{"World", "Scenery\\World"}});
     state.settings =
         settings::default_settings(world.fs_path(), settings::SimulatorVersion::Fs2002);
     ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
+    const auto settings_size = world.root().read("program/vlq_config.cfg").size();
     {
-        // Writes past a few bytes fail (root may write any file, so no permission can do it).
-        const FileSizeLimit limit(8);
+        // Writes past the settings file's length fail, the short database's not (root may write
+        // any file, so no permission can do it).
+        const FileSizeLimit limit(settings_size - 1);
         run_scan();
     }
+    ASSERT_TRUE(world.root().exists("program/world_airports.dat"));
     const ScanMessage message = driver.finishing_message();
     EXPECT_TRUE(message.warning);
     EXPECT_NE(message.text.find("vlq_config.cfg could not be written in " + state.program_folder),
@@ -403,9 +409,7 @@ TEST_F(ScanDriverTest, AnAirportThatCannotBeWrittenEndsInAWarningAndKeepsTheOldD
         const ScanMessage message = d.finishing_message();
         EXPECT_TRUE(message.warning);
         EXPECT_NE(message.text.find("could not be written"), std::string::npos);
-        EXPECT_NE(
-            message.text.find(platform::shown_path(s.program_folder + "\\world_airports.dat")),
-            std::string::npos);
+        EXPECT_NE(message.text.find(platform::shown_path(s.program_folder)), std::string::npos);
 #ifndef _WIN32
         // The stored texts' "\\" is no separator to a POSIX user.
         EXPECT_EQ(message.text.find('\\'), std::string::npos) << message.text;
@@ -455,13 +459,76 @@ TEST_F(ScanDriverTest, AnAbandonedScanDeletesItsPartialDatabaseAndKeepsTheOldOne
     EXPECT_FALSE(driver.scanning());
 }
 
-// A scan that finds no airport ends with no database, as it did when it appended to none.
-TEST_F(ScanDriverTest, AScanWithoutAirportsLeavesNoDatabase) {
+// An empty list must not take the place of a whole one.
+TEST_F(ScanDriverTest, AScanWithoutAirportsKeepsTheOldDatabase) {
     world.write_library({{"World", "Scenery\\World"}});
     world.root().write("program/world_airports.dat", "old");
     run_scan();
-    EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
-    EXPECT_FALSE(driver.finishing_message().warning);
+    EXPECT_EQ(world.root().read("program/world_airports.dat"),
+              std::vector<std::uint8_t>({'o', 'l', 'd'}));
+    EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+    const ScanMessage message = driver.finishing_message();
+    EXPECT_TRUE(message.warning);
+    EXPECT_NE(message.text.find("found no airport"), std::string::npos);
+    EXPECT_NE(message.text.find("old database"), std::string::npos);
+}
+
+// A disk that fills up at the first, a middle or the last record: the scan's file is deleted, and
+// the old database and the settings' counts stay exactly as they were, on disk and in memory.
+TEST_F(ScanDriverTest, ADiskThatFillsUpKeepsTheOldDatabaseAndCounts) {
+    for (int i = 1; i <= 5; ++i) {
+        world.write_bgl("Scenery/World/scenery/f" + std::to_string(i) + ".bgl",
+                        {{"KAA" + std::to_string(i), "Airport " + std::to_string(i)}});
+    }
+    world.write_library({{"World", "Scenery\\World"}});
+    // The whole database's record starts, from a scan with room enough.
+    run_scan();
+    const auto whole = world.root().read("program/world_airports.dat");
+    std::vector<std::uint64_t> starts;
+    for (const auto& head : airportdb::list_airports(state.program_folder)) {
+        starts.push_back(static_cast<std::uint64_t>(head.position - 1));
+    }
+    ASSERT_EQ(starts.size(), 5u);
+
+    const struct {
+        const char* name;
+        std::uint64_t room;
+    } cases[] = {
+        {"a disk already full", 0},
+        {"full at the first record", starts[1] - 1},
+        {"full at a middle record", starts[2] + 10},
+        {"full at the last record", whole.size() - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.root().write("program/world_airports.dat", "old database");
+        session::AppState s = world.first_run_state();
+        s.settings =
+            settings::default_settings(world.fs_path(), settings::SimulatorVersion::Fs2002);
+        s.settings.airport_count = 10;
+        ASSERT_TRUE(settings::create_settings(s.program_folder, s.settings));
+        const auto settings_before = world.root().read("program/vlq_config.cfg");
+        RecordingView v;
+        ScanDriver d(s, v, c.room);
+        ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
+        while (d.scan_step() == ScanTick::Scanning) {
+        }
+        EXPECT_EQ(world.root().read("program/world_airports.dat"),
+                  std::vector<std::uint8_t>(
+                      {'o', 'l', 'd', ' ', 'd', 'a', 't', 'a', 'b', 'a', 's', 'e'}));
+        EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+        EXPECT_EQ(world.root().read("program/vlq_config.cfg"), settings_before);
+        EXPECT_EQ(s.settings.airport_count, 10);
+        const ScanMessage message = d.finishing_message();
+        EXPECT_TRUE(message.warning);
+        EXPECT_NE(message.text.find("disk is not full"), std::string::npos) << message.text;
+        EXPECT_NE(
+            message.text.find("The old database " +
+                              platform::shown_path(s.program_folder + "\\world_airports.dat") +
+                              " was kept as it was."),
+            std::string::npos)
+            << message.text;
+    }
 }
 
 TEST_F(ScanDriverTest, AFinishedDatabaseIsNotDiscarded) {
@@ -568,7 +635,7 @@ TEST_F(ScanDriverTest, AVersionOtherThanFs2002ScansNothing) {
     EXPECT_EQ(driver.file_total(), 0);
     EXPECT_EQ(view.statuses.front(), "Magdec.bgl File");
     EXPECT_EQ(std::ranges::count(view.statuses, "Scenery.cfg File"), 0);
-    EXPECT_FALSE(driver.finishing_message().warning);
+    EXPECT_NE(driver.finishing_message().text.find("found no airport"), std::string::npos);
 }
 
 TEST_F(ScanDriverTest, TheGridIsLoadedOnEveryPreparation) {
