@@ -165,11 +165,13 @@ TEST(HostileFiles, ABglIsSkippedAndTheScanGoesOn) {
     }
 }
 
+// Anything but a regular file counts as no settings file; a regular one that cannot be read is a
+// damaged one, which keeps the database.
 TEST(HostileFiles, TheSettingsFileCountsAsMissingAndOnlyItsRecordIsRead) {
     for (const KindCase& c : kinds) {
         SCOPED_TRACE(c.name);
         SimWorld world;
-        world.root().write("program/world_airports.dat", "");
+        world.root().write("program/world_airports.dat", "db");
         const auto record =
             settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
         const fs::path path = world.root().path() / "program/vlq_config.cfg";
@@ -177,8 +179,10 @@ TEST(HostileFiles, TheSettingsFileCountsAsMissingAndOnlyItsRecordIsRead) {
         const bool loaded = c.kind == Kind::Oversized;
         EXPECT_EQ(settings::load_settings(path.string()),
                   loaded ? std::optional(record) : std::nullopt);
-        EXPECT_EQ(decide_startup(world.program_folder()),
-                  loaded ? StartupPath::Normal : StartupPath::FirstRun);
+        EXPECT_EQ(decide_startup(world.program_folder()).path, loaded ? StartupPath::Normal
+                                                               : c.kind == Kind::FailingRead
+                                                                   ? StartupPath::DamagedSettings
+                                                                   : StartupPath::FirstRun);
     }
 }
 

@@ -4,17 +4,22 @@
 #include "bgl_writer/facility_records.h"
 #include "platform/file_listing.h"
 #include "platform/paths.h"
+#include "session/airport_count.h"
 #include "session/scan_driver.h"
 #include "session/sim_world.h"
+#include "session/startup_decision.h"
 #include "settings/settings_record.h"
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace velquist::session {
@@ -649,6 +654,86 @@ TEST_F(ScanDriverTest, TheGridIsLoadedOnEveryPreparation) {
     EXPECT_FALSE(driver.scanning());
     EXPECT_EQ(driver.scan_step(), ScanTick::Finished);
 }
+
+#ifndef _WIN32
+// Ends the process at its n-th status or progress, as a kill would: the finish's last statuses
+// come after the database was renamed into place and before the counts are stored.
+class DyingView : public ScanView {
+public:
+    explicit DyingView(int die_at)
+        : m_die_at(die_at) {}
+    void show_status(std::string_view) override { tick(); }
+    void show_progress(const ScanProgress&) override { tick(); }
+    int calls = 0;
+
+private:
+    void tick() {
+        if (++calls == m_die_at) {
+            std::_Exit(9);
+        }
+    }
+    int m_die_at;
+};
+
+// A scan killed at each step, the finish's included: once the next start has run, the database
+// is the old one or the new one whole, and the settings' count is that database's.
+TEST(ScanKill, AtEveryStepTheNextStartFindsTheCountOfTheDatabaseInPlace) {
+    SimWorld world;
+    for (int i = 1; i <= 3; ++i) {
+        world.write_bgl("Scenery/World/scenery/f" + std::to_string(i) + ".bgl",
+                        {{"KNW" + std::to_string(i), "New"}, {"KNX" + std::to_string(i), "X"}});
+    }
+    world.write_library({{"World", "Scenery\\World"}});
+    AppState counting = world.first_run_state();
+    DyingView all(0);
+    ScanDriver whole(counting, all);
+    ASSERT_EQ(whole.prepare(), Preparation::ScanArmed);
+    while (whole.scan_step() == ScanTick::Scanning) {
+    }
+    const auto new_database = world.root().read("program/world_airports.dat");
+
+    airportdb::AirportRecord old_airport;
+    old_airport.name = "Old";
+    old_airport.icao = "KOLD";
+    for (int die_at = 1; die_at <= all.calls + 1; ++die_at) {
+        SCOPED_TRACE(die_at);
+        std::filesystem::remove(world.root().path() / "program/world_airports.dat");
+        ASSERT_TRUE(airportdb::append_airport(world.program_folder(), old_airport));
+        const auto old_database = world.root().read("program/world_airports.dat");
+        AppState s = world.first_run_state();
+        s.settings =
+            settings::default_settings(world.fs_path(), settings::SimulatorVersion::Fs2002);
+        s.settings.airport_count = 1;
+        ASSERT_TRUE(settings::create_settings(s.program_folder, s.settings));
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DyingView dying(die_at);
+            ScanDriver d(s, dying);
+            d.prepare();
+            while (d.scan_step() == ScanTick::Scanning) {
+            }
+            std::_Exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+
+        // The next start.
+        ASSERT_EQ(decide_startup(s.program_folder).path, StartupPath::Normal);
+        auto record = settings::load_settings(s.program_folder + "/vlq_config.cfg");
+        ASSERT_TRUE(record);
+        settle_airport_count(s.program_folder, *record);
+        const auto database = world.root().read("program/world_airports.dat");
+        const bool replaced = database == new_database;
+        EXPECT_TRUE(replaced || database == old_database);
+        EXPECT_EQ(record->airport_count, replaced ? 6 : 1);
+        EXPECT_EQ(settings::load_settings(s.program_folder + "/vlq_config.cfg"), record);
+        EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+    }
+}
+#endif
 
 } // namespace
 } // namespace velquist::session
