@@ -5,11 +5,11 @@
 #include "chart/chart_renderer.h"
 #include "chart/live_refresh.h"
 #include "chart/live_values.h"
-#include "fake_sim_transport.h"
 #include "geo/magnetic_variation.h"
 #include "hub_airport.h"
 #include "null_canvas.h"
 #include "simlink/fsuipc_client.h"
+#include "support/fake_sim_transport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,7 @@
 #include "airportdb/airport_decoder.h"
 #include "base/text_case.h"
 #include "platform/files.h"
+#include "platform/native_files.h"
 #include "platform/paths.h"
 #include "scan/bgl_walk.h"
 #include "scan/magdec_file.h"
@@ -27,16 +28,23 @@ namespace {
 constexpr std::uint64_t database_bytes_per_file_byte = 16;
 
 // At most this many names of each kind in the finishing warning, which the picker shows in a box.
-constexpr std::size_t named_at_most = 5;
+constexpr std::size_t folders_named_at_most = 5;
+constexpr std::size_t files_named_at_most = 10;
 
-void append_names(std::string& text, const std::vector<std::string>& names) {
-    for (std::size_t i = 0; i < names.size() && i < named_at_most; ++i) {
+void append_names(std::string& text, const std::vector<std::string>& names, std::size_t at_most) {
+    for (std::size_t i = 0; i < names.size() && i < at_most; ++i) {
         text += (i == 0 ? " " : ", ") + platform::shown_path(names[i]);
     }
-    if (names.size() > named_at_most) {
-        text += " and " + std::to_string(names.size() - named_at_most) + " more";
+    if (names.size() > at_most) {
+        text += " and " + std::to_string(names.size() - at_most) + " more";
     }
     text += '.';
+}
+
+// A file of the simulator named as its folder has it ("Scenery/magdec.bgl"), not as the program
+// composes the name: the user looks for it by that name.
+std::string shown_as_on_disk(std::string_view text) {
+    return platform::shown_path(platform::path_text(platform::resolve_path(text)));
 }
 
 void add_sentence(std::string& text, const std::string& sentence) {
@@ -79,7 +87,7 @@ std::string ScanDriver::partial_database_path() const {
 
 Preparation ScanDriver::prepare() {
     set_status("Magdec.bgl File");
-    const bool magvar_loaded = scan::load_magvar_grid(
+    const scan::MagvarLoad magvar = scan::load_magvar_grid(
         m_state.magvar_grid, platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl"));
     if (!m_state.first_run) {
         return Preparation::ListDatabase;
@@ -91,10 +99,11 @@ Preparation ScanDriver::prepare() {
         m_library = scan::read_scenery_library(m_state.program_folder, m_state.scan_fs_path);
     }
     m_tally = ScanTally{};
-    m_tally.magvar_missing = !magvar_loaded;
+    m_tally.magvar_missing = !magvar.loaded || !magvar.whole;
     m_tally.areas = static_cast<int>(m_library.areas.size());
     m_unlisted_folders.clear();
     m_oversized_files.clear();
+    m_unreadable_files.clear();
 
     // Every area with a folder counts, also one that repeats the folder before it and will be
     // skipped, so the count can exceed what the scan meets; the bar's maximum then stays ahead.
@@ -182,10 +191,15 @@ void ScanDriver::scan_file(const std::filesystem::path& path) {
     ++m_tally.files;
     auto file = platform::RegularFile::open_native(path, platform::OpenMode::Read);
     if (!file) {
-        ++m_tally.failed_files;
+        file_failed();
         return;
     }
-    if (!scan::bgl_signature_ok(*file)) {
+    const scan::BglSignature signature = scan::read_bgl_signature(*file);
+    if (signature == scan::BglSignature::Unreadable) {
+        file_failed();
+        return;
+    }
+    if (signature == scan::BglSignature::Absent) {
         return;
     }
     if (scan::bgl_too_large(*file)) {
@@ -199,7 +213,7 @@ void ScanDriver::scan_file(const std::filesystem::path& path) {
 void ScanDriver::walk_file(platform::RegularFile& file) {
     auto image = scan::load_bgl_image(file, std::move(m_image.bytes));
     if (!image) {
-        ++m_tally.failed_files;
+        file_failed();
         return;
     }
     m_image = std::move(*image);
@@ -213,8 +227,14 @@ void ScanDriver::walk_file(platform::RegularFile& file) {
         return airportdb::decode_airport(walked, group_pos, airport_name, context);
     });
     if (!ok) {
-        ++m_tally.failed_files;
+        file_failed();
     }
+}
+
+// Named in the finishing warning, as a folder that cannot be listed is.
+void ScanDriver::file_failed() {
+    ++m_tally.failed_files;
+    m_unreadable_files.push_back(m_current_file);
 }
 
 // More files than were counted (a folder that grew during the scan) move the maximum along, so
@@ -274,30 +294,37 @@ ScanMessage ScanDriver::finishing_message() const {
         m_state.scan_fs_version == settings::SimulatorVersion::Fs2002 && !m_library.read_ok;
     std::string text;
     if (library_failed) {
-        add_sentence(text, "The scenery library could not be read, so no scenery was scanned. "
-                           "Check that " +
-                               platform::shown_path(
-                                   platform::join_path(m_state.scan_fs_path, "scenery.cfg")) +
-                               " exists and can be read.");
+        add_sentence(
+            text, "The scenery library could not be read, so no scenery was scanned. "
+                  "Check that " +
+                      shown_as_on_disk(platform::join_path(m_state.scan_fs_path, "scenery.cfg")) +
+                      " exists and can be read.");
     }
     if (m_tally.magvar_missing) {
-        add_sentence(text, "The magnetic variation table " +
-                               platform::shown_path(platform::join_path(m_state.scan_fs_path,
-                                                                        "scenery\\magdec.bgl")) +
-                               " could not be read, so every runway heading is stored as a true "
-                               "heading, not a magnetic one. Check that it exists and can be read, "
-                               "then scan again.");
+        add_sentence(
+            text,
+            "The magnetic variation table " +
+                shown_as_on_disk(platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl")) +
+                " could not be read whole, so every runway heading is stored as a true "
+                "heading, not a magnetic one. Check that it exists and can be read, "
+                "then scan again.");
     }
     if (!m_unlisted_folders.empty()) {
         std::string sentence = "These scenery folders could not be listed, so their airports are "
                                "missing from the list:";
-        append_names(sentence, m_unlisted_folders);
+        append_names(sentence, m_unlisted_folders, folders_named_at_most);
         add_sentence(text, sentence);
     }
     if (!m_oversized_files.empty()) {
         std::string sentence = "These scenery files are too large to be read (2 GB or more), so "
                                "their airports are missing from the list:";
-        append_names(sentence, m_oversized_files);
+        append_names(sentence, m_oversized_files, folders_named_at_most);
+        add_sentence(text, sentence);
+    }
+    if (!m_unreadable_files.empty()) {
+        std::string sentence = "Some files could not be read, or were damaged part of the way, "
+                               "so their airports may be missing from the list:";
+        append_names(sentence, m_unreadable_files, files_named_at_most);
         add_sentence(text, sentence);
     }
     if (m_write_failed) {

@@ -116,6 +116,7 @@ private:
     void start_listing();
     void scan_file(const std::filesystem::path& path);
     void walk_file(platform::RegularFile& file);
+    void file_failed();
     void put_database_in_place();
     void store_counts();
     void finish();
@@ -146,6 +147,7 @@ private:
     // Named in the finishing warning: what could not be scanned at all.
     std::vector<std::string> m_unlisted_folders;
     std::vector<std::string> m_oversized_files;
+    std::vector<std::string> m_unreadable_files;
 };
 
 } // namespace velquist::session

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "picker/picker_window.h"
 #include "settings/settings_record.h"
+#include "support/airport_records.h"
 #include "support/fire_timer.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
@@ -24,6 +25,7 @@ namespace velquist::app {
 namespace {
 
 using testing::fire;
+using testing::named_airport;
 
 using testing::TempFolder;
 
@@ -95,14 +97,6 @@ TEST(Startup, ANormalStartLoadsTheSettings) {
     EXPECT_EQ(state.scan_airport_count, 77);
 }
 
-airportdb::AirportRecord airport(std::string icao, std::string name, double latitude) {
-    airportdb::AirportRecord record;
-    record.icao = std::move(icao);
-    record.name = std::move(name);
-    record.latitude = latitude;
-    return record;
-}
-
 // A program folder with its settings file and a database; the chart opener only records.
 class RequestedChart : public ::testing::Test {
 protected:
@@ -110,9 +104,9 @@ protected:
         const auto record =
             settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
         dir.write("vlq_config.cfg", settings::encode_settings(record));
-        for (auto a :
-             {airport("KSEA", "Seattle Tacoma Intl", 47.4), airport("BIKF", "Keflavik", 63.9),
-              airport("KSEA", "Seattle Tacoma Intl", 47.5)}) {
+        for (auto a : {named_airport("KSEA", "Seattle Tacoma Intl", 47.4),
+                       named_airport("BIKF", "Keflavik", 63.9),
+                       named_airport("KSEA", "Seattle Tacoma Intl", 47.5)}) {
             ASSERT_TRUE(airportdb::append_airport(dir.str(), a));
         }
     }

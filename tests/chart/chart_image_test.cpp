@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer on a real surface: what a user sees in the window's bitmap.
 #include "chart/chart_renderer.h"
-#include "chart_fixture.h"
 #include "geo/magnetic_variation.h"
 #include "platform/qpainter_canvas.h"
+#include "support/chart_fixture.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,18 +2,18 @@
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_renderer.h"
 #include "chart/chart_window.h"
-#include "chart_fixture.h"
-#include "chart_window_fixture.h"
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
 #include "platform/twips.h"
 #include "session/app_state.h"
 #include "settings/settings_record.h"
 #include "simlink/fsuipc_client.h"
-#include "stand_in_process.h"
+#include "support/chart_fixture.h"
+#include "support/chart_window_fixture.h"
 #include "support/fire_timer.h"
 #include "support/immutable_file.h"
 #include "support/message_recorder.h"
+#include "support/stand_in_process.h"
 #include "support/temp_folder.h"
 
 #include <QAction>
@@ -261,6 +261,17 @@ TEST_F(ChartWindowTest, ClicksCentreWithThePrimaryButtonOnly) {
     EXPECT_NEAR(centre_lat(), 47.0, 1e-9);
     EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_false);
     EXPECT_EQ(window->display_options().follow_aircraft, settings::vb_false);
+}
+
+// Through the window, as the desktop delivers it: press, release, and a second press that is also
+// a double click.
+TEST_F(ChartWindowTest, ADoubleClickCentresOnce) {
+    open();
+    const QSize size = area()->size();
+    const double right_edge = window->view().view_right;
+    const QPoint at = area()->mapTo(window.data(), QPoint(size.width() - 1, size.height() / 2));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_NEAR(centre_lon(), right_edge, 2 * box_width() / size.width());
 }
 
 TEST_F(ChartWindowTest, SwitchingAirportsKeepsTheStepAndStopsFollowing) {

@@ -2,10 +2,10 @@
 // The live refresh over the POSIX transport against tools/fsuipc-sim holding an aircraft: the
 // stand-in encodes the values and the refresh decodes them, each written on its own.
 #include "chart/live_refresh.h"
-#include "chart_fixture.h"
 #include "platform/sim_transport_posix.h"
 #include "simlink/fsuipc_client.h"
-#include "stand_in_process.h"
+#include "support/chart_fixture.h"
+#include "support/stand_in_process.h"
 #include "support/temp_folder.h"
 
 #include <csignal>

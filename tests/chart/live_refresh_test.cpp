@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/live_refresh.h"
-#include "chart_fixture.h"
-#include "fake_sim_transport.h"
 #include "simlink/fsuipc_client.h"
+#include "support/chart_fixture.h"
+#include "support/fake_sim_transport.h"
 
 #include <gtest/gtest.h>
 #include <span>

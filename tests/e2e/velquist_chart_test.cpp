@@ -3,7 +3,7 @@
 #include "airportdb/airport_database.h"
 #include "chart/chart_image.h"
 #include "chart/chart_view.h"
-#include "run_tool.h"
+#include "e2e/run_tool.h"
 #include "settings/settings_record.h"
 #include "support/temp_folder.h"
 
@@ -89,10 +89,14 @@ TEST_F(VelquistChartTest, FailuresHaveTheirExitCodes) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(chart(c.args).status, c.status);
     }
-    EXPECT_EQ(
-        testing::run_tool(VELQUIST_CHART, {"KSEA", "--program-folder", folder.str() + "/none"})
-            .status,
-        3);
+    // A folder without a database: said under the tool's own name.
+    const testing::ToolRun no_database =
+        testing::run_tool(VELQUIST_CHART, {"KSEA", "--program-folder", folder.str() + "/none"});
+    EXPECT_EQ(no_database.status, 3);
+    EXPECT_NE(no_database.err.find("velquist-chart: " + folder.str() + "/none holds no"),
+              std::string::npos)
+        << no_database.err;
+    EXPECT_EQ(no_database.err.find("velquist-db"), std::string::npos) << no_database.err;
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+<<<<<<< HEAD
 // The keys on a live chart: the chart's own KeyPress_Checker polls a scripted key state, or the
 // key state wakes the chart.
 #include "chart_window_fixture.h"
+=======
+// The keys on a live chart: the chart's own KeyPress_Checker polls a scripted key state.
+>>>>>>> main
 #include "fake_key_state.h"
 #include "keyboard/chart_keys.h"
 #include "keyboard/key_list_window.h"
-#include "stand_in_process.h"
+#include "support/chart_window_fixture.h"
 #include "support/fire_timer.h"
+#include "support/stand_in_process.h"
 
 #include <QSocketNotifier>
 
@@ -84,6 +89,10 @@ TEST_F(ChartKeysTest, TheFollowKeyNeedsTheSimulator) {
     EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_false);
     tap(70);
     EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_true);
+    // A file may hold 1, which follows as -1 does: the first press stops it.
+    state.settings.display.follow_aircraft = 1;
+    tap(70);
+    EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_false);
 }
 
 TEST_F(ChartKeysTest, ReassignedKeysActAtOnceAndTheMenuOpensTheListAsTheChartsDialog) {

@@ -9,9 +9,9 @@
 #include "scan/bgl_walk.h"
 #include "scan/scenery_library.h"
 #include "session/scan_driver.h"
-#include "session/sim_world.h"
 #include "session/startup_decision.h"
 #include "settings/settings_record.h"
+#include "support/sim_world.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -156,12 +156,16 @@ TEST(HostileFiles, ABglIsSkippedAndTheScanGoesOn) {
               testing::airport_bgl({{"KBAD", "Bad"}}), scan::max_bgl_file_length + 1);
         const ScanOutcome outcome = scan(world);
         EXPECT_EQ(outcome.icaos, std::vector<std::string>{"KGUD"});
+        // What is no regular file is not listed; a regular one that cannot be read is a failure
+        // the warning names.
         const bool too_large = c.kind == Kind::Oversized;
-        EXPECT_EQ(outcome.tally.failed_files, too_large ? 1 : 0);
+        const bool unreadable = c.kind == Kind::FailingRead;
+        EXPECT_EQ(outcome.tally.failed_files, too_large || unreadable ? 1 : 0);
         EXPECT_EQ(says(outcome.message, "too large to be read"), too_large);
+        EXPECT_EQ(says(outcome.message, "Some files could not be read"), unreadable);
         EXPECT_EQ(outcome.message.text.find(platform::shown_path("scenery\\bad.bgl")) !=
                       std::string::npos,
-                  too_large);
+                  too_large || unreadable);
     }
 }
 

@@ -6,18 +6,18 @@
 #include "platform/paths.h"
 #include "session/airport_count.h"
 #include "session/scan_driver.h"
-#include "session/sim_world.h"
 #include "session/startup_decision.h"
 #include "settings/settings_record.h"
+#include "support/sim_world.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #ifndef _WIN32
-#include <sys/resource.h>
+#include "support/file_size_limit.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -25,30 +25,8 @@
 namespace velquist::session {
 namespace {
 
-// File size limits are POSIX only.
 #ifndef _WIN32
-// Lowers the process's file size limit while it lives; a write beyond it fails instead of raising
-// the signal that would end the test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_saved_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_saved_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_saved_handler)(int) = nullptr;
-};
+using testing::FileSizeLimit;
 #endif
 
 using testing::SimWorld;
@@ -326,7 +304,34 @@ TEST_F(ScanDriverTest, FilesThatFailStillAdvanceTheProgress) {
     EXPECT_EQ(driver.progress(), (ScanProgress{6, 0, 6}));
     EXPECT_EQ(driver.tally().failed_files, handled - 3);
     EXPECT_EQ(database_icaos().size(), 1u);
-    EXPECT_EQ(driver.finishing_message().text, scan_success_message);
+    // The failed files are named; the unsigned and the short one are simply no BGL.
+    const ScanMessage message = driver.finishing_message();
+    EXPECT_TRUE(message.warning);
+    EXPECT_NE(message.text.find("Some files could not be read"), std::string::npos);
+    EXPECT_NE(message.text.find(platform::shown_path("World\\scenery\\damaged.bgl")),
+              std::string::npos)
+        << message.text;
+    EXPECT_EQ(message.text.find("unsigned.bgl"), std::string::npos);
+    EXPECT_EQ(message.text.find("short.bgl"), std::string::npos);
+}
+
+TEST_F(ScanDriverTest, TheWarningNamesTenFailedFilesAndCountsTheRest) {
+    for (int i = 0; i < 13; ++i) {
+        bgl_writer::BglBuilder damaged;
+        damaged.block(0).entries.push_back({.name = "Bad", .length = 0x10000 + 8});
+        world.write_file("Scenery/World/scenery/bad" + std::to_string(i) + ".bgl", damaged.build());
+    }
+    world.write_library({{"World", "Scenery\\World"}});
+    run_scan();
+    const std::string text = driver.finishing_message().text;
+    EXPECT_EQ(driver.tally().failed_files, 13);
+    EXPECT_NE(text.find(" and 3 more."), std::string::npos) << text;
+    int named = 0;
+    for (std::size_t at = text.find("bad"); at != std::string::npos;
+         at = text.find("bad", at + 1)) {
+        ++named;
+    }
+    EXPECT_EQ(named, 10);
 }
 
 TEST_F(ScanDriverTest, TheMaximumFollowsFilesThatWereNotCounted) {
@@ -559,19 +564,23 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
                                                 angle_raw(180), 9000, 150, 1, 16})}))
             .build());
     world.write_library({{"World", "Scenery\\World"}});
+    // A table the file holds only in part loads what it holds, and KSEA's column lies beyond.
+    const auto whole = build_magdec(std::vector<std::int16_t>(65160, 3277));
+    const std::vector<std::uint8_t> half(whole.begin(), whole.end() - 65160);
     const struct {
         const char* name;
-        bool magdec;
+        std::optional<std::vector<std::uint8_t>> magdec;
         std::int16_t heading;
         bool warning;
-    } cases[] = {{"with magdec.bgl", true, 162, false}, {"without it", false, 180, true}};
+    } cases[] = {{"with magdec.bgl", whole, 162, false},
+                 {"without it", std::nullopt, 180, true},
+                 {"with half its table", half, 180, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto magdec = world.root().path() / "FS2002/Scenery/magdec.bgl";
         std::filesystem::remove(magdec);
         if (c.magdec) {
-            world.root().write("FS2002/Scenery/magdec.bgl",
-                               build_magdec(std::vector<std::int16_t>(65160, 3277)));
+            world.root().write("FS2002/Scenery/magdec.bgl", *c.magdec);
         }
         AppState s = world.first_run_state();
         RecordingView v;
@@ -586,9 +595,11 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
         EXPECT_EQ(record->runways.elements.at(0).mag_heading, c.heading);
         const ScanMessage message = d.finishing_message();
         EXPECT_EQ(message.warning, c.warning);
-        EXPECT_EQ(message.text.find(platform::shown_path(
-                      s.scan_fs_path + "\\scenery\\magdec.bgl")) != std::string::npos,
-                  c.warning);
+        // Named as the folder has it, not lower-cased.
+        EXPECT_EQ(message.text.find(platform::shown_path(s.scan_fs_path + "/Scenery/magdec.bgl")) !=
+                      std::string::npos,
+                  c.warning)
+            << message.text;
         EXPECT_EQ(message.text.find("every runway heading is stored as a true heading") !=
                       std::string::npos,
                   c.warning);

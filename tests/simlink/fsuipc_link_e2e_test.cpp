@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The client over the POSIX transport against tools/fsuipc-sim running as its own process.
-#include "flight_checks.h"
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
 #include "platform/sim_transport_posix_frames.h"
 #include "simlink/fsuipc_client.h"
-#include "six_values.h"
-#include "socket_probe.h"
-#include "stand_in_faults.h"
-#include "stand_in_process.h"
+#include "support/flight_checks.h"
+#include "support/six_values.h"
+#include "support/socket_probe.h"
+#include "support/stand_in_faults.h"
+#include "support/stand_in_process.h"
 #include "support/temp_folder.h"
 
 #include <array>

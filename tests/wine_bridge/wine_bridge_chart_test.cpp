@@ -7,12 +7,12 @@
 #include "chart/chart_view.h"
 #include "chart/chart_window.h"
 #include "platform/sim_transport_posix_access.h"
-#include "scan_command.h"
 #include "session/app_state.h"
 #include "settings/settings_record.h"
 #include "simlink/fsuipc_client.h"
 #include "support/fire_timer.h"
 #include "support/temp_folder.h"
+#include "velquist-db/scan_command.h"
 #include "wine_chain.h"
 
 #include <QApplication>

@@ -2,12 +2,12 @@
 // The native client over the POSIX transport, through tools/wine-bridge, against the Windows
 // build of tools/fsuipc-sim running under Wine. Run by scripts/test-wine-bridge, which gives the
 // Wine prefix (WINEPREFIX), an X display, and the stand-in's path (VELQUIST_WIN32_STAND_IN).
-#include "flight_checks.h"
 #include "platform/sim_transport_posix.h"
 #include "simlink/fsuipc_client.h"
-#include "six_values.h"
-#include "socket_probe.h"
-#include "stand_in_faults.h"
+#include "support/flight_checks.h"
+#include "support/six_values.h"
+#include "support/socket_probe.h"
+#include "support/stand_in_faults.h"
 #include "support/temp_folder.h"
 #include "wine_chain.h"
 

@@ -4,7 +4,7 @@
 // an X display for its window.
 #pragma once
 
-#include "stand_in_process.h"
+#include "support/stand_in_process.h"
 
 #include <memory>
 #include <string>

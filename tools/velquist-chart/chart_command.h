@@ -11,8 +11,6 @@
 
 namespace velquist::tools {
 
-inline constexpr int exit_cannot_write = 6;
-
 struct ChartCommandOptions {
     std::string key;
     std::string program_folder = ".";

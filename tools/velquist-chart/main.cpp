@@ -2,8 +2,9 @@
 // velquist-chart: an airport's chart from the database as a picture or a PDF page, drawn by the
 // chart window's renderer, without a display.
 #include "base/version.h"
-#include "chart_command.h"
-#include "exit_codes.h"
+#include "cli_common/command_line.h"
+#include "cli_common/exit_codes.h"
+#include "velquist-chart/chart_command.h"
 
 #include <QGuiApplication>
 
@@ -19,11 +20,5 @@ int main(int argc, char** argv) {
     velquist::tools::ChartCommandOptions options;
     int exit_code = velquist::tools::exit_ok;
     velquist::tools::add_chart_options(app, options, exit_code);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : velquist::tools::exit_usage;
-    }
-    return exit_code;
+    return velquist::tools::parse_and_run(app, argc, argv, exit_code);
 }

@@ -1,30 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "list_command.h"
+#include "velquist-db/list_command.h"
 
 #include "airportdb/airport_database.h"
-#include "database_present.h"
-#include "exit_codes.h"
-#include "folder_argument.h"
+#include "cli_common/database_present.h"
+#include "cli_common/exit_codes.h"
+#include "cli_common/folder_argument.h"
 #include "platform/ansi_text.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace velquist::tools {
 
+namespace {
+
+// A name from the scenery may hold any byte; a control character printed raw would move the
+// cursor or recolour the terminal, or split one airport over two lines. They are written as JSON
+// writes them, the way dump shows the same names.
+std::string escaped_controls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char code[7];
+            std::snprintf(code, sizeof code, "\\u%04x", byte);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 int run_list_command(const std::string& folder_given, std::FILE* out, std::FILE* err) {
-    const auto folder = folder_argument(folder_given, "velquist-db list", err);
-    if (!folder) {
-        return exit_usage;
+    const DatabaseFolder given = database_folder(folder_given, "velquist-db list", err);
+    if (!given.folder) {
+        return given.exit_code;
     }
-    const std::string& program_folder = *folder;
-    if (!database_present(program_folder, "list", err)) {
-        return exit_no_database;
-    }
+    const std::string& program_folder = *given.folder;
     const airportdb::AirportWalkEnd end =
         airportdb::walk_airports(program_folder, [out](const airportdb::AirportHead& head) {
-            std::fprintf(
-                out, "%s\n",
-                platform::cp1252_to_utf8(airportdb::line_text(head.icao, head.name)).c_str());
+            std::fprintf(out, "%s\n",
+                         escaped_controls(
+                             platform::cp1252_to_utf8(airportdb::line_text(head.icao, head.name)))
+                             .c_str());
         });
     if (end.unreadable) {
         std::fprintf(err, "velquist-db list: world_airports.dat in %s cannot be read.\n",
