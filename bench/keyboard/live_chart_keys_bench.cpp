@@ -10,12 +10,12 @@
 //   Xvfb :301 -nolisten tcp & DISPLAY=:301 live_chart_keys_bench
 #include "chart/chart_window.h"
 #include "demo_airports.h"
-#include "fake_sim_transport.h"
 #include "keyboard/chart_keys.h"
 #include "platform/key_state_x11.h"
 #include "platform/message_box.h"
 #include "settings/settings_record.h"
 #include "simlink/fsuipc_client.h"
+#include "support/fake_sim_transport.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-<<<<<<< HEAD
 // The keys on a live chart: the chart's own KeyPress_Checker polls a scripted key state, or the
 // key state wakes the chart.
-#include "chart_window_fixture.h"
-=======
-// The keys on a live chart: the chart's own KeyPress_Checker polls a scripted key state.
->>>>>>> main
 #include "fake_key_state.h"
 #include "keyboard/chart_keys.h"
 #include "keyboard/key_list_window.h"
