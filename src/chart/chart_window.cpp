@@ -197,7 +197,6 @@ void ChartWindow::open() {
             m_fsuipc.fsuipc_close();
             m_simulator_link = settings::vb_false;
         }
-        clear_surface();
         update_view_size();
         whole_world_box(m_view, m_current.latitude, m_current.longitude);
         Center_Airport(m_current.longitude, m_current.latitude);
@@ -220,7 +219,6 @@ void ChartWindow::open() {
 }
 
 void ChartWindow::Center_Airport(double airpt_loc_x, double airpt_loc_y) {
-    clear_surface();
     center_box(m_view, airpt_loc_x, airpt_loc_y);
     Set_View_Scale();
     draw_chart();
@@ -245,8 +243,8 @@ void ChartWindow::switch_airport(const airportdb::AirportRecord& airport) {
     }
     stop_following();
     m_current = airport;
+    m_picture_key.reset();
     setWindowTitle(platform::to_qstring(m_current.icao + " Chart"));
-    clear_surface();
     update_view_size();
     Center_Airport(m_current.longitude, m_current.latitude);
     resume();
@@ -273,7 +271,6 @@ void ChartWindow::zoom(bool in) {
     if (!begin_command()) {
         return;
     }
-    clear_surface();
     if (in ? Zoom_In(m_view) : Zoom_Out(m_view)) {
         set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
     }
@@ -304,7 +301,6 @@ void ChartWindow::refresh_tick() {
         Center_Airport(m_aircraft.longitude, m_aircraft.latitude);
         return;
     }
-    clear_surface();
     draw_chart();
 }
 
@@ -379,16 +375,23 @@ void ChartWindow::update_view_size() {
     }
 }
 
-void ChartWindow::clear_surface() {
-    platform::QPainterCanvas(m_surface, font()).clear();
-    m_area->update();
-}
-
+// The whole surface: the kept picture of the airport, painted again only when what it shows has
+// changed, and the aircraft on top. A tick that moves nothing costs a copy of the picture.
 void ChartWindow::draw_chart() {
-    {
-        platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
+    const PictureKey key{m_view, m_surface.size(), m_run.settings.display};
+    if (!m_picture_key || !(*m_picture_key == key)) {
+        if (m_picture.size() != m_surface.size()) {
+            m_picture = QImage(m_surface.size(), m_surface.format());
+        }
+        platform::QPainterCanvas canvas(m_picture, font(), &m_stamps);
+        canvas.clear();
         Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
                    m_run.settings.display, m_run.magvar_grid);
+        m_picture_key = key;
+    }
+    std::copy_n(m_picture.constBits(), m_picture.sizeInBytes(), m_surface.bits());
+    {
+        platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
         Draw_Aircraft(canvas, m_view, m_aircraft, m_simulator_link != settings::vb_false);
     }
     m_area->update();

@@ -42,7 +42,9 @@ struct ChartRun {
 
 // The chart of one airport, the current one (a copy of the departure or the destination
 // airport). The drawing lives in a persistent bitmap at least 800 x 600 pixels and at least the
-// window's size, which the client area shows from its top-left corner.
+// window's size, which the client area shows from its top-left corner. The airport's part of it
+// is kept as a picture of the view, so that a refresh that moves nothing only puts the aircraft
+// on a copy of it.
 //
 // Which timers run is decided by one ChartActivityState: live, paused, busy or closed. A chart
 // command first checks that the chart is live (refreshing and not minimised), holds both timers
@@ -131,7 +133,6 @@ private:
     void chart_clicked(Qt::MouseButton button, QPointF position);
     void window_resized();
     void update_view_size();
-    void clear_surface();
     void draw_chart();
     [[nodiscard]] bool begin_command();
     void suspend();
@@ -162,6 +163,17 @@ private:
     // off the client size; nothing is recorded before, or the frame would be added each run.
     std::optional<QRect> m_restored_outer;
     QImage m_surface;
+    // What the kept picture shows. The airport is left out: switching airports forgets the key.
+    struct PictureKey {
+        ChartView view;
+        QSize size;
+        settings::DisplayOptions options;
+
+        bool operator==(const PictureKey&) const = default;
+    };
+    // The airport's drawing without the aircraft, as the surface showed it last.
+    QImage m_picture;
+    std::optional<PictureKey> m_picture_key;
     QPointer<ChartDialog> m_dialog;
     // Kept from frame to frame, so that each refresh reuses the shapes and texts of the last.
     platform::CanvasStamps m_stamps;
