@@ -11,28 +11,23 @@
 #include "chart/chart_window.h"
 #include "demo_airports.h"
 #include "keyboard/chart_keys.h"
+#include "live_chart.h"
 #include "platform/key_state_x11.h"
 #include "platform/message_box.h"
-#include "settings/settings_record.h"
-#include "simlink/fsuipc_client.h"
-#include "support/fake_sim_transport.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
 // Last: Xlib's macros (None, True, Bool) would otherwise rewrite other headers' names.
@@ -114,66 +109,13 @@ private:
     Display* m_display;
 };
 
-// Over Boeing Field's runway, heading 130, no wind.
-void serve_aircraft(testing::FakeSimTransport& fake, const airportdb::AirportRecord& field) {
-    fake.offsets.put_i32(0x0564, static_cast<std::int32_t>(field.latitude * 10001750 / 90));
-    fake.offsets.put_i32(0x056C, static_cast<std::int32_t>(field.longitude * 4294967296.0 / 360));
-    fake.offsets.put_u32(0x0580, 0x5C000000);
-    fake.offsets.put_u16(0x0EC6, 16212);
-}
-
-// A program folder with its settings file, removed at the end.
-struct ProgramFolder {
-    ProgramFolder()
-        : path(std::filesystem::temp_directory_path() /
-               ("velquist-keys-bench-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(path);
-        settings = settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
-        created = settings::create_settings(path.string(), settings);
-    }
-    ~ProgramFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ProgramFolder(const ProgramFolder&) = delete;
-    ProgramFolder& operator=(const ProgramFolder&) = delete;
-
-    std::filesystem::path path;
-    settings::SettingsRecord settings;
-    bool created = false;
-};
-
 // The live chart on Boeing Field, KSEA its destination, the keys attached to `keys`.
-class LiveChart {
-public:
-    LiveChart(const testing::DemoAirports& demo, platform::KeyState& keys) {
-        const airportdb::AirportRecord& kbfi = *demo.find("KBFI");
-        serve_aircraft(m_fake, kbfi);
-        m_window = chart::open_chart_window(
-            {m_folder.path.string(), m_folder.settings, demo.grid}, kbfi, *demo.find("KSEA"),
-            m_client, [] {}, [] {});
-        keyboard::attach_keyboard(*m_window, keys, m_folder.path.string(), m_folder.settings);
+struct KeyedChart {
+    KeyedChart(const testing::DemoAirports& demo, platform::KeyState& keys)
+        : chart(*demo.find("KBFI"), *demo.find("KSEA"), demo.grid, 1000, 750) {
+        keyboard::attach_keyboard(chart.window(), keys, chart.program_folder(), chart.settings());
     }
-    ~LiveChart() {
-        if (m_window) {
-            m_window->close();
-        }
-    }
-    LiveChart(const LiveChart&) = delete;
-    LiveChart& operator=(const LiveChart&) = delete;
-
-    chart::ChartWindow& window() { return *m_window; }
-    const settings::SettingsRecord& settings() const { return m_folder.settings; }
-    bool live() const {
-        return m_folder.created && m_window && m_window->simulator_link() != 0 &&
-               m_window->activity() == chart::ChartActivity::live;
-    }
-
-private:
-    ProgramFolder m_folder;
-    testing::FakeSimTransport m_fake;
-    simlink::FsuipcClient m_client{m_fake};
-    QPointer<chart::ChartWindow> m_window;
+    bench::LiveChart chart;
 };
 
 const testing::DemoAirports* demo_airports(benchmark::State& state) {
@@ -204,8 +146,8 @@ void BM_LiveChartCpuWithNoKeyPressed(benchmark::State& state) {
     PolledKeyState polled(*display);
     double share = 0;
     for (auto _ : state) {
-        LiveChart chart(*demo, state.range(0) == 1 ? *display : polled);
-        if (!chart.live()) {
+        KeyedChart keyed(*demo, state.range(0) == 1 ? *display : polled);
+        if (!keyed.chart.live()) {
             state.SkipWithError("the chart is not live");
             return;
         }
@@ -237,56 +179,56 @@ BENCHMARK(BM_IdleWindowCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 struct KeyCase {
     const char* name;
     KeySym symbol;
-    std::function<bool(LiveChart&)> acted;
+    std::function<bool(bench::LiveChart&)> acted;
 };
 
 std::vector<KeyCase> seven_keys(const testing::DemoAirports& demo) {
     const std::string kbfi = demo.find("KBFI")->icao;
     const std::string ksea = demo.find("KSEA")->icao;
-    auto zoom = [](LiveChart& c) {
+    auto zoom = [](bench::LiveChart& c) {
         return c.window().view().zoom_rate;
     };
     // The airport keys stop following, so each round starts with following off and every
     // command's effect is new when its key is pressed.
     return {
         {"destination", XK_2,
-         [ksea](LiveChart& c) {
+         [ksea](bench::LiveChart& c) {
              return c.window().current_airport().icao == ksea;
          }},
         {"departure", XK_1,
-         [kbfi](LiveChart& c) {
+         [kbfi](bench::LiveChart& c) {
              return c.window().current_airport().icao == kbfi;
          }},
         {"follow_on", XK_f,
-         [](LiveChart& c) {
+         [](bench::LiveChart& c) {
              return c.settings().display.follow_aircraft != 0;
          }},
         {"follow_off", XK_f,
-         [](LiveChart& c) {
+         [](bench::LiveChart& c) {
              return c.settings().display.follow_aircraft == 0;
          }},
         {"zoom_in", XK_KP_Add,
-         [zoom](LiveChart& c) {
+         [zoom](bench::LiveChart& c) {
              return zoom(c) == 38;
          }},
         {"zoom_out", XK_KP_Subtract,
-         [zoom](LiveChart& c) {
+         [zoom](bench::LiveChart& c) {
              return zoom(c) == 37;
          }},
         {"pause", XK_a,
-         [](LiveChart& c) {
+         [](bench::LiveChart& c) {
              return c.window().activity() == chart::ChartActivity::paused;
          }},
         {"resume", XK_a,
-         [](LiveChart& c) {
+         [](bench::LiveChart& c) {
              return c.window().activity() == chart::ChartActivity::live;
          }},
         {"show_hide", XK_h,
-         [](LiveChart& c) {
+         [](bench::LiveChart& c) {
              return c.window().shown_on_top() == 0;
          }},
         {"show_again", XK_h,
-         [](LiveChart& c) {
+         [](bench::LiveChart& c) {
              return c.window().shown_on_top() != 0;
          }},
     };
@@ -321,7 +263,8 @@ void BM_SevenKeysPressToAction(benchmark::State& state) {
         return;
     }
     PolledKeyState polled(*display);
-    LiveChart chart(*demo, state.range(0) == 1 ? *display : polled);
+    KeyedChart keyed(*demo, state.range(0) == 1 ? *display : polled);
+    bench::LiveChart& chart = keyed.chart;
     if (!chart.live()) {
         state.SkipWithError("the chart is not live");
         return;

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "airportdb/airport_record.h"
+#include "chart/chart_window.h"
+#include "geo/magnetic_variation.h"
+#include "settings/settings_record.h"
+#include "simlink/fsuipc_client.h"
+#include "support/fake_sim_transport.h"
+
+#include <QPointer>
+
+#include <filesystem>
+#include <string>
+
+namespace velquist::bench {
+
+// A chart window opened as the program opens it, on a program folder of its own that is removed
+// at the end, its outer size `width_px` x `height_px`, with a fake simulator serving an aircraft,
+// so that the link is up and the chart follows it from the start.
+class LiveChart {
+public:
+    LiveChart(const airportdb::AirportRecord& departure,
+              const airportdb::AirportRecord& destination, const geo::MagVarGrid& grid,
+              int width_px, int height_px);
+    ~LiveChart();
+    LiveChart(const LiveChart&) = delete;
+    LiveChart& operator=(const LiveChart&) = delete;
+
+    // Where the simulator puts the aircraft from the next refresh on; heading in degrees true.
+    void put_aircraft(double lat, double lon, double heading);
+    // The link up and the window refreshing.
+    bool live() const;
+
+    chart::ChartWindow& window() { return *m_window; }
+    settings::SettingsRecord& settings() { return m_settings; }
+    std::string program_folder() const { return m_folder.string(); }
+
+private:
+    std::filesystem::path m_folder;
+    settings::SettingsRecord m_settings;
+    bool m_created = false;
+    testing::FakeSimTransport m_simulator;
+    simlink::FsuipcClient m_client{m_simulator};
+    QPointer<chart::ChartWindow> m_window;
+};
+
+} // namespace velquist::bench
