@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window's refresh tick at 1920 x 1080, as the window runs it (the six values read
-// from a fake simulator, the surface drawn, the client area painted), for the biggest of the
-// generated hubs and, as its limit, for an airport with nothing to draw. Still: the aircraft moves
-// but the view does not (not following), so the kept picture of the airport is reused. Following:
-// the aircraft moves and the view with it, so every tick draws the whole airport again.
+// from a fake simulator on the link's thread, the surface drawn, the client area painted), for the
+// biggest of the generated hubs and, as its limit, for an airport with nothing to draw. Still: the
+// aircraft moves but the view does not (not following), so the kept picture of the airport is
+// reused. Following: the aircraft moves and the view with it, so every tick draws the whole airport
+// again.
 //
 // The window is no larger than the screen: run it on an X display of at least 1920 x 1080
 // (QT_QPA_PLATFORM=xcb DISPLAY=...), the offscreen platform's screen being smaller.
@@ -12,8 +13,6 @@
 #include "live_chart.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -41,37 +40,25 @@ airportdb::AirportRecord empty_field() {
     return field;
 }
 
-// One refresh as its timer runs it, and the paint of the area that follows it.
-void tick(QTimer& refresher) {
-    QEventLoop loop;
-    const auto connection =
-        QObject::connect(&refresher, &QTimer::timeout, &loop, &QEventLoop::quit);
-    refresher.start(0);
-    loop.exec();
-    QObject::disconnect(connection);
-    QCoreApplication::processEvents();
-}
-
 // Arg 0: the biggest hub, or (1) the empty field; arg 1: following (1) or not (0).
 void BM_RefreshTick(benchmark::State& state) {
     static const airportdb::AirportRecord hub = biggest_hub();
     const airportdb::AirportRecord field = state.range(0) == 0 ? hub : empty_field();
     const bool following = state.range(1) == 1;
     bench::LiveChart chart(field, field, geo::MagVarGrid(), 1920, 1080);
-    QTimer* refresher = chart.window().findChild<QTimer*>(QStringLiteral("Chart_Refresher"));
-    if (!chart.live() || refresher == nullptr) {
+    if (!chart.live()) {
         state.SkipWithError("the chart is not live");
         return;
     }
     chart.settings().display.follow_aircraft = following ? settings::vb_true : settings::vb_false;
-    tick(*refresher);
+    chart.refresh();
     int step = 0;
     for (auto _ : state) {
         // A few metres each tick, as a taxiing aircraft moves.
         ++step;
         chart.put_aircraft(field.latitude + (step % 40) * 0.00002,
                            field.longitude + (step % 40) * 0.00003, 130 + step % 10);
-        tick(*refresher);
+        chart.refresh();
     }
     state.counters["paths"] = field.taxi_path_count;
     state.counters["surface_width"] = chart.window().surface().width();

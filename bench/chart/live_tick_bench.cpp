@@ -53,14 +53,16 @@ void BM_LiveTick(benchmark::State& state) {
     simlink::FsuipcClient& client = link.client;
     bench::NullCanvas canvas;
     chart::AircraftState aircraft;
-    if (chart::read_live_values(client, aircraft, chart::altimeter_millibars, airport).failed() ||
+    if (chart::take_live_values(simlink::read_live_exchange(client), aircraft,
+                                chart::altimeter_millibars, airport)
+            .failed() ||
         !chart::strictly_inside(view, aircraft.latitude, aircraft.longitude)) {
         state.SkipWithError("the aircraft is not on the chart");
         return;
     }
     for (auto _ : state) {
-        const chart::LiveReading reading =
-            chart::read_live_values(client, aircraft, chart::altimeter_millibars, airport);
+        const chart::LiveReading reading = chart::take_live_values(
+            simlink::read_live_exchange(client), aircraft, chart::altimeter_millibars, airport);
         if (reading.failed()) {
             state.SkipWithError("an exchange failed");
             return;
@@ -86,8 +88,8 @@ void BM_LiveReading(benchmark::State& state) {
     simlink::FsuipcClient& client = link.client;
     chart::AircraftState aircraft;
     for (auto _ : state) {
-        const chart::LiveReading reading =
-            chart::read_live_values(client, aircraft, chart::altimeter_millibars, airport);
+        const chart::LiveReading reading = chart::take_live_values(
+            simlink::read_live_exchange(client), aircraft, chart::altimeter_millibars, airport);
         benchmark::DoNotOptimize(reading.runway_label);
     }
 }

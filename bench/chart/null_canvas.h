@@ -16,6 +16,7 @@ public:
     void draw_rectangle(int, int, int, int) override {}
     void draw_text(int x, int, std::string_view text) override;
     int text_height() const override { return 13; }
+    void set_clip(std::optional<platform::PixelBox>) override {}
 };
 
 } // namespace velquist::bench

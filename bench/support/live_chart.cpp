@@ -3,6 +3,11 @@
 
 #include "platform/twips.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
 #include <string>
 #include <unistd.h>
 
@@ -22,7 +27,7 @@ LiveChart::LiveChart(const airportdb::AirportRecord& departure,
     m_created = settings::create_settings(m_folder.string(), m_settings);
     put_aircraft(departure.latitude, departure.longitude, 130);
     m_window = chart::open_chart_window(
-        {m_folder.string(), m_settings, grid}, departure, destination, m_client, [] {}, [] {});
+        {m_folder.string(), m_settings, grid}, departure, destination, m_link, [] {}, [] {});
 }
 
 LiveChart::~LiveChart() {
@@ -40,9 +45,27 @@ void LiveChart::put_aircraft(double lat, double lon, double heading) {
     m_simulator.offsets.put_u16(0x0EC6, 16212);
 }
 
-bool LiveChart::live() const {
+bool LiveChart::live() {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (m_window && m_window->simulator_link() == 0 &&
+           std::chrono::steady_clock::now() < give_up) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     return m_created && m_window && m_window->simulator_link() != 0 &&
            m_window->activity() == chart::ChartActivity::live;
+}
+
+void LiveChart::refresh() {
+    auto* refresher = m_window->findChild<QTimer*>(QStringLiteral("Chart_Refresher"));
+    QEventLoop loop;
+    const auto connection = QObject::connect(refresher, &QTimer::timeout, &loop, &QEventLoop::quit);
+    refresher->start(0);
+    loop.exec();
+    QObject::disconnect(connection);
+    while (m_window->refresh_pending()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QCoreApplication::processEvents();
 }
 
 } // namespace velquist::bench

@@ -5,7 +5,7 @@
 #include "chart/chart_window.h"
 #include "geo/magnetic_variation.h"
 #include "settings/settings_record.h"
-#include "simlink/fsuipc_client.h"
+#include "simlink/sim_link.h"
 #include "support/fake_sim_transport.h"
 
 #include <QPointer>
@@ -17,7 +17,7 @@ namespace velquist::bench {
 
 // A chart window opened as the program opens it, on a program folder of its own that is removed
 // at the end, its outer size `width_px` x `height_px`, with a fake simulator serving an aircraft,
-// so that the link is up and the chart follows it from the start.
+// so that the link comes up and the chart follows it from the start.
 class LiveChart {
 public:
     LiveChart(const airportdb::AirportRecord& departure,
@@ -29,8 +29,12 @@ public:
 
     // Where the simulator puts the aircraft from the next refresh on; heading in degrees true.
     void put_aircraft(double lat, double lon, double heading);
-    // The link up and the window refreshing.
-    bool live() const;
+    // Waits until the link is up (it opens on its own thread) and tells whether the window is
+    // refreshing then.
+    bool live();
+    // One refresh as the window's timer runs it, until the values it asked for have been drawn,
+    // and the paint of the client area that follows.
+    void refresh();
 
     chart::ChartWindow& window() { return *m_window; }
     settings::SettingsRecord& settings() { return m_settings; }
@@ -41,7 +45,7 @@ private:
     settings::SettingsRecord m_settings;
     bool m_created = false;
     testing::FakeSimTransport m_simulator;
-    simlink::FsuipcClient m_client{m_simulator};
+    simlink::SimLink m_link{m_simulator};
     QPointer<chart::ChartWindow> m_window;
 };
 

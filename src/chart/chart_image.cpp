@@ -54,12 +54,14 @@ std::optional<std::vector<std::uint8_t>> render_chart_pdf(ChartView view,
         pdf.setResolution(pdf_dots_per_inch);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        view.page_width_px = pdf.width();
-        view.page_height_px = pdf.height();
+        pdf.setPageOrientation(landscape_page(view) ? QPageLayout::Landscape
+                                                    : QPageLayout::Portrait);
+        fit_chart_to_page(view, pdf.width() - 1, pdf.height() - 1);
         QFont font;
         font.setPointSize(10);
         platform::QPainterCanvas page(pdf, font);
-        Print_Chart_Page(page, view, pdf.width() - 1, pdf.height() - 1, airport, options, grid);
+        Print_Chart_Page(page, view, pdf.width() - 1, pdf.height() - 1, pdf_dots_per_inch, airport,
+                         options, grid);
     }
     if (data.isEmpty()) {
         return std::nullopt;

@@ -12,7 +12,6 @@
 #include "platform/qt_text.h"
 #include "platform/twips.h"
 #include "settings/settings_record.h"
-#include "simlink/fsuipc_client.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -24,7 +23,6 @@
 #include <QStyleHints>
 
 #include <algorithm>
-#include <exception>
 
 namespace velquist::chart {
 
@@ -44,6 +42,8 @@ constexpr char not_connected_message[] =
 constexpr char receive_error_message[] =
     "Error while receiving data from FSUIPC. Anyway this program will still display the "
     "currently airport's chart.";
+constexpr char link_up_text[] = "Simulator: connected";
+constexpr char link_down_text[] = "Simulator: not connected, retrying";
 constexpr char cannot_open_message[] =
     "Your Microsoft Windows Version doesn't support the current API used by this program. The "
     "program will shutdown.";
@@ -90,7 +90,7 @@ private:
 };
 
 ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
-                         airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
+                         airportdb::AirportRecord destination, simlink::SimLink& link,
                          std::function<void()> end_program, std::function<void()> open_airport_list)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -99,7 +99,7 @@ ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
     , m_departure(std::move(departure))
     , m_destination(std::move(destination))
     , m_current(m_departure)
-    , m_fsuipc(fsuipc)
+    , m_link(link)
     , m_end_program(std::move(end_program))
     , m_open_airport_list(std::move(open_airport_list))
     , m_surface(min_surface_width, min_surface_height, QImage::Format_RGB32)
@@ -150,6 +150,8 @@ void ChartWindow::build_controls() {
     m_runway_label = add_label("active_runway_label", "Active Runway: -None-", 360);
     m_zoom_label = add_label("zoom_label", "ZoomRate: 0x", 600);
     m_pause_label = add_label("pause_label", "PAUSED REFRESHING", 840);
+    m_link_label = add_label("link_status_label", link_down_text, 120);
+    m_link_label->move(twips(1800), twips(120));
     QFont bold = m_pause_label->font();
     bold.setBold(true);
     bold.setPointSizeF(8.25);
@@ -183,37 +185,22 @@ void ChartWindow::open() {
     m_simulator_link = settings::vb_false;
     show();
     fit_outer_size();
-    try {
-        make_topmost();
-        m_fsuipc.fsuipc_reset();
-        simlink::FsuipcResult result = simlink::FsuipcResult::ok;
-        m_simulator_link = m_fsuipc.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result)
-                               ? settings::vb_true
-                               : settings::vb_false;
-        if (m_simulator_link) {
-            m_run.settings.display.follow_aircraft = settings::vb_true;
-        } else {
-            show_chart_message(not_connected_message, platform::MessageIcon::Warning);
-            m_fsuipc.fsuipc_close();
-            m_simulator_link = settings::vb_false;
-        }
-        update_view_size();
-        whole_world_box(m_view, m_current.latitude, m_current.longitude);
-        Center_Airport(m_current.longitude, m_current.latitude);
-        for (int step = 0; step < opening_zoom_steps; ++step) {
-            Zoom_In(m_view);
-            set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
-        }
-        Set_View_Scale();
-        resume();
-    } catch (const std::exception&) {
-        m_activity.close();
-        apply_activity();
-        hide();
-        platform::show_message(cannot_open_message, platform::MessageIcon::Error);
-        m_end_program();
-        return;
+    make_topmost();
+    // The link answers on its own thread; each event is handed to this window's thread, and
+    // dropped with the window when it has gone by then.
+    m_link_session = m_link.start([this](const simlink::LinkEvent& event) {
+        QMetaObject::invokeMethod(
+            this, [this, event] { link_event(event); }, Qt::QueuedConnection);
+    });
+    update_view_size();
+    whole_world_box(m_view, m_current.latitude, m_current.longitude);
+    Center_Airport(m_current.longitude, m_current.latitude);
+    for (int step = 0; step < opening_zoom_steps; ++step) {
+        Zoom_In(m_view);
+        set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
     }
+    Set_View_Scale();
+    resume();
     m_opened = true;
     m_pos_size.start();
 }
@@ -279,24 +266,21 @@ void ChartWindow::zoom(bool in) {
     resume();
 }
 
+// The read goes to the link and the tick ends when its values come back; a tick that finds the
+// read before still with the link (a simulator that hangs) skips its own and draws what it has.
 void ChartWindow::refresh_tick() {
     if (m_shown_on_top) {
         make_topmost();
     }
-    if (m_simulator_link) {
-        const LiveReading reading = read_live_values(
-            m_fsuipc, m_aircraft, m_run.settings.display.altimeter_units, m_current);
-        if (reading.altimeter_label) {
-            set_label(m_altimeter_label, platform::to_qstring(*reading.altimeter_label));
-        }
-        if (reading.runway_label) {
-            set_label(m_runway_label, platform::to_qstring(*reading.runway_label));
-        }
-        if (reading.failed()) {
-            lose_simulator_link();
-            return;
-        }
+    if (m_simulator_link && !m_read_pending) {
+        m_read_pending = true;
+        m_link_session->read_values();
+        return;
     }
+    finish_refresh();
+}
+
+void ChartWindow::finish_refresh() {
     if (m_run.settings.display.follow_aircraft && m_simulator_link) {
         Center_Airport(m_aircraft.longitude, m_aircraft.latitude);
         return;
@@ -304,11 +288,91 @@ void ChartWindow::refresh_tick() {
     draw_chart();
 }
 
-// The link closes before the warning, whose event loop would otherwise run further ticks on it.
-void ChartWindow::lose_simulator_link() {
-    m_fsuipc.fsuipc_close();
+void ChartWindow::link_event(const simlink::LinkEvent& event) {
+    if (m_activity.activity() == ChartActivity::closed) {
+        return;
+    }
+    switch (event.kind) {
+    case simlink::LinkEventKind::connected:
+        link_connected();
+        break;
+    case simlink::LinkEventKind::not_connected:
+        lose_simulator_link(not_connected_message);
+        break;
+    case simlink::LinkEventKind::values:
+        m_read_pending = false;
+        take_values(event.values);
+        // Values that come back while a command, a dialog or the pause holds the refresh off
+        // are kept for the next drawing.
+        if (m_activity.refresher_on()) {
+            finish_refresh();
+        }
+        break;
+    case simlink::LinkEventKind::lost:
+        m_read_pending = false;
+        take_values(event.values);
+        lose_simulator_link(receive_error_message);
+        break;
+    case simlink::LinkEventKind::unavailable:
+        link_unavailable();
+        break;
+    }
+}
+
+void ChartWindow::take_values(const simlink::RawLiveValues& values) {
+    const LiveReading reading =
+        take_live_values(values, m_aircraft, m_run.settings.display.altimeter_units, m_current);
+    if (reading.altimeter_label) {
+        set_label(m_altimeter_label, platform::to_qstring(*reading.altimeter_label));
+    }
+    if (reading.runway_label) {
+        set_label(m_runway_label, platform::to_qstring(*reading.runway_label));
+    }
+}
+
+// Only the chart's first connection switches following on, as a connected opening does; a
+// link that comes back keeps what the pilot chose meanwhile.
+void ChartWindow::link_connected() {
+    m_simulator_link = settings::vb_true;
+    if (!m_ever_connected) {
+        m_ever_connected = true;
+        m_run.settings.display.follow_aircraft = settings::vb_true;
+    }
+    show_link_status();
+}
+
+// A link that was up takes its aircraft and values off the chart at once, before the warning.
+void ChartWindow::lose_simulator_link(const char* warning) {
+    const bool was_up = m_simulator_link != settings::vb_false;
     m_simulator_link = settings::vb_false;
-    show_chart_message(receive_error_message, platform::MessageIcon::Warning);
+    set_label(m_altimeter_label, QString::fromLatin1(no_link_altimeter_label));
+    set_label(m_runway_label, QString::fromLatin1(no_link_runway_label));
+    show_link_status();
+    if (was_up) {
+        draw_chart();
+    }
+    show_chart_message(warning, platform::MessageIcon::Warning);
+}
+
+// The host cannot give the link's calls at all: the program cannot do what it is for.
+void ChartWindow::link_unavailable() {
+    m_link_session.reset();
+    m_activity.close();
+    apply_activity();
+    m_pos_size.stop();
+    hide();
+    platform::show_message(cannot_open_message, platform::MessageIcon::Error);
+    m_end_program();
+}
+
+void ChartWindow::show_link_status() {
+    set_label(m_link_label, QString::fromLatin1(m_simulator_link ? link_up_text : link_down_text));
+}
+
+void ChartWindow::reconnect_now() {
+    if (m_link_session) {
+        m_link_session->reconnect_now();
+    }
 }
 
 // A message box runs an event loop, which would run ticks and key polls under it: the timers stop
@@ -489,7 +553,7 @@ void ChartWindow::closeEvent(QCloseEvent* event) {
     if (m_dialog) {
         m_dialog->close();
     }
-    m_fsuipc.fsuipc_close();
+    m_link_session.reset();
     m_simulator_link = settings::vb_false;
     save_settings_at_close(m_run.program_folder, m_run.settings);
     if (m_to_airport_list && m_open_airport_list) {
@@ -500,11 +564,11 @@ void ChartWindow::closeEvent(QCloseEvent* event) {
 }
 
 ChartWindow* open_chart_window(ChartRun run, airportdb::AirportRecord departure,
-                               airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
+                               airportdb::AirportRecord destination, simlink::SimLink& link,
                                std::function<void()> end_program,
                                std::function<void()> open_airport_list) {
     auto* window = new ChartWindow(std::move(run), std::move(departure), std::move(destination),
-                                   fsuipc, std::move(end_program), std::move(open_airport_list));
+                                   link, std::move(end_program), std::move(open_airport_list));
     window->open();
     return window;
 }

@@ -50,6 +50,7 @@ void ChartWindow::build_menus() {
              &ChartWindow::pause_resume_refreshing);
     add_item(options_menu, "kb_assign1", "Keyboard Assigments", nullptr);
     add_item(options_menu, "pref1", "Preferences", &ChartWindow::open_preferences);
+    add_item(options_menu, "reconnect_now", "Reconnect now", &ChartWindow::reconnect_now);
     QMenu* about_menu = add_menu("abot2", "About");
     add_item(about_menu, "vlq_abot2", "Velquist v3.0", &ChartWindow::open_about);
 }

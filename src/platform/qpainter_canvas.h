@@ -30,6 +30,7 @@ public:
     void draw_rectangle(int left, int top, int right, int bottom) override;
     void draw_text(int x, int y, std::string_view cp1252) override;
     int text_height() const override;
+    void set_clip(std::optional<PixelBox> box) override;
 
     // False when the device would not start painting (a printer that cannot start the page).
     bool painting() const;
@@ -57,6 +58,8 @@ private:
     // (its begin has made the image's data its own); a printer gets the shapes themselves.
     QImage* m_image = nullptr;
     uchar* m_pixels = nullptr;
+    // Stamps ignore the painter's clip, so a clipped image is painted shape by shape.
+    bool m_clipped = false;
     QFont m_font;
     // The chart switches between a few pens thousands of times a frame, and most shapes never
     // reach the painter: each pen is made once, and handed to the painter only when it paints.

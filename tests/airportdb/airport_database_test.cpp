@@ -382,6 +382,30 @@ TEST(AirportDatabaseAppend, FolderThatCannotHoldTheFileWritesNothing) {
     EXPECT_FALSE(dir.exists("missing"));
 }
 
+// Each record written takes its size from the room left; one that does not fit is neither written
+// nor a failure of the file.
+TEST(AirportDatabaseAppend, ARecordBeyondTheRoomLeftIsNotWritten) {
+    TempFolder dir;
+    DatabaseAppender database((dir.path() / std::string(database_file_name)).string());
+    std::uint64_t room = UINT64_MAX;
+    AirportRecord first = named_airport("AAAA", "Alpha");
+    AirportRecord second = first;
+    ASSERT_EQ(append_airport_to(database, first, room), Appended::Yes);
+    const auto size = static_cast<std::uint64_t>(first.next_pos - 1);
+    EXPECT_EQ(room, UINT64_MAX - size);
+
+    room = size - 1;
+    EXPECT_EQ(append_airport_to(database, second, room), Appended::TooLarge);
+    EXPECT_EQ(room, size - 1);
+    EXPECT_EQ(second.next_pos, 0);
+    room = size;
+    EXPECT_EQ(append_airport_to(database, second, room), Appended::Yes);
+    EXPECT_EQ(room, 0u);
+    EXPECT_FALSE(database.failed());
+    ASSERT_TRUE(database.close());
+    EXPECT_EQ(list_airports(dir.str()).size(), 2u);
+}
+
 // A short write is made by a file size limit, which only POSIX has.
 #ifndef _WIN32
 using testing::FileSizeLimit;

@@ -81,7 +81,8 @@ TEST_F(ChartCommandsTest, TheMenuTreeHasItsCaptionsAndNames) {
          "Options",
          {{"p_r_refresh", "Pause/Resume Current Chart's Refreshing"},
           {"kb_assign1", "Keyboard Assigments"},
-          {"pref1", "Preferences"}}},
+          {"pref1", "Preferences"},
+          {"reconnect_now", "Reconnect now"}}},
         {"abot2", "About", {{"vlq_abot2", "Velquist v3.0"}}},
     };
     const QList<QAction*> bar = window->menuBar()->actions();
@@ -101,9 +102,9 @@ TEST_F(ChartCommandsTest, TheMenuTreeHasItsCaptionsAndNames) {
     }
     // The key assignments come with the key state, which this chart was not given.
     EXPECT_FALSE(child<QAction>("kb_assign1")->isEnabled());
-    for (const char* offered :
-         {"load_airpts_lst", "save_imagefile", "print_cht1", "dp_airpt_chrt", "dst_airpt_chrt",
-          "show_all_cfreq", "show_hide_chart", "p_r_refresh", "pref1", "vlq_abot2"}) {
+    for (const char* offered : {"load_airpts_lst", "save_imagefile", "print_cht1", "dp_airpt_chrt",
+                                "dst_airpt_chrt", "show_all_cfreq", "show_hide_chart",
+                                "p_r_refresh", "pref1", "reconnect_now", "vlq_abot2"}) {
         EXPECT_TRUE(child<QAction>(offered)->isEnabled()) << offered;
     }
 }
@@ -273,12 +274,11 @@ TEST_F(ChartCommandsTest, LoadAirportsListClosesWithTheClosingStepsAndOpensTheLi
     testing::StandInProcess stand_in(sockets, {});
     ASSERT_TRUE(stand_in.ready());
     open();
-    ASSERT_TRUE(client->is_open());
+    ASSERT_EQ(window->simulator_link(), settings::vb_true);
     state.settings.display.show_gates = settings::vb_false;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     trigger("load_airpts_lst");
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(client->is_open());
     EXPECT_EQ(window->simulator_link(), settings::vb_false);
     EXPECT_FALSE(refresher()->isActive());
     EXPECT_FALSE(key_checker()->isActive());

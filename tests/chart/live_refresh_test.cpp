@@ -37,7 +37,7 @@ protected:
     }
 
     LiveReading refresh(std::uint8_t units = 0) {
-        return read_live_values(client, aircraft, units, airport);
+        return take_live_values(simlink::read_live_exchange(client), aircraft, units, airport);
     }
 
     FakeSimTransport fake;

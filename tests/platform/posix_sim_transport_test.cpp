@@ -5,6 +5,7 @@
 #include "platform/sim_transport_posix_access.h"
 #include "platform/sim_transport_posix_frames.h"
 #include "sim_window/sim_window_posix.h"
+#include "support/socket_probe.h"
 #include "support/temp_folder.h"
 
 #include <atomic>
@@ -184,9 +185,10 @@ TEST(PosixSimTransport, BlockOfATakenNameIsReportedAndSharesTheMemory) {
 // A simulator window served by a thread; what its handler saw is kept for the test.
 class ServedWindow {
 public:
-    ServedWindow(const std::string& directory, SimHandler handler) {
+    ServedWindow(const std::string& directory, SimHandler handler,
+                 std::chrono::milliseconds idle_limit = PosixSimWindow::default_idle_limit) {
         std::string error;
-        m_window = PosixSimWindow::open(directory, "FS98MAIN", 32768, error);
+        m_window = PosixSimWindow::open(directory, "FS98MAIN", 32768, error, idle_limit);
         if (m_window) {
             m_thread = std::thread([this, handler] {
                 const SimHandler recording = [&](const SimIncoming& incoming) {
@@ -362,6 +364,31 @@ bool raw_send(const std::string& path, const std::vector<std::uint8_t>& frame, i
     const bool answered = poll(&watch, 1, 5000) == 1 && recv(connection, answer, 64, 0) > 0;
     ::close(connection);
     return answered;
+}
+
+// A hundred connections that never send, more than the window keeps: a real message still gets
+// through at once, and each idle one is closed once it has been idle for the limit.
+TEST_F(PosixSimExchangeTest, IdleConnectionsKeepNoMessageOutAndAreClosed) {
+    ServedWindow window(
+        directory, [](const SimIncoming&) -> std::optional<std::uint64_t> { return 1; }, 500ms);
+    ASSERT_TRUE(window.open());
+    std::vector<int> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(testing::idle_connection(directory + "/FS98MAIN"));
+    }
+    const SimWindow found = transport.find_window("FS98MAIN");
+    const SimMessage message = transport.register_message("FSASMLIB:IPC");
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(transport.send_message(found, message, 0, 0, 2000ms).status, SimSendStatus::answered);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    const int last_idle = testing::idle_connection(directory + "/FS98MAIN");
+    EXPECT_FALSE(testing::closed_by_peer(last_idle, 200ms)) << "not before its limit";
+    EXPECT_TRUE(testing::closed_by_peer(last_idle, 2000ms));
+    for (const int fd : idle) {
+        EXPECT_TRUE(testing::closed_by_peer(fd, 2000ms));
+        ::close(fd);
+    }
+    ::close(last_idle);
 }
 
 TEST_F(PosixSimExchangeTest, WindowTakesOnlySealedBlocksAndWholeFrames) {

@@ -9,8 +9,9 @@
 #include "platform/sim_transport_posix_access.h"
 #include "session/app_state.h"
 #include "settings/settings_record.h"
-#include "simlink/fsuipc_client.h"
+#include "simlink/sim_link.h"
 #include "support/chart_fixture.h"
+#include "support/fire_timer.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
@@ -55,7 +56,7 @@ protected:
         sockets = (folder.path() / "sockets").string();
         ASSERT_TRUE(platform::make_private_directory(sockets));
         transport = std::make_unique<platform::PosixSimTransport>(sockets);
-        client = std::make_unique<simlink::FsuipcClient>(*transport);
+        link = std::make_unique<simlink::SimLink>(*transport);
     }
 
     void TearDown() override {
@@ -65,12 +66,26 @@ protected:
         }
     }
 
-    void open(simlink::FsuipcClient& link) {
+    // Opens the chart and waits for the link's first answer: connected, or a message that it
+    // is not.
+    void open(simlink::SimLink& with) {
+        const std::size_t messages = recorder.messages.size();
         window = chart::open_chart_window(
             {state.program_folder, state.settings, state.magvar_grid}, departure_airport(),
-            destination_airport(), link, [this] { ++ended; }, [this] { ++airport_lists; });
+            destination_airport(), with, [this] { ++ended; }, [this] { ++airport_lists; });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return window.isNull() || window->simulator_link() == settings::vb_true ||
+                       recorder.messages.size() > messages;
+            },
+            5000));
     }
-    void open() { open(*client); }
+    void open() { open(*link); }
+    // Runs a refresh now and waits until the values it asked the link for have come back.
+    void refresh() {
+        fire(*refresher());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->refresh_pending(); }, 5000));
+    }
 
     template <typename T> T* child(const char* name) const {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
@@ -110,7 +125,7 @@ protected:
     std::string sockets;
     session::AppState state;
     std::unique_ptr<platform::PosixSimTransport> transport;
-    std::unique_ptr<simlink::FsuipcClient> client;
+    std::unique_ptr<simlink::SimLink> link;
     MessageRecorder recorder;
     QPointer<chart::ChartWindow> window;
     int ended = 0;

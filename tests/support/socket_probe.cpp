@@ -86,4 +86,25 @@ ProbeSeen probe_socket_as(const std::string& socket_path, uid_t user) {
     }
 }
 
+int idle_connection(const std::string& socket_path) {
+    const sockaddr_un address = platform::socket_address(socket_path);
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (fd >= 0 &&
+           connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        if (errno != EAGAIN || std::chrono::steady_clock::now() >= deadline) {
+            close(fd);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return fd;
+}
+
+bool closed_by_peer(int fd, std::chrono::milliseconds bound) {
+    pollfd watch{fd, POLLIN, 0};
+    char byte = 0;
+    return poll(&watch, 1, static_cast<int>(bound.count())) == 1 && recv(fd, &byte, 1, 0) == 0;
+}
+
 } // namespace velquist::testing

@@ -4,6 +4,7 @@
 #include "platform/sim_transport_posix_access.h"
 #include "platform/sim_transport_posix_frames.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -29,8 +30,9 @@ using platform::socket_address;
 namespace {
 
 constexpr int listen_backlog = 16;
-// Connections kept at once (waiting for their request, or held without an answer); more are
-// turned away, so a flood of connections cannot exhaust the descriptors.
+// Connections kept at once (waiting for their request, or held without an answer), so a flood of
+// connections cannot exhaust the descriptors. A new one takes the place of the one idle the
+// longest: idle connections of one process must not keep every other sender out.
 constexpr std::size_t connection_limit = 64;
 constexpr std::size_t descriptors_per_message = 4;
 
@@ -83,7 +85,8 @@ bool usable_block(int fd, std::size_t block_size) {
 
 std::unique_ptr<PosixSimWindow> PosixSimWindow::open(const std::string& directory,
                                                      const std::string& class_name,
-                                                     std::size_t block_size, std::string& error) {
+                                                     std::size_t block_size, std::string& error,
+                                                     std::chrono::milliseconds idle_limit) {
     if (!make_private_directory(directory)) {
         error = "the folder " + directory + " is missing or not private to this user";
         return nullptr;
@@ -124,7 +127,7 @@ std::unique_ptr<PosixSimWindow> PosixSimWindow::open(const std::string& director
         close(fd);
         return nullptr;
     }
-    std::unique_ptr<PosixSimWindow> window(new PosixSimWindow(*path, fd, block_size));
+    std::unique_ptr<PosixSimWindow> window(new PosixSimWindow(*path, fd, block_size, idle_limit));
     struct stat bound {};
     if (lstat(path->c_str(), &bound) == 0) {
         window->m_device = bound.st_dev;
@@ -133,10 +136,12 @@ std::unique_ptr<PosixSimWindow> PosixSimWindow::open(const std::string& director
     return window;
 }
 
-PosixSimWindow::PosixSimWindow(std::string path, int listen_fd, std::size_t block_size)
+PosixSimWindow::PosixSimWindow(std::string path, int listen_fd, std::size_t block_size,
+                               std::chrono::milliseconds idle_limit)
     : m_path(std::move(path))
     , m_listen_fd(listen_fd)
-    , m_block_size(block_size) {}
+    , m_block_size(block_size)
+    , m_idle_limit(idle_limit) {}
 
 PosixSimWindow::~PosixSimWindow() {
     for (const Connection& connection : m_connections) {
@@ -157,10 +162,11 @@ bool PosixSimWindow::serve(std::chrono::milliseconds timeout, const SimHandler& 
     for (const Connection& connection : m_connections) {
         watched.push_back({connection.fd, POLLIN, 0});
     }
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
-    const timespec wait_for{static_cast<time_t>(seconds.count()),
-                            static_cast<long>(std::chrono::nanoseconds(timeout - seconds).count())};
-    if (ppoll(watched.data(), watched.size(), &wait_for, signal_mask) < 0) {
+    const std::chrono::milliseconds wait = wait_for(timeout);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+    const timespec wait_span{static_cast<time_t>(seconds.count()),
+                             static_cast<long>(std::chrono::nanoseconds(wait - seconds).count())};
+    if (ppoll(watched.data(), watched.size(), &wait_span, signal_mask) < 0) {
         return false;
     }
     if ((watched[0].revents & (POLLERR | POLLNVAL)) != 0) {
@@ -168,12 +174,15 @@ bool PosixSimWindow::serve(std::chrono::milliseconds timeout, const SimHandler& 
     }
 
     std::vector<Connection> kept;
+    const Clock::time_point now = Clock::now();
     for (std::size_t i = 0; i < m_connections.size(); ++i) {
         Connection& connection = m_connections[i];
         bool keep = true;
         if (watched[i + 1].revents != 0) {
             // A held connection that stirs has hung up or broken the protocol.
             keep = !connection.held && handle_request(connection, handler);
+        } else if (!connection.held && now - connection.accepted >= m_idle_limit) {
+            keep = false;
         }
         if (keep) {
             kept.push_back(connection);
@@ -195,12 +204,40 @@ void PosixSimWindow::accept_connections() {
         if (fd < 0) {
             return;
         }
-        if (!peer_is_same_user(fd) || m_connections.size() >= connection_limit) {
+        if (!peer_is_same_user(fd) || !make_room()) {
             close(fd);
             continue;
         }
-        m_connections.push_back({fd, false});
+        m_connections.push_back({fd, false, Clock::now()});
     }
+}
+
+bool PosixSimWindow::make_room() {
+    if (m_connections.size() < connection_limit) {
+        return true;
+    }
+    // Connections are kept in the order they came, so the first idle one is the oldest.
+    const auto oldest = std::find_if(m_connections.begin(), m_connections.end(),
+                                     [](const Connection& connection) { return !connection.held; });
+    if (oldest == m_connections.end()) {
+        return false;
+    }
+    close(oldest->fd);
+    m_connections.erase(oldest);
+    return true;
+}
+
+std::chrono::milliseconds PosixSimWindow::wait_for(std::chrono::milliseconds timeout) const {
+    std::chrono::milliseconds wait = timeout;
+    const Clock::time_point now = Clock::now();
+    for (const Connection& connection : m_connections) {
+        if (!connection.held) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(connection.accepted +
+                                                                           m_idle_limit - now);
+            wait = std::clamp(left, std::chrono::milliseconds(0), wait);
+        }
+    }
+    return wait;
 }
 
 bool PosixSimWindow::handle_request(Connection& connection, const SimHandler& handler) {

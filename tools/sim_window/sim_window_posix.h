@@ -22,10 +22,13 @@ class PosixSimWindow {
 public:
     // Creates the private folder when missing and takes the class's socket. Refuses (nullptr, with
     // the reason in `error`) a folder or socket that is not this user's, and a socket another
-    // window is still serving; a stale socket of this user is replaced.
-    static std::unique_ptr<PosixSimWindow> open(const std::string& directory,
-                                                const std::string& class_name,
-                                                std::size_t block_size, std::string& error);
+    // window is still serving; a stale socket of this user is replaced. A connection that sends
+    // nothing for `idle_limit` is closed.
+    static std::unique_ptr<PosixSimWindow>
+    open(const std::string& directory, const std::string& class_name, std::size_t block_size,
+         std::string& error, std::chrono::milliseconds idle_limit = default_idle_limit);
+
+    static constexpr std::chrono::milliseconds default_idle_limit{10000};
     ~PosixSimWindow();
     PosixSimWindow(const PosixSimWindow&) = delete;
     PosixSimWindow& operator=(const PosixSimWindow&) = delete;
@@ -39,20 +42,29 @@ public:
     const std::string& socket_path() const { return m_path; }
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Connection {
         int fd = -1;
         // Received its request and is kept without an answer.
         bool held = false;
+        Clock::time_point accepted;
     };
 
-    PosixSimWindow(std::string path, int listen_fd, std::size_t block_size);
+    PosixSimWindow(std::string path, int listen_fd, std::size_t block_size,
+                   std::chrono::milliseconds idle_limit);
     void accept_connections();
+    // Makes room for one more connection, closing the one idle the longest; false when every
+    // place is taken by a held message.
+    bool make_room();
+    // How long the next wait may be, so that an idle connection is closed on time.
+    std::chrono::milliseconds wait_for(std::chrono::milliseconds timeout) const;
     // False when the connection is done with and can be closed.
     bool handle_request(Connection& connection, const SimHandler& handler);
 
     std::string m_path;
     int m_listen_fd;
     std::size_t m_block_size;
+    std::chrono::milliseconds m_idle_limit;
     dev_t m_device = 0;
     ino_t m_inode = 0;
     std::vector<Connection> m_connections;

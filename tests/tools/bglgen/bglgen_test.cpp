@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
+#include "airportdb/database_file.h"
 #include "bglgen/description_error.h"
 #include "bglgen/local_offset.h"
 #include "bglgen/magdec_description.h"
@@ -21,21 +22,20 @@ namespace {
 using nlohmann::json;
 using testing::TempFolder;
 
-// Scans the generated file as the program would and gives back the records in file order.
+// Decodes the generated file's airports as the scan would and gives back the records in file
+// order, each as the database stores it.
 std::vector<airportdb::AirportRecord> scan_records(const std::vector<std::uint8_t>& file) {
     TempFolder dir;
-    const geo::MagVarGrid grid;
-    std::int32_t count = 0;
-    bool failed = false;
     std::uint64_t room = UINT64_MAX;
     airportdb::DatabaseAppender database(
         platform::join_path(dir.str(), airportdb::database_file_name));
-    const airportdb::DecodeContext ctx{&database, &grid, &count, &failed, &room};
     const scan::BglImage image = scan::BglImage::from_file_bytes(file);
     EXPECT_TRUE(scan::walk_bgl_image(
         image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {
-            return airportdb::decode_airport(i, pos, name, ctx);
+            airportdb::AirportRecord record = airportdb::decode_airport(i, pos, name, {});
+            return airportdb::append_airport_to(database, record, room) == airportdb::Appended::Yes;
         }));
+    EXPECT_TRUE(database.close());
     std::vector<airportdb::AirportRecord> records;
     for (const auto& head : airportdb::list_airports(dir.str())) {
         records.push_back(*airportdb::load_airport(dir.str(), head.position));

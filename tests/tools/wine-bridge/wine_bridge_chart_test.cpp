@@ -9,7 +9,6 @@
 #include "platform/sim_transport_posix_access.h"
 #include "session/app_state.h"
 #include "settings/settings_record.h"
-#include "simlink/fsuipc_client.h"
 #include "support/fire_timer.h"
 #include "support/temp_folder.h"
 #include "velquist-db/scan_command.h"
@@ -17,6 +16,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
@@ -80,8 +80,11 @@ TEST(WineBridgeChart, DrawsTheHeldAircraftWhereItsPositionPutsIt) {
     testing::fire(startup.splash()->timer());
     chart::ChartWindow* chart = open_chart();
     ASSERT_NE(chart, nullptr);
-    ASSERT_EQ(chart->simulator_link(), settings::vb_true) << bridge->output();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return chart->simulator_link() == settings::vb_true; }, 10000))
+        << bridge->output();
     testing::fire(*chart->findChild<QTimer*>("Chart_Refresher"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->refresh_pending(); }, 10000));
 
     EXPECT_EQ(chart->findChild<QLabel*>("altimeter_label")->text(), "Altimeter: 29.92");
     EXPECT_EQ(chart->findChild<QLabel*>("active_runway_label")->text(), "Active Runway: 16L");
@@ -95,7 +98,6 @@ TEST(WineBridgeChart, DrawsTheHeldAircraftWhereItsPositionPutsIt) {
     EXPECT_EQ(rgb_at(chart->surface(), at.x, at.y + 14), aircraft_green);
 
     chart->close();
-    simlink::fsuipc_client().fsuipc_close();
     bridge->stop(SIGTERM);
 }
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
-#include "simlink/fsuipc_client.h"
+#include "simlink/sim_link.h"
 
 namespace velquist::simlink {
 
-FsuipcClient& fsuipc_client() {
-    // The transport is made first, so it is destroyed after the client has closed through it.
+SimLink& sim_link() {
+    // The transport is made first, so it is destroyed after the link has closed through it.
     static platform::PosixSimTransport transport(platform::default_sim_directory());
-    static FsuipcClient client(transport);
-    return client;
+    static SimLink link(transport);
+    return link;
 }
 
 } // namespace velquist::simlink
