@@ -70,6 +70,7 @@ BENCHMARK(BM_RefreshTick)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

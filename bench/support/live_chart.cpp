@@ -59,9 +59,11 @@ void LiveChart::refresh() {
     auto* refresher = m_window->findChild<QTimer*>(QStringLiteral("Chart_Refresher"));
     QEventLoop loop;
     const auto connection = QObject::connect(refresher, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const int interval = refresher->interval();
     refresher->start(0);
     loop.exec();
     QObject::disconnect(connection);
+    refresher->setInterval(interval);
     while (m_window->refresh_pending()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
