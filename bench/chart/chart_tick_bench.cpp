@@ -40,12 +40,15 @@ airportdb::AirportRecord empty_field() {
     return field;
 }
 
-// Arg 0: the biggest hub, or (1) the empty field; arg 1: following (1) or not (0).
+// Arg 0: the biggest hub, or (1) the empty field; arg 1: following (1) or not (0); arg 2: the
+// Classic style (1) or the Clear one (0).
 void BM_RefreshTick(benchmark::State& state) {
     static const airportdb::AirportRecord hub = biggest_hub();
     const airportdb::AirportRecord field = state.range(0) == 0 ? hub : empty_field();
     const bool following = state.range(1) == 1;
-    bench::LiveChart chart(field, field, geo::MagVarGrid(), 1920, 1080);
+    const settings::ChartStyle style =
+        state.range(2) == 1 ? settings::ChartStyle::Classic : settings::ChartStyle::Clear;
+    bench::LiveChart chart(field, field, geo::MagVarGrid(), 1920, 1080, style);
     if (!chart.live()) {
         state.SkipWithError("the chart is not live");
         return;
@@ -65,11 +68,8 @@ void BM_RefreshTick(benchmark::State& state) {
     state.counters["surface_height"] = chart.window().surface().height();
 }
 BENCHMARK(BM_RefreshTick)
-    ->ArgNames({"empty_field", "following"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"empty_field", "following", "classic"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {1, 0}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

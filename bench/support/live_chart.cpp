@@ -15,7 +15,7 @@ namespace velquist::bench {
 
 LiveChart::LiveChart(const airportdb::AirportRecord& departure,
                      const airportdb::AirportRecord& destination, const geo::MagVarGrid& grid,
-                     int width_px, int height_px)
+                     int width_px, int height_px, settings::ChartStyle style)
     : m_folder(std::filesystem::temp_directory_path() /
                ("velquist-bench-chart-" + std::to_string(getpid()))) {
     std::filesystem::create_directories(m_folder);
@@ -25,9 +25,11 @@ LiveChart::LiveChart(const airportdb::AirportRecord& departure,
     m_settings.chart_width = platform::pixels_to_twips(width_px, 96);
     m_settings.chart_height = platform::pixels_to_twips(height_px, 96);
     m_created = settings::create_settings(m_folder.string(), m_settings);
+    m_preferences.chart_style = style;
     put_aircraft(departure.latitude, departure.longitude, 130);
     m_window = chart::open_chart_window(
-        {m_folder.string(), m_settings, grid}, departure, destination, m_link, [] {}, [] {});
+        {m_folder.string(), m_settings, grid, m_preferences}, departure, destination, m_link, [] {},
+        [] {});
 }
 
 LiveChart::~LiveChart() {

@@ -4,6 +4,7 @@
 #include "airportdb/airport_record.h"
 #include "chart/chart_window.h"
 #include "geo/magnetic_variation.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 #include "simlink/sim_link.h"
 #include "support/fake_sim_transport.h"
@@ -17,12 +18,14 @@ namespace velquist::bench {
 
 // A chart window opened as the program opens it, on a program folder of its own that is removed
 // at the end, its outer size `width_px` x `height_px`, with a fake simulator serving an aircraft,
-// so that the link comes up and the chart follows it from the start.
+// so that the link comes up and the chart follows it from the start; in the preferences' default
+// style unless another is given.
 class LiveChart {
 public:
     LiveChart(const airportdb::AirportRecord& departure,
               const airportdb::AirportRecord& destination, const geo::MagVarGrid& grid,
-              int width_px, int height_px);
+              int width_px, int height_px,
+              settings::ChartStyle style = settings::Preferences().chart_style);
     ~LiveChart();
     LiveChart(const LiveChart&) = delete;
     LiveChart& operator=(const LiveChart&) = delete;
@@ -43,6 +46,7 @@ public:
 private:
     std::filesystem::path m_folder;
     settings::SettingsRecord m_settings;
+    settings::Preferences m_preferences;
     bool m_created = false;
     testing::FakeSimTransport m_simulator;
     simlink::SimLink m_link{m_simulator};

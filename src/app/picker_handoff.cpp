@@ -11,10 +11,10 @@ namespace velquist::app {
 
 void open_chart_window(session::AppState& state, airportdb::AirportRecord departure,
                        airportdb::AirportRecord destination, ChartExits exits) {
-    chart::ChartWindow* chart =
-        chart::open_chart_window({state.program_folder, state.settings, state.magvar_grid},
-                                 std::move(departure), std::move(destination), simlink::sim_link(),
-                                 std::move(exits.end_program), std::move(exits.open_airport_list));
+    chart::ChartWindow* chart = chart::open_chart_window(
+        {state.program_folder, state.settings, state.magvar_grid, state.preferences},
+        std::move(departure), std::move(destination), simlink::sim_link(),
+        std::move(exits.end_program), std::move(exits.open_airport_list));
     keyboard::attach_keyboard(*chart, system_key_state(), state.program_folder, state.settings);
 }
 

@@ -4,8 +4,10 @@
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_dialog.h"
 #include "chart/chart_renderer.h"
+#include "chart/clear_renderer.h"
 #include "chart/click_filter.h"
 #include "chart/live_refresh.h"
+#include "chart/proportional_view.h"
 #include "chart/settings_at_close.h"
 #include "platform/message_box.h"
 #include "platform/qpainter_canvas.h"
@@ -13,6 +15,7 @@
 #include "platform/twips.h"
 #include "settings/settings_record.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -21,8 +24,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleHints>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace velquist::chart {
 
@@ -50,13 +55,22 @@ constexpr char cannot_open_message[] =
 
 } // namespace
 
-// The client area: shows the persistent bitmap from its top-left corner and reports presses, a
-// double click as one.
+// The client area: shows the persistent bitmap from its top-left corner and reports the
+// pointer's presses (a double click as one), moves, releases and wheel turns, and its own new
+// sizes.
 class ChartArea : public QWidget {
 public:
-    ChartArea(const QImage& surface, std::function<void(Qt::MouseButton, QPointF)> pressed)
+    struct Events {
+        std::function<void(Qt::MouseButton, QPointF)> pressed;
+        std::function<void(QPointF)> moved;
+        std::function<void(Qt::MouseButton, QPointF)> released;
+        std::function<void(QPoint angle_delta, QPointF)> wheeled;
+        std::function<void()> resized;
+    };
+
+    ChartArea(const QImage& surface, Events events)
         : m_surface(surface)
-        , m_pressed(std::move(pressed))
+        , m_pointer(std::move(events))
         , m_clicks(QGuiApplication::styleHints()->mouseDoubleClickInterval(),
                    QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -78,14 +92,22 @@ protected:
                                 event->position().toPoint().x(), event->position().toPoint().y())) {
             return;
         }
-        m_pressed(event->button(), event->position());
+        m_pointer.pressed(event->button(), event->position());
     }
     // Its second press has been seen already; the widget's default would take this for another.
     void mouseDoubleClickEvent(QMouseEvent*) override {}
+    void mouseMoveEvent(QMouseEvent* event) override { m_pointer.moved(event->position()); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        m_pointer.released(event->button(), event->position());
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        m_pointer.wheeled(event->angleDelta(), event->position());
+    }
+    void resizeEvent(QResizeEvent*) override { m_pointer.resized(); }
 
 private:
     const QImage& m_surface;
-    std::function<void(Qt::MouseButton, QPointF)> m_pressed;
+    Events m_pointer;
     ClickFilter m_clicks;
 };
 
@@ -130,9 +152,14 @@ void ChartWindow::build_controls() {
         return platform::twips_to_pixels(value, m_dpi);
     };
 
-    m_area = new ChartArea(m_surface, [this](Qt::MouseButton button, QPointF position) {
-        chart_clicked(button, position);
-    });
+    m_area = new ChartArea(
+        m_surface, {[this](Qt::MouseButton button, QPointF at) { chart_pressed(button, at); },
+                    [this](QPointF at) { pointer_moved(at); },
+                    [this](Qt::MouseButton button, QPointF at) { chart_released(button, at); },
+                    [this](QPoint angle_delta, QPointF at) { wheel_turned(angle_delta, at); },
+                    [this] {
+                        Set_View_Scale();
+                    }});
     m_area->setObjectName(QStringLiteral("chart_area"));
     QPalette white_background = m_area->palette();
     white_background.setColor(QPalette::Window, Qt::white);
@@ -161,6 +188,11 @@ void ChartWindow::build_controls() {
     m_pause_label->setPalette(dark_red);
     m_pause_label->setAutoFillBackground(true);
     m_pause_label->adjustSize();
+    m_following_label = new QLabel(m_area);
+    m_following_label->setObjectName(QStringLiteral("following_label"));
+    QFont following_font = m_following_label->font();
+    following_font.setBold(true);
+    m_following_label->setFont(following_font);
 
     auto add_button = [&](const char* name, const char* text, int top, auto command) {
         auto* button = new QPushButton(QString::fromLatin1(text), m_area);
@@ -212,8 +244,16 @@ void ChartWindow::Center_Airport(double airpt_loc_x, double airpt_loc_y) {
     resume();
 }
 
+// The Clear chart maps its wider or narrower box onto the client area itself, so the pointer
+// lands where the drawing is, and the scale follows the area's size; the Classic box maps onto
+// the client area whatever its size.
 void ChartWindow::Set_View_Scale() {
-    m_scale = view_scale(m_view);
+    m_scale = view_scale(
+        clear_style() ? proportional_view(m_view, m_area->width(), m_area->height()) : m_view);
+}
+
+bool ChartWindow::clear_style() const {
+    return m_run.preferences.chart_style == settings::ChartStyle::Clear;
 }
 
 void ChartWindow::show_departure_chart() {
@@ -388,15 +428,68 @@ void ChartWindow::show_chart_message(std::string_view text, platform::MessageIco
     }
 }
 
-// Only the primary button centres; following is left as it is, so while following the next
-// refresh moves the chart back to the aircraft.
-void ChartWindow::chart_clicked(Qt::MouseButton button, QPointF position) {
+// Only the primary button centres or drags; following is left as it is, so while following the
+// next refresh moves the chart back to the aircraft. A press becomes a click at its release when
+// the pointer has not moved further than a drag starts: only then is it known not to be a drag.
+void ChartWindow::chart_pressed(Qt::MouseButton button, QPointF position) {
+    m_drag.reset();
     if (button != Qt::LeftButton || !m_activity.refresher_on()) {
+        return;
+    }
+    m_drag = Drag{position, m_scale, false};
+}
+
+void ChartWindow::pointer_moved(QPointF position) {
+    if (!m_drag || !m_activity.refresher_on()) {
+        return;
+    }
+    const QPointF moved = position - m_drag->from;
+    if (!m_drag->panning && moved.manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    m_drag->panning = true;
+    // The point first pressed follows the pointer.
+    const ViewScale& s = m_drag->scale;
+    const BoxPoint centre =
+        pointer_to_box(s, m_area->width() / 2.0 - moved.x(), m_area->height() / 2.0 - moved.y(),
+                       m_area->width(), m_area->height());
+    Center_Airport(centre.lon, centre.lat);
+}
+
+void ChartWindow::chart_released(Qt::MouseButton button, QPointF position) {
+    if (button != Qt::LeftButton || !m_drag) {
+        return;
+    }
+    const bool click = !m_drag->panning;
+    m_drag.reset();
+    if (!click || !m_activity.refresher_on()) {
         return;
     }
     const BoxPoint p =
         pointer_to_box(m_scale, position.x(), position.y(), m_area->width(), m_area->height());
     Center_Airport(p.lon, p.lat);
+}
+
+// One zoom step a notch, the point under the pointer staying under it; a touchpad's smaller
+// steps add up to notches.
+void ChartWindow::wheel_turned(QPoint angle_delta, QPointF position) {
+    constexpr int notch = 120;
+    m_wheel_rest += angle_delta.y();
+    const int notches = m_wheel_rest / notch;
+    m_wheel_rest -= notches * notch;
+    if (notches == 0 || !begin_command()) {
+        return;
+    }
+    const BoxPoint p =
+        pointer_to_box(m_scale, position.x(), position.y(), m_area->width(), m_area->height());
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (zoom_about(m_view, p.lon, p.lat, notches > 0)) {
+            set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
+        }
+    }
+    Set_View_Scale();
+    draw_chart();
+    resume();
 }
 
 void ChartWindow::resizeEvent(QResizeEvent* event) {
@@ -439,26 +532,52 @@ void ChartWindow::update_view_size() {
     }
 }
 
-// The whole surface: the kept picture of the airport, painted again only when what it shows has
-// changed, and the aircraft on top. A tick that moves nothing costs a copy of the picture.
+// The whole surface from the kept picture, painted again only when what it shows has changed. A
+// Classic tick that moves nothing costs a copy of the picture and the aircraft on top. The Clear
+// chart places its labels around the aircraft and fits the client area, so both are part of its
+// picture, which then lasts while the aircraft stays where it is.
 void ChartWindow::draw_chart() {
-    const PictureKey key{m_view, m_surface.size(), m_run.settings.display};
+    const bool link_up = m_simulator_link != settings::vb_false;
+    const bool clear = clear_style();
+    PictureKey key{
+        m_view,       m_surface.size(), m_run.settings.display, m_run.preferences.chart_style,
+        std::nullopt, QSize()};
+    if (clear) {
+        key.aircraft = link_up ? std::optional(m_aircraft) : std::nullopt;
+        key.area = m_area->size();
+    }
     if (!m_picture_key || !(*m_picture_key == key)) {
         if (m_picture.size() != m_surface.size()) {
             m_picture = QImage(m_surface.size(), m_surface.format());
         }
         platform::QPainterCanvas canvas(m_picture, font(), &m_stamps);
         canvas.clear();
-        Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
-                   m_run.settings.display, m_run.magvar_grid);
+        if (clear) {
+            Draw_Clear_Chart(canvas, m_view, m_area->width(), m_area->height(), m_current,
+                             m_run.settings.display, m_run.magvar_grid,
+                             link_up ? &m_aircraft : nullptr);
+        } else {
+            Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
+                       m_run.settings.display, m_run.magvar_grid);
+        }
         m_picture_key = key;
     }
     std::copy_n(m_picture.constBits(), m_picture.sizeInBytes(), m_surface.bits());
-    {
+    if (!clear) {
         platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
-        Draw_Aircraft(canvas, m_view, m_aircraft, m_simulator_link != settings::vb_false);
+        Draw_Aircraft(canvas, m_view, m_aircraft, link_up);
     }
+    show_following();
     m_area->update();
+}
+
+// "Following" while the refresh keeps the aircraft in the middle.
+void ChartWindow::show_following() {
+    const bool following = m_simulator_link && m_run.settings.display.follow_aircraft;
+    if (following == m_following_label->text().isEmpty()) {
+        set_label(m_following_label, following ? QStringLiteral("Following") : QString());
+        m_following_label->move(m_zoom_label->geometry().right() + 12, m_zoom_label->y());
+    }
 }
 
 bool ChartWindow::begin_command() {

@@ -8,6 +8,7 @@
 #include "geo/magnetic_variation.h"
 #include "platform/canvas_stamps.h"
 #include "platform/message_box.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 #include "simlink/sim_link.h"
 
@@ -30,11 +31,13 @@ class ChartArea;
 class ChartDialog;
 
 // What the chart window shares with the rest of the run: the program folder its settings are
-// saved in, the one settings record (whose display options drawing reads), and the variation grid.
+// saved in, the one settings record (whose display options drawing reads), the variation grid,
+// and the preferences of velquist.ini (the chart's style).
 struct ChartRun {
     std::string program_folder;
     settings::SettingsRecord& settings;
     const geo::MagVarGrid& magvar_grid;
+    settings::Preferences& preferences;
 };
 
 // The chart of one airport, the current one (a copy of the departure or the destination
@@ -141,7 +144,12 @@ private:
     void lose_simulator_link(const char* warning);
     void link_unavailable();
     void show_link_status();
-    void chart_clicked(Qt::MouseButton button, QPointF position);
+    void chart_pressed(Qt::MouseButton button, QPointF position);
+    void pointer_moved(QPointF position);
+    void chart_released(Qt::MouseButton button, QPointF position);
+    void wheel_turned(QPoint angle_delta, QPointF position);
+    bool clear_style() const;
+    void show_following();
     void window_resized();
     void update_view_size();
     void draw_chart();
@@ -164,6 +172,15 @@ private:
     ChartView m_view;
     AircraftState m_aircraft;
     ViewScale m_scale;
+    // A press of the primary button on the chart, until its release: where it was, the scale
+    // then, and whether it has become a drag that pans the chart.
+    struct Drag {
+        QPointF from;
+        ViewScale scale;
+        bool panning = false;
+    };
+    std::optional<Drag> m_drag;
+    int m_wheel_rest = 0;
     std::int16_t m_simulator_link = settings::vb_false;
     // A refresh's read is with the link; the next tick skips its own rather than queue it.
     bool m_read_pending = false;
@@ -183,6 +200,10 @@ private:
         ChartView view;
         QSize size;
         settings::DisplayOptions options;
+        settings::ChartStyle style;
+        // The Clear chart's alone.
+        std::optional<AircraftState> aircraft;
+        QSize area;
 
         bool operator==(const PictureKey&) const = default;
     };
@@ -203,6 +224,7 @@ private:
     QLabel* m_runway_label = nullptr;
     QLabel* m_zoom_label = nullptr;
     QLabel* m_pause_label = nullptr;
+    QLabel* m_following_label = nullptr;
     QLabel* m_link_label = nullptr;
     // Last, so that it ends first: no event of the link reaches a window being destroyed.
     std::optional<simlink::SimLink::Session> m_link_session;

@@ -17,12 +17,14 @@ QPainterCanvas::QPainterCanvas(QPaintDevice& device, const QFont& font, CanvasSt
     : m_device(device)
     , m_stamps(stamps ? *stamps : m_own_stamps)
     , m_painter(&device)
-    , m_font(font) {
+    , m_font(font)
+    , m_metrics(font) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
     m_font.setStyleStrategy(QFont::NoAntialias);
     m_painter.setFont(m_font);
     const QFontMetrics metrics(m_font, &device);
+    m_metrics = metrics;
     m_text_ascent = metrics.ascent();
     m_text_height = metrics.height();
     m_painter.setBackgroundMode(Qt::TransparentMode);
@@ -156,6 +158,10 @@ void QPainterCanvas::draw_text(int x, int y, std::string_view cp1252) {
 
 int QPainterCanvas::text_height() const {
     return m_text_height;
+}
+
+int QPainterCanvas::text_width(std::string_view cp1252) const {
+    return cp1252.empty() ? 0 : m_metrics.horizontalAdvance(to_qstring(cp1252));
 }
 
 void QPainterCanvas::set_clip(std::optional<PixelBox> box) {

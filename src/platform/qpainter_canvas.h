@@ -6,6 +6,7 @@
 #include "platform/wide_line_spans.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <vector>
@@ -30,6 +31,7 @@ public:
     void draw_rectangle(int left, int top, int right, int bottom) override;
     void draw_text(int x, int y, std::string_view cp1252) override;
     int text_height() const override;
+    int text_width(std::string_view cp1252) const override;
     void set_clip(std::optional<PixelBox> box) override;
 
     // False when the device would not start painting (a printer that cannot start the page).
@@ -64,6 +66,7 @@ private:
     // The chart switches between a few pens thousands of times a frame, and most shapes never
     // reach the painter: each pen is made once, and handed to the painter only when it paints.
     std::vector<KeptPen> m_pens;
+    QFontMetrics m_metrics;
     QPen m_pen;
     bool m_painter_has_pen = false;
     std::vector<PixelSpan> m_spans;

@@ -2,6 +2,7 @@
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_renderer.h"
 #include "chart/chart_window.h"
+#include "chart/clear_renderer.h"
 #include "platform/qpainter_canvas.h"
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
@@ -418,8 +419,8 @@ void put_aircraft(testing::FakeSimTransport& fake, double lat, double lon, doubl
 }
 
 // The kept picture never shows a stale airport: whatever changed before a refresh (the aircraft
-// alone, a layer, the zoom, the airport, the window's size), the surface is then the frame a
-// drawing from scratch gives.
+// alone, a layer, the zoom, the airport, the window's size, the style), the surface is then the
+// frame a drawing from scratch gives.
 TEST_F(ChartWindowTest, EveryRefreshShowsWhatADrawingFromScratchShows) {
     testing::FakeSimTransport fake;
     put_aircraft(fake, 47.002, 8.001, 90);
@@ -434,9 +435,15 @@ TEST_F(ChartWindowTest, EveryRefreshShowsWhatADrawingFromScratchShows) {
         {
             platform::QPainterCanvas canvas(fresh, window->font());
             canvas.clear();
-            Draw_Chart({canvas, To_Screen_Point, window->view().view_width_px}, window->view(),
-                       window->current_airport(), window->display_options(), state.magvar_grid);
-            Draw_Aircraft(canvas, window->view(), window->aircraft(), true);
+            if (state.preferences.chart_style == settings::ChartStyle::Clear) {
+                Draw_Clear_Chart(canvas, window->view(), area()->width(), area()->height(),
+                                 window->current_airport(), window->display_options(),
+                                 state.magvar_grid, &window->aircraft());
+            } else {
+                Draw_Chart({canvas, To_Screen_Point, window->view().view_width_px}, window->view(),
+                           window->current_airport(), window->display_options(), state.magvar_grid);
+                Draw_Aircraft(canvas, window->view(), window->aircraft(), true);
+            }
         }
         EXPECT_TRUE(window->surface() == fresh);
     };
@@ -456,6 +463,10 @@ TEST_F(ChartWindowTest, EveryRefreshShowsWhatADrawingFromScratchShows) {
     window->resize(window->width() + 400, window->height() + 300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->surface().width() >= window->width(); }));
     expect_as_from_scratch("a larger window");
+    state.preferences.chart_style = settings::ChartStyle::Clear;
+    expect_as_from_scratch("the other style");
+    put_aircraft(fake, -33.945, 151.178, 45);
+    expect_as_from_scratch("the aircraft moved on the Clear chart");
 }
 
 TEST_F(ChartWindowTest, FollowingKeepsAMovingAircraftInTheMiddle) {

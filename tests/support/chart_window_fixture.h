@@ -52,6 +52,9 @@ protected:
         state.settings =
             settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
         state.settings.display.follow_aircraft = settings::vb_false;
+        // The window's behaviour is checked on the chart drawn as it has always been; the tests
+        // of the Clear style choose it.
+        state.preferences.chart_style = settings::ChartStyle::Classic;
         ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
         sockets = (folder.path() / "sockets").string();
         ASSERT_TRUE(platform::make_private_directory(sockets));
@@ -71,8 +74,9 @@ protected:
     void open(simlink::SimLink& with) {
         const std::size_t messages = recorder.messages.size();
         window = chart::open_chart_window(
-            {state.program_folder, state.settings, state.magvar_grid}, departure_airport(),
-            destination_airport(), with, [this] { ++ended; }, [this] { ++airport_lists; });
+            {state.program_folder, state.settings, state.magvar_grid, state.preferences},
+            departure_airport(), destination_airport(), with, [this] { ++ended; },
+            [this] { ++airport_lists; });
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return window.isNull() || window->simulator_link() == settings::vb_true ||

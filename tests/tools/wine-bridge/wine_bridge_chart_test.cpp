@@ -10,6 +10,7 @@
 #include "session/app_state.h"
 #include "settings/settings_record.h"
 #include "support/fire_timer.h"
+#include "support/message_recorder.h"
 #include "support/temp_folder.h"
 #include "velquist-db/scan_command.h"
 #include "wine_chain.h"
@@ -44,7 +45,7 @@ QRgb rgb_at(const QImage& surface, int x, int y) {
     return surface.pixel(x, y) & 0xFFFFFF;
 }
 
-TEST(WineBridgeChart, DrawsTheHeldAircraftWhereItsPositionPutsIt) {
+TEST(WineBridgeChart, ASimulatorStartedAfterTheChartIsDrawnWhereItsPositionPutsIt) {
     ASSERT_EQ(testing::missing_wine_chain(), "");
     const testing::TempFolder folder;
     // Before the program's link is first used: it looks for its sockets there, as a user's does.
@@ -55,11 +56,7 @@ TEST(WineBridgeChart, DrawsTheHeldAircraftWhereItsPositionPutsIt) {
     ASSERT_TRUE(platform::make_private_directory(sockets));
 
     const auto bridge = testing::start_bridge(sockets);
-    const auto stand_in = testing::start_win32_stand_in(
-        {"--hold", "47.46354,-122.30776,180", "--qnh", "1013.25", "--wind", "160/12"});
     ASSERT_TRUE(bridge->ready()) << bridge->output();
-    ASSERT_TRUE(stand_in->ready()) << stand_in->output();
-    ASSERT_TRUE(testing::socket_becomes(sockets + "/FS98MAIN", true)) << bridge->output();
 
     const std::filesystem::path program = folder.make_folder("program");
     ASSERT_TRUE(settings::create_settings(
@@ -73,6 +70,7 @@ TEST(WineBridgeChart, DrawsTheHeldAircraftWhereItsPositionPutsIt) {
     ASSERT_EQ(scanned, 0);
 
     const testing::CurrentDirectory in_program(program);
+    const testing::MessageRecorder recorder;
     session::AppState state;
     app::Startup startup(state, [] {});
     startup.request_chart({"KSEA", "KSEA"});
@@ -80,12 +78,19 @@ TEST(WineBridgeChart, DrawsTheHeldAircraftWhereItsPositionPutsIt) {
     testing::fire(startup.splash()->timer());
     chart::ChartWindow* chart = open_chart();
     ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return chart->simulator_link() == settings::vb_true; }, 10000))
+    // The pilot opens the chart first and starts the simulator ten seconds later: the bridge
+    // finds its window, and the chart's retries find the bridge's socket.
+    QTest::qWait(10000);
+    EXPECT_EQ(chart->simulator_link(), settings::vb_false);
+    const auto stand_in = testing::start_win32_stand_in(
+        {"--hold", "47.46354,-122.30776,180", "--qnh", "1013.25", "--wind", "160/12"});
+    ASSERT_TRUE(stand_in->ready()) << stand_in->output();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chart->aircraft().located; }, 7000))
         << bridge->output();
     testing::fire(*chart->findChild<QTimer*>("Chart_Refresher"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->refresh_pending(); }, 10000));
 
+    ASSERT_EQ(recorder.messages.size(), 1u) << "only that there was no simulator at first";
     EXPECT_EQ(chart->findChild<QLabel*>("altimeter_label")->text(), "Altimeter: 29.92");
     EXPECT_EQ(chart->findChild<QLabel*>("active_runway_label")->text(), "Active Runway: 16L");
     EXPECT_NEAR(chart->aircraft().latitude, held_latitude, 1e-5);
