@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -425,6 +426,8 @@ TEST_F(ChartWindowTest, EveryRefreshShowsWhatADrawingFromScratchShows) {
     testing::FakeSimTransport fake;
     put_aircraft(fake, 47.002, 8.001, 90);
     simlink::SimLink fake_link(fake);
+    // The window's session refers to the link, so the window goes first, however the test ends.
+    const auto window_first = qScopeGuard([this] { delete window.data(); });
     open(fake_link);
     ASSERT_EQ(window->simulator_link(), settings::vb_true);
     state.settings.display.follow_aircraft = settings::vb_false;
