@@ -275,8 +275,8 @@ void PickerWindow::get_airport() {
     }
     set_inputs_enabled(false);
     set_status(QStringLiteral("Getting Airports Info..."));
-    airportdb::FoundAirports found =
-        airportdb::find_airports(m_state.program_folder, m_departure_line, m_destination_line);
+    airportdb::FoundAirports found = airportdb::find_listed_airports(
+        m_state.program_folder, m_heads, m_departure_line, m_destination_line);
     if (found.departure) {
         m_state.departure_airport = std::move(*found.departure);
     }

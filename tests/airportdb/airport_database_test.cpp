@@ -74,6 +74,29 @@ std::vector<std::int32_t> append_all(const TempFolder& dir, std::vector<AirportR
     return starts;
 }
 
+// The walks read a MiB at a time: heads of every length, the longest a head can be among them,
+// lying across the window's edges, are listed as they were written.
+TEST(AirportDatabaseList, HeadsAcrossTheReadWindowsAreListedWhole) {
+    TempFolder dir;
+    std::vector<AirportRecord> records;
+    std::vector<AirportHead> expected;
+    for (int i = 0; i < 120; ++i) {
+        const std::string number = std::to_string(i);
+        const std::size_t length =
+            i % 10 == 9 ? 65535 - number.size() : static_cast<std::size_t>(i * 797 % 30000);
+        records.push_back(named_airport(std::string(i % 5 == 4 ? 65535 : 4, 'A' + i % 26),
+                                        std::string(length, 'a' + i % 26) + number));
+    }
+    const auto starts = append_all(dir, records);
+    ASSERT_GT(database_bytes(dir).size(), std::size_t{3} << 20);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        expected.push_back({records[i].name, records[i].icao, starts[i]});
+    }
+    const AirportList list = read_airport_list(dir.str());
+    EXPECT_FALSE(list.damaged);
+    EXPECT_TRUE(list.heads == expected);
+}
+
 TEST(AirportDatabaseLayout, SmallestRecordIsSeventyTwoBytesWrittenByHand) {
     TempFolder dir;
     AirportRecord r = named_airport("XYZ", "ABC", 1.5);
