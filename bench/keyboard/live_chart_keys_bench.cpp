@@ -113,7 +113,10 @@ private:
 struct KeyedChart {
     KeyedChart(const testing::DemoAirports& demo, platform::KeyState& keys)
         : chart(*demo.find("KBFI"), *demo.find("KSEA"), demo.grid, 1000, 750) {
-        keyboard::attach_keyboard(chart.window(), keys, chart.program_folder(), chart.settings());
+        // No desktop to ask which window is active: the keys act, as with an unknown desktop.
+        keyboard::attach_keyboard(chart.window(),
+                                  {keys, nullptr, [] { return false; }, chart.preferences()},
+                                  chart.program_folder(), chart.settings());
     }
     bench::LiveChart chart;
 };

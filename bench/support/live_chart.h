@@ -41,6 +41,7 @@ public:
 
     chart::ChartWindow& window() { return *m_window; }
     settings::SettingsRecord& settings() { return m_settings; }
+    const settings::Preferences& preferences() const { return m_preferences; }
     std::string program_folder() const { return m_folder.string(); }
 
 private:
