@@ -88,6 +88,10 @@ public:
         lay_out_scale();
         const bool layers = m_view.zoom_rate >= airport_layers_zoom_rate;
         if (layers) {
+            // Under everything, and light: a runway end's label stands on its feather.
+            if (on(m_options.show_ils)) {
+                draw_feathers();
+            }
             if (on(m_options.show_taxiways)) {
                 draw_taxiways();
             }
@@ -95,9 +99,6 @@ public:
                 draw_parkings();
             }
             draw_runways();
-            if (on(m_options.show_ils)) {
-                draw_feathers();
-            }
         }
         if (symbol) {
             block_corners(symbol->box);
