@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velquist::airportdb {
@@ -16,7 +17,11 @@ std::optional<DatabaseFile> DatabaseFile::open(std::string_view path, platform::
     if (!length) {
         return std::nullopt;
     }
-    return DatabaseFile(path, std::move(*file), *length);
+    return DatabaseFile(std::move(*file), {}, *length);
+}
+
+DatabaseFile DatabaseFile::over_bytes(std::span<const std::uint8_t> bytes) {
+    return DatabaseFile(std::nullopt, bytes, bytes.size());
 }
 
 std::optional<DatabaseFile> DatabaseFile::open_for_reading(std::string_view path) {
@@ -27,7 +32,11 @@ bool DatabaseFile::read_at(std::uint64_t offset, std::span<std::uint8_t> out) {
     if (offset > m_length || out.size() > m_length - offset) {
         return false;
     }
-    const auto got = m_file.read_at(offset, out);
+    if (!m_file) {
+        std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+        return true;
+    }
+    const auto got = m_file->read_at(offset, out);
     return got && *got == out.size();
 }
 
@@ -44,7 +53,16 @@ std::optional<std::vector<std::uint8_t>> DatabaseFile::read_range(std::uint64_t 
     return bytes;
 }
 
+DatabaseAppender DatabaseAppender::in_memory() {
+    DatabaseAppender appender("");
+    appender.m_in_memory = true;
+    return appender;
+}
+
 std::optional<std::uint64_t> DatabaseAppender::length() {
+    if (m_in_memory) {
+        return m_memory.size();
+    }
     if (!m_file) {
         auto opened = platform::RegularFile::open(m_path, platform::OpenMode::WriteCreating);
         const auto size = opened ? opened->size() : std::nullopt;
@@ -52,30 +70,51 @@ std::optional<std::uint64_t> DatabaseAppender::length() {
             m_failed = true;
             return std::nullopt;
         }
-        m_opened_length = m_length = *size;
+        m_opened_length = m_written = *size;
         m_file = std::move(opened);
+        m_gathered.reserve(buffer_bytes);
     }
-    return m_length;
+    return m_written + m_gathered.size();
+}
+
+bool DatabaseAppender::write_gathered() {
+    if (m_gathered.empty()) {
+        return true;
+    }
+    const std::size_t size = m_gathered.size();
+    const bool fits = size <= m_disk_room && m_written <= m_disk_room - size;
+    if (!fits || !m_file->write_at(m_written, m_gathered)) {
+        static_cast<void>(m_file->truncate(m_written));
+        m_failed = true;
+        m_gathered.clear();
+        return false;
+    }
+    m_written += size;
+    m_gathered.clear();
+    return true;
 }
 
 bool DatabaseAppender::append(std::span<const std::uint8_t> bytes) {
-    if (!length()) {
+    if (m_in_memory) {
+        m_memory.insert(m_memory.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    if (m_failed || !length()) {
         return false;
     }
-    const bool fits = bytes.size() <= m_disk_room && m_length <= m_disk_room - bytes.size();
-    if (!fits || !m_file->write_at(m_length, bytes)) {
-        static_cast<void>(m_file->truncate(m_length));
-        m_failed = true;
+    if (m_gathered.size() + bytes.size() > buffer_bytes && !write_gathered()) {
         return false;
     }
-    m_length += bytes.size();
-    return true;
+    m_gathered.insert(m_gathered.end(), bytes.begin(), bytes.end());
+    // A record larger than the buffer goes out at once, on its own.
+    return m_gathered.size() < buffer_bytes || write_gathered();
 }
 
 bool DatabaseAppender::close() {
     if (!m_file) {
         return true;
     }
+    const bool written = write_gathered();
     const bool closed = m_file->close();
     m_file.reset();
     if (!closed) {
@@ -86,13 +125,16 @@ bool DatabaseAppender::close() {
             static_cast<void>(again->truncate(m_opened_length));
         }
     }
-    return closed;
+    return written && closed && !m_failed;
 }
 
 bool DatabaseAppender::put_in_place(std::string_view target) {
+    if (m_in_memory) {
+        return false;
+    }
     // The flush goes through the descriptor that wrote, the one the system reports a failed
     // write-back to.
-    const bool flushed = m_file && m_file->flush_to_disk();
+    const bool flushed = m_file && write_gathered() && m_file->flush_to_disk();
     const bool closed = close();
     if (m_failed || !flushed || !closed || !platform::rename_over(m_path, target)) {
         m_failed = true;
@@ -103,6 +145,9 @@ bool DatabaseAppender::put_in_place(std::string_view target) {
 }
 
 void DatabaseAppender::discard() {
+    if (m_in_memory) {
+        return;
+    }
     static_cast<void>(close());
     platform::delete_file_quietly(m_path);
 }

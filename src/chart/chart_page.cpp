@@ -4,6 +4,7 @@
 #include "base/rounding.h"
 #include "chart/chart_renderer.h"
 #include "chart/chart_text.h"
+#include "chart/styled_chart.h"
 
 #include <algorithm>
 #include <optional>
@@ -44,6 +45,7 @@ public:
         m_page.draw_text(x, y, cp1252);
     }
     int text_height() const override { return m_page.text_height(); }
+    int text_width(std::string_view cp1252) const override { return m_page.text_width(cp1252); }
     void set_clip(std::optional<platform::PixelBox> box) override { m_page.set_clip(box); }
 
 private:
@@ -100,22 +102,26 @@ void fit_chart_to_page(ChartView& view, std::int32_t printable_width,
 void Print_Chart_Page(platform::Canvas& page, const ChartView& view, std::int32_t printable_width,
                       std::int32_t printable_height, int dots_per_inch,
                       const airportdb::AirportRecord& airport,
-                      const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+                      const settings::DisplayOptions& options, settings::ChartStyle style,
+                      const geo::MagVarGrid& grid) {
     PageLines lines(page, dots_per_inch);
     lines.set_line_colour(text_black);
     lines.set_line_width(1);
     lines.draw_rectangle(0, 0, printable_width, printable_height);
     lines.set_clip(platform::PixelBox{0, 0, view.page_width_px - 1, view.page_height_px - 1});
-    Draw_Chart({lines, To_Page_Point, view.page_width_px}, view, airport, options, grid);
+    // The Clear chart's widths come from the ground in page pixels already.
+    platform::Canvas& chart = style == settings::ChartStyle::Classic ? lines : page;
+    Draw_Styled_Chart(chart, style, ChartSheet::Page, view, airport, options, grid);
     lines.set_clip(std::nullopt);
     draw_lines(lines, with_frequencies({"Velquist v3.0", airport_title(airport)}, airport));
 }
 
 void Draw_Chart_Image(platform::Canvas& image, const ChartView& view,
                       const airportdb::AirportRecord& airport,
-                      const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+                      const settings::DisplayOptions& options, settings::ChartStyle style,
+                      const geo::MagVarGrid& grid) {
     image.clear();
-    Draw_Chart({image, To_Screen_Point, view.view_width_px}, view, airport, options, grid);
+    Draw_Styled_Chart(image, style, ChartSheet::Screen, view, airport, options, grid);
     draw_lines(image, with_frequencies({"Velquist v3.0 - " + airport_title(airport)}, airport));
     image.set_line_colour(runway_green);
 }

@@ -12,19 +12,21 @@
 namespace velquist::chart {
 
 PrintResult print_chart(ChartView& view, const airportdb::AirportRecord& airport,
-                        const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+                        const settings::DisplayOptions& options, settings::ChartStyle style,
+                        const geo::MagVarGrid& grid) {
     const QPrinterInfo default_printer = QPrinterInfo::defaultPrinter();
     if (default_printer.isNull() || default_printer.printerName().isEmpty()) {
         return {PrintOutcome::NoPrinter, {}};
     }
     QPrinter printer(default_printer, QPrinter::HighResolution);
-    const bool printed = print_chart_on(printer, view, airport, options, grid);
+    const bool printed = print_chart_on(printer, view, airport, options, style, grid);
     return {printed ? PrintOutcome::Printed : PrintOutcome::Failed,
             platform::from_qstring(default_printer.printerName())};
 }
 
 bool print_chart_on(QPrinter& printer, ChartView& view, const airportdb::AirportRecord& airport,
-                    const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+                    const settings::DisplayOptions& options, settings::ChartStyle style,
+                    const geo::MagVarGrid& grid) {
     printer.setDocName(platform::to_qstring(airport_title(airport)));
     printer.setPageOrientation(landscape_page(view) ? QPageLayout::Landscape
                                                     : QPageLayout::Portrait);
@@ -39,7 +41,7 @@ bool print_chart_on(QPrinter& printer, ChartView& view, const airportdb::Airport
         return false;
     }
     Print_Chart_Page(page, view, printable.width() - 1, printable.height() - 1,
-                     printer.resolution(), airport, options, grid);
+                     printer.resolution(), airport, options, style, grid);
     if (!page.finish()) {
         return false;
     }

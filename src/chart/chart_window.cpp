@@ -4,25 +4,33 @@
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_dialog.h"
 #include "chart/chart_renderer.h"
+#include "chart/clear_renderer.h"
 #include "chart/click_filter.h"
 #include "chart/live_refresh.h"
+#include "chart/main_keyboard_zoom.h"
+#include "chart/proportional_view.h"
 #include "chart/settings_at_close.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 #include "platform/qpainter_canvas.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
 #include "settings/settings_record.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleHints>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace velquist::chart {
 
@@ -44,19 +52,29 @@ constexpr char receive_error_message[] =
     "currently airport's chart.";
 constexpr char link_up_text[] = "Simulator: connected";
 constexpr char link_down_text[] = "Simulator: not connected, retrying";
+constexpr char wine_bridge_log_name[] = "velquist-wine-bridge.log";
 constexpr char cannot_open_message[] =
     "Your Microsoft Windows Version doesn't support the current API used by this program. The "
     "program will shutdown.";
 
 } // namespace
 
-// The client area: shows the persistent bitmap from its top-left corner and reports presses, a
-// double click as one.
+// The client area: shows the persistent bitmap from its top-left corner and reports the
+// pointer's presses (a double click as one), moves, releases and wheel turns, and its own new
+// sizes.
 class ChartArea : public QWidget {
 public:
-    ChartArea(const QImage& surface, std::function<void(Qt::MouseButton, QPointF)> pressed)
+    struct Events {
+        std::function<void(Qt::MouseButton, QPointF)> pressed;
+        std::function<void(QPointF)> moved;
+        std::function<void(Qt::MouseButton, QPointF)> released;
+        std::function<void(QPoint angle_delta, QPointF)> wheeled;
+        std::function<void()> resized;
+    };
+
+    ChartArea(const QImage& surface, Events events)
         : m_surface(surface)
-        , m_pressed(std::move(pressed))
+        , m_pointer(std::move(events))
         , m_clicks(QGuiApplication::styleHints()->mouseDoubleClickInterval(),
                    QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -78,14 +96,22 @@ protected:
                                 event->position().toPoint().x(), event->position().toPoint().y())) {
             return;
         }
-        m_pressed(event->button(), event->position());
+        m_pointer.pressed(event->button(), event->position());
     }
     // Its second press has been seen already; the widget's default would take this for another.
     void mouseDoubleClickEvent(QMouseEvent*) override {}
+    void mouseMoveEvent(QMouseEvent* event) override { m_pointer.moved(event->position()); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        m_pointer.released(event->button(), event->position());
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        m_pointer.wheeled(event->angleDelta(), event->position());
+    }
+    void resizeEvent(QResizeEvent*) override { m_pointer.resized(); }
 
 private:
     const QImage& m_surface;
-    std::function<void(Qt::MouseButton, QPointF)> m_pressed;
+    Events m_pointer;
     ClickFilter m_clicks;
 };
 
@@ -130,9 +156,14 @@ void ChartWindow::build_controls() {
         return platform::twips_to_pixels(value, m_dpi);
     };
 
-    m_area = new ChartArea(m_surface, [this](Qt::MouseButton button, QPointF position) {
-        chart_clicked(button, position);
-    });
+    m_area = new ChartArea(
+        m_surface, {[this](Qt::MouseButton button, QPointF at) { chart_pressed(button, at); },
+                    [this](QPointF at) { pointer_moved(at); },
+                    [this](Qt::MouseButton button, QPointF at) { chart_released(button, at); },
+                    [this](QPoint angle_delta, QPointF at) { wheel_turned(angle_delta, at); },
+                    [this] {
+                        Set_View_Scale();
+                    }});
     m_area->setObjectName(QStringLiteral("chart_area"));
     QPalette white_background = m_area->palette();
     white_background.setColor(QPalette::Window, Qt::white);
@@ -161,6 +192,11 @@ void ChartWindow::build_controls() {
     m_pause_label->setPalette(dark_red);
     m_pause_label->setAutoFillBackground(true);
     m_pause_label->adjustSize();
+    m_following_label = new QLabel(m_area);
+    m_following_label->setObjectName(QStringLiteral("following_label"));
+    QFont following_font = m_following_label->font();
+    following_font.setBold(true);
+    m_following_label->setFont(following_font);
 
     auto add_button = [&](const char* name, const char* text, int top, auto command) {
         auto* button = new QPushButton(QString::fromLatin1(text), m_area);
@@ -186,13 +222,13 @@ void ChartWindow::open() {
     show();
     fit_outer_size();
     make_topmost();
+    start_wine_bridge();
     // The link answers on its own thread; each event is handed to this window's thread, and
     // dropped with the window when it has gone by then.
     m_link_session = m_link.start([this](const simlink::LinkEvent& event) {
         QMetaObject::invokeMethod(
             this, [this, event] { link_event(event); }, Qt::QueuedConnection);
     });
-    clear_surface();
     update_view_size();
     whole_world_box(m_view, m_current.latitude, m_current.longitude);
     Center_Airport(m_current.longitude, m_current.latitude);
@@ -207,15 +243,22 @@ void ChartWindow::open() {
 }
 
 void ChartWindow::Center_Airport(double airpt_loc_x, double airpt_loc_y) {
-    clear_surface();
     center_box(m_view, airpt_loc_x, airpt_loc_y);
     Set_View_Scale();
     draw_chart();
     resume();
 }
 
+// The Clear chart maps its wider or narrower box onto the client area itself, so the pointer
+// lands where the drawing is, and the scale follows the area's size; the Classic box maps onto
+// the client area whatever its size.
 void ChartWindow::Set_View_Scale() {
-    m_scale = view_scale(m_view);
+    m_scale = view_scale(
+        clear_style() ? proportional_view(m_view, m_area->width(), m_area->height()) : m_view);
+}
+
+bool ChartWindow::clear_style() const {
+    return m_run.preferences.chart_style == settings::ChartStyle::Clear;
 }
 
 void ChartWindow::show_departure_chart() {
@@ -232,8 +275,8 @@ void ChartWindow::switch_airport(const airportdb::AirportRecord& airport) {
     }
     stop_following();
     m_current = airport;
+    m_picture_key.reset();
     setWindowTitle(platform::to_qstring(m_current.icao + " Chart"));
-    clear_surface();
     update_view_size();
     Center_Airport(m_current.longitude, m_current.latitude);
     resume();
@@ -260,7 +303,6 @@ void ChartWindow::zoom(bool in) {
     if (!begin_command()) {
         return;
     }
-    clear_surface();
     if (in ? Zoom_In(m_view) : Zoom_Out(m_view)) {
         set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
     }
@@ -275,6 +317,7 @@ void ChartWindow::refresh_tick() {
     if (m_shown_on_top) {
         make_topmost();
     }
+    check_wine_bridge();
     if (m_simulator_link && !m_read_pending) {
         m_read_pending = true;
         m_link_session->read_values();
@@ -288,7 +331,6 @@ void ChartWindow::finish_refresh() {
         Center_Airport(m_aircraft.longitude, m_aircraft.latitude);
         return;
     }
-    clear_surface();
     draw_chart();
 }
 
@@ -353,7 +395,6 @@ void ChartWindow::lose_simulator_link(const char* warning) {
     set_label(m_runway_label, QString::fromLatin1(no_link_runway_label));
     show_link_status();
     if (was_up) {
-        clear_surface();
         draw_chart();
     }
     show_chart_message(warning, platform::MessageIcon::Warning);
@@ -372,6 +413,40 @@ void ChartWindow::link_unavailable() {
 
 void ChartWindow::show_link_status() {
     set_label(m_link_label, QString::fromLatin1(m_simulator_link ? link_up_text : link_down_text));
+}
+
+// A simulator inside a Wine prefix is reached through the bridge, which the chart starts itself
+// so that no terminal is needed; the link finds its sockets by its own retries.
+void ChartWindow::start_wine_bridge() {
+    if (m_run.wine_bridge_launcher.empty()) {
+        return;
+    }
+    const std::optional<std::filesystem::path> prefix =
+        simlink::wine_prefix_of(platform::resolve_path(m_run.settings.fs_path));
+    if (!prefix) {
+        return;
+    }
+    m_wine_bridge_log = platform::join_path(m_run.program_folder, wine_bridge_log_name);
+    m_wine_bridge = simlink::WineBridgeStart::start(m_run.wine_bridge_launcher, *prefix,
+                                                    platform::resolve_path(m_wine_bridge_log));
+}
+
+// A bridge that already served this user is the one used; one that could not start is said once.
+void ChartWindow::check_wine_bridge() {
+    if (!m_wine_bridge) {
+        return;
+    }
+    const simlink::WineBridgeState state = m_wine_bridge->state();
+    if (state == simlink::WineBridgeState::running) {
+        return;
+    }
+    m_wine_bridge.reset();
+    if (state == simlink::WineBridgeState::failed) {
+        show_chart_message("Velquist could not start its bridge to FS2002 under Wine. What the "
+                           "bridge said is in " +
+                               platform::shown_path(m_wine_bridge_log) + ".",
+                           platform::MessageIcon::Warning);
+    }
 }
 
 void ChartWindow::reconnect_now() {
@@ -393,15 +468,79 @@ void ChartWindow::show_chart_message(std::string_view text, platform::MessageIco
     }
 }
 
-// Only the primary button centres; following is left as it is, so while following the next
-// refresh moves the chart back to the aircraft.
-void ChartWindow::chart_clicked(Qt::MouseButton button, QPointF position) {
+// Only the primary button centres or drags; following is left as it is, so while following the
+// next refresh moves the chart back to the aircraft. A press becomes a click at its release when
+// the pointer has not moved further than a drag starts: only then is it known not to be a drag.
+void ChartWindow::chart_pressed(Qt::MouseButton button, QPointF position) {
+    m_drag.reset();
     if (button != Qt::LeftButton || !m_activity.refresher_on()) {
+        return;
+    }
+    m_drag = Drag{position, m_scale, false};
+}
+
+void ChartWindow::pointer_moved(QPointF position) {
+    if (!m_drag || !m_activity.refresher_on()) {
+        return;
+    }
+    const QPointF moved = position - m_drag->from;
+    if (!m_drag->panning && moved.manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    m_drag->panning = true;
+    // The point first pressed follows the pointer.
+    const ViewScale& s = m_drag->scale;
+    const BoxPoint centre =
+        pointer_to_box(s, m_area->width() / 2.0 - moved.x(), m_area->height() / 2.0 - moved.y(),
+                       m_area->width(), m_area->height());
+    Center_Airport(centre.lon, centre.lat);
+}
+
+void ChartWindow::chart_released(Qt::MouseButton button, QPointF position) {
+    if (button != Qt::LeftButton || !m_drag) {
+        return;
+    }
+    const bool click = !m_drag->panning;
+    m_drag.reset();
+    if (!click || !m_activity.refresher_on()) {
         return;
     }
     const BoxPoint p =
         pointer_to_box(m_scale, position.x(), position.y(), m_area->width(), m_area->height());
     Center_Airport(p.lon, p.lat);
+}
+
+// One zoom step a notch, the point under the pointer staying under it; a touchpad's smaller
+// steps add up to notches.
+void ChartWindow::wheel_turned(QPoint angle_delta, QPointF position) {
+    constexpr int notch = 120;
+    m_wheel_rest += angle_delta.y();
+    const int notches = m_wheel_rest / notch;
+    m_wheel_rest -= notches * notch;
+    if (notches == 0 || !begin_command()) {
+        return;
+    }
+    const BoxPoint p =
+        pointer_to_box(m_scale, position.x(), position.y(), m_area->width(), m_area->height());
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (zoom_about(m_view, p.lon, p.lat, notches > 0)) {
+            set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
+        }
+    }
+    Set_View_Scale();
+    draw_chart();
+    resume();
+}
+
+// The keypad's + and - reach the chart through the key poll; the main keyboard's only here.
+void ChartWindow::keyPressEvent(QKeyEvent* event) {
+    if (!(event->modifiers() & Qt::KeypadModifier)) {
+        if (const auto step = main_keyboard_zoom(event->text().toStdString(), m_run.settings)) {
+            zoom(*step == ZoomKey::in);
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void ChartWindow::resizeEvent(QResizeEvent* event) {
@@ -444,19 +583,54 @@ void ChartWindow::update_view_size() {
     }
 }
 
-void ChartWindow::clear_surface() {
-    platform::QPainterCanvas(m_surface, font()).clear();
+// The whole surface from the kept picture, painted again only when what it shows has changed. A
+// Classic tick that moves nothing costs a copy of the picture and the aircraft on top. The Clear
+// chart places its labels around the aircraft and fits the client area, so both are part of its
+// picture, which then lasts while the aircraft stays where it is.
+void ChartWindow::draw_chart() {
+    // The style may have changed in the preferences since the scale was last set.
+    Set_View_Scale();
+    const bool link_up = m_simulator_link != settings::vb_false;
+    const bool clear = clear_style();
+    PictureKey key{
+        m_view,       m_surface.size(), m_run.settings.display, m_run.preferences.chart_style,
+        std::nullopt, QSize()};
+    if (clear) {
+        key.aircraft = link_up ? std::optional(m_aircraft) : std::nullopt;
+        key.area = m_area->size();
+    }
+    if (!m_picture_key || !(*m_picture_key == key)) {
+        if (m_picture.size() != m_surface.size()) {
+            m_picture = QImage(m_surface.size(), m_surface.format());
+        }
+        platform::QPainterCanvas canvas(m_picture, font(), &m_stamps);
+        canvas.clear();
+        if (clear) {
+            Draw_Clear_Chart(canvas, m_view, m_area->width(), m_area->height(), m_current,
+                             m_run.settings.display, m_run.magvar_grid,
+                             link_up ? &m_aircraft : nullptr);
+        } else {
+            Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
+                       m_run.settings.display, m_run.magvar_grid);
+        }
+        m_picture_key = key;
+    }
+    std::copy_n(m_picture.constBits(), m_picture.sizeInBytes(), m_surface.bits());
+    if (!clear) {
+        platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
+        Draw_Aircraft(canvas, m_view, m_aircraft, link_up);
+    }
+    show_following();
     m_area->update();
 }
 
-void ChartWindow::draw_chart() {
-    {
-        platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
-        Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
-                   m_run.settings.display, m_run.magvar_grid);
-        Draw_Aircraft(canvas, m_view, m_aircraft, m_simulator_link != settings::vb_false);
+// "Following" while the refresh keeps the aircraft in the middle.
+void ChartWindow::show_following() {
+    const bool following = m_simulator_link && m_run.settings.display.follow_aircraft;
+    if (following == m_following_label->text().isEmpty()) {
+        set_label(m_following_label, following ? QStringLiteral("Following") : QString());
+        m_following_label->move(m_zoom_label->geometry().right() + 12, m_zoom_label->y());
     }
-    m_area->update();
 }
 
 bool ChartWindow::begin_command() {
@@ -492,7 +666,10 @@ void ChartWindow::apply_activity() {
         }
     };
     run(m_refresher, m_activity.refresher_on());
-    run(m_key_checker, m_activity.key_checker_on());
+    run(m_key_checker, m_activity.key_checker_on() && m_key_waker == nullptr);
+    if (m_key_waker) {
+        m_key_waker->setEnabled(m_activity.key_checker_on());
+    }
     const bool paused = m_activity.pause_label_shown();
     if (paused == m_pause_label->text().isEmpty()) {
         m_pause_label->setAutoFillBackground(paused);
@@ -509,8 +686,16 @@ void ChartWindow::switch_following() {
     follow = follow != settings::vb_false ? settings::vb_false : settings::vb_true;
 }
 
-void ChartWindow::set_key_poll(std::function<void()> poll) {
-    connect(&m_key_checker, &QTimer::timeout, this, std::move(poll));
+void ChartWindow::set_key_poll(std::function<void()> poll, int wake_descriptor) {
+    if (wake_descriptor < 0) {
+        connect(&m_key_checker, &QTimer::timeout, this, std::move(poll));
+        return;
+    }
+    m_key_waker =
+        new QSocketNotifier(static_cast<qintptr>(wake_descriptor), QSocketNotifier::Read, this);
+    m_key_waker->setObjectName(QStringLiteral("KeyPress_Waker"));
+    connect(m_key_waker, &QSocketNotifier::activated, this, std::move(poll));
+    apply_activity();
 }
 
 void ChartWindow::stop_following() {
@@ -541,6 +726,7 @@ void ChartWindow::closeEvent(QCloseEvent* event) {
         m_dialog->close();
     }
     m_link_session.reset();
+    m_wine_bridge.reset();
     m_simulator_link = settings::vb_false;
     save_settings_at_close(m_run.program_folder, m_run.settings);
     if (m_to_airport_list && m_open_airport_list) {

@@ -8,16 +8,20 @@
 #include "geo/magnetic_variation.h"
 #include "platform/canvas_stamps.h"
 #include "platform/message_box.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 #include "simlink/sim_link.h"
+#include "simlink/wine_bridge_start.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,16 +33,23 @@ class ChartArea;
 class ChartDialog;
 
 // What the chart window shares with the rest of the run: the program folder its settings are
-// saved in, the one settings record (whose display options drawing reads), and the variation grid.
+// saved in, the one settings record (whose display options drawing reads), the variation grid,
+// and the preferences of velquist.ini (the chart's style).
 struct ChartRun {
     std::string program_folder;
     settings::SettingsRecord& settings;
     const geo::MagVarGrid& magvar_grid;
+    settings::Preferences& preferences;
+    // The Wine bridge's launcher, started for a simulator folder inside a Wine prefix; empty
+    // where there is none.
+    std::filesystem::path wine_bridge_launcher = {};
 };
 
 // The chart of one airport, the current one (a copy of the departure or the destination
 // airport). The drawing lives in a persistent bitmap at least 800 x 600 pixels and at least the
-// window's size, which the client area shows from its top-left corner.
+// window's size, which the client area shows from its top-left corner. The airport's part of it
+// is kept as a picture of the view, so that a refresh that moves nothing only puts the aircraft
+// on a copy of it.
 //
 // Which timers run is decided by one ChartActivityState: live, paused, busy or closed. A chart
 // command first checks that the chart is live (refreshing and not minimised), holds both timers
@@ -91,8 +102,9 @@ public:
     void switch_following();
 
     // What KeyPress_Checker runs at each tick; the keyboard's poll, given by whoever owns the key
-    // state.
-    void set_key_poll(std::function<void()> poll);
+    // state. Given a descriptor that turns readable when a key moves, the poll runs then instead
+    // (KeyPress_Waker), and the window costs nothing while no key moves.
+    void set_key_poll(std::function<void()> poll, int wake_descriptor = -1);
     // Offers "Keyboard Assigments", whose window `make` builds as one of the chart's dialogs.
     using DialogMaker = std::function<ChartDialog*(QWidget* chart, std::function<void()> closed)>;
     void offer_key_assignments(DialogMaker make);
@@ -113,6 +125,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -137,10 +150,16 @@ private:
     void lose_simulator_link(const char* warning);
     void link_unavailable();
     void show_link_status();
-    void chart_clicked(Qt::MouseButton button, QPointF position);
+    void start_wine_bridge();
+    void check_wine_bridge();
+    void chart_pressed(Qt::MouseButton button, QPointF position);
+    void pointer_moved(QPointF position);
+    void chart_released(Qt::MouseButton button, QPointF position);
+    void wheel_turned(QPoint angle_delta, QPointF position);
+    bool clear_style() const;
+    void show_following();
     void window_resized();
     void update_view_size();
-    void clear_surface();
     void draw_chart();
     [[nodiscard]] bool begin_command();
     void suspend();
@@ -161,6 +180,15 @@ private:
     ChartView m_view;
     AircraftState m_aircraft;
     ViewScale m_scale;
+    // A press of the primary button on the chart, until its release: where it was, the scale
+    // then, and whether it has become a drag that pans the chart.
+    struct Drag {
+        QPointF from;
+        ViewScale scale;
+        bool panning = false;
+    };
+    std::optional<Drag> m_drag;
+    int m_wheel_rest = 0;
     std::int16_t m_simulator_link = settings::vb_false;
     // A refresh's read is with the link; the next tick skips its own rather than queue it.
     bool m_read_pending = false;
@@ -175,19 +203,39 @@ private:
     // off the client size; nothing is recorded before, or the frame would be added each run.
     std::optional<QRect> m_restored_outer;
     QImage m_surface;
+    // What the kept picture shows. The airport is left out: switching airports forgets the key.
+    struct PictureKey {
+        ChartView view;
+        QSize size;
+        settings::DisplayOptions options;
+        settings::ChartStyle style;
+        // The Clear chart's alone.
+        std::optional<AircraftState> aircraft;
+        QSize area;
+
+        bool operator==(const PictureKey&) const = default;
+    };
+    // The airport's drawing without the aircraft, as the surface showed it last.
+    QImage m_picture;
+    std::optional<PictureKey> m_picture_key;
     QPointer<ChartDialog> m_dialog;
     // Kept from frame to frame, so that each refresh reuses the shapes and texts of the last.
     platform::CanvasStamps m_stamps;
 
     QTimer m_refresher;
     QTimer m_key_checker;
+    // Stands in for m_key_checker where the key state can wake the window.
+    QSocketNotifier* m_key_waker = nullptr;
     QTimer m_pos_size;
     ChartArea* m_area = nullptr;
     QLabel* m_altimeter_label = nullptr;
     QLabel* m_runway_label = nullptr;
     QLabel* m_zoom_label = nullptr;
     QLabel* m_pause_label = nullptr;
+    QLabel* m_following_label = nullptr;
     QLabel* m_link_label = nullptr;
+    std::unique_ptr<simlink::WineBridgeStart> m_wine_bridge;
+    std::string m_wine_bridge_log;
     // Last, so that it ends first: no event of the link reaches a window being destroyed.
     std::optional<simlink::SimLink::Session> m_link_session;
 };

@@ -58,9 +58,9 @@ void ChartWindow::build_menus() {
 // The picture of the window's box at 800 x 600, without the aircraft, and where it went. The
 // window is drawn again at its own size afterwards.
 void ChartWindow::save_image_file() {
-    const SavedChartImage saved = save_chart_image(m_view, m_current, m_run.settings.display,
-                                                   m_run.magvar_grid, font(), m_run.program_folder);
-    clear_surface();
+    const SavedChartImage saved =
+        save_chart_image(m_view, m_current, m_run.settings.display, m_run.preferences.chart_style,
+                         m_run.magvar_grid, font(), m_run.program_folder);
     draw_chart();
     if (saved.written) {
         show_chart_message(save_confirmation_message(saved), platform::MessageIcon::Information);
@@ -73,8 +73,8 @@ void ChartWindow::save_image_file() {
 // a printed page minimises the chart once the user was told, and the refresh goes on either way,
 // also while minimised.
 void ChartWindow::print_current_chart() {
-    const PrintResult result =
-        print_chart(m_view, m_current, m_run.settings.display, m_run.magvar_grid);
+    const PrintResult result = print_chart(m_view, m_current, m_run.settings.display,
+                                           m_run.preferences.chart_style, m_run.magvar_grid);
     const PrintMessage message = print_outcome_message(result);
     if (result.outcome == PrintOutcome::NoPrinter) {
         show_chart_message(message.text, message.icon);
@@ -116,7 +116,8 @@ void ChartWindow::pause_resume_refreshing() {
 
 void ChartWindow::open_preferences() {
     open_dialog([this](std::function<void()> closed) {
-        return new PreferencesWindow(this, m_run.program_folder, m_run.settings, std::move(closed));
+        return new PreferencesWindow(this, m_run.program_folder, m_run.settings, m_run.preferences,
+                                     std::move(closed));
     });
 }
 

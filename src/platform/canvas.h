@@ -51,6 +51,8 @@ public:
     virtual void draw_text(int x, int y, std::string_view cp1252) = 0;
     // The height of a line of text in pixels.
     virtual int text_height() const = 0;
+    // How far a text drawn at x reaches to the right, in pixels.
+    virtual int text_width(std::string_view cp1252) const = 0;
     // From now on only the box from (left, top) to (right, bottom) is painted; nullopt paints the
     // whole surface again.
     virtual void set_clip(std::optional<PixelBox> box) = 0;

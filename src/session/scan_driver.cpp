@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/native_files.h"
 #include "platform/paths.h"
+#include "scan/bgl_file.h"
 #include "scan/bgl_walk.h"
 #include "scan/magdec_file.h"
 #include "session/startup_decision.h"
@@ -96,7 +97,8 @@ Preparation ScanDriver::prepare() {
     m_library = scan::SceneryLibrary{};
     if (m_state.scan_fs_version == settings::SimulatorVersion::Fs2002) {
         set_status("Scenery.cfg File");
-        m_library = scan::read_scenery_library(m_state.program_folder, m_state.scan_fs_path);
+        m_library =
+            scan::read_scenery_library(m_state.program_folder, m_state.scan_fs_path, m_interrupted);
     }
     m_tally = ScanTally{};
     m_tally.magvar_missing = !magvar.loaded || !magvar.whole;
@@ -104,11 +106,19 @@ Preparation ScanDriver::prepare() {
     m_unlisted_folders.clear();
     m_oversized_files.clear();
     m_unreadable_files.clear();
+    m_scanned_folders.clear();
+    for (const std::string& folder : m_library.unsearchable) {
+        ++m_tally.failed_files;
+        m_unlisted_folders.push_back(folder);
+    }
 
     // Every area with a folder counts, also one that repeats the folder before it and will be
     // skipped, so the count can exceed what the scan meets; the bar's maximum then stays ahead.
     m_file_total = 0;
     for (const scan::SceneryArea& area : m_library.areas) {
+        if (m_interrupted && m_interrupted()) {
+            break;
+        }
         if (!area.Local.empty()) {
             m_file_total += platform::count_bgl_files(area.Local);
         }
@@ -149,12 +159,16 @@ ScanTick ScanDriver::scan_step() {
     set_status(area.Title);
 
     // An area that begins with the folder of the area before it (in whatever letter case it is
-    // written) finds the listing exhausted, so that folder is not scanned twice in a row.
+    // written) finds the listing exhausted, so that folder is not scanned twice in a row; one that
+    // names a folder scanned for an earlier area is skipped, so that a library naming two folders
+    // by turns cannot fill the database with copies.
     if (area.Local != m_current_folder) {
         const bool same_folder = same_folder_in_other_letters(area.Local, m_current_folder);
         m_current_folder = area.Local;
-        if (!same_folder) {
-            start_listing();
+        if (!same_folder && !start_listing()) {
+            ++m_tally.repeated_areas;
+            ++m_area_index;
+            return ScanTick::Scanning;
         }
     }
     const auto entry = m_listing.next_entry();
@@ -170,23 +184,30 @@ ScanTick ScanDriver::scan_step() {
 }
 
 // A folder that cannot be listed loses every airport in it, so it counts as a failure and the
-// finishing warning names it (once, however many areas name it).
-void ScanDriver::start_listing() {
+// finishing warning names it (once, however many areas name it). False, with an exhausted
+// listing, for a folder listed already in this scan.
+bool ScanDriver::start_listing() {
+    const auto identity = platform::entry_identity(m_current_folder);
+    if (identity && !m_scanned_folders.insert(*identity).second) {
+        m_listing = platform::FileListing();
+        return false;
+    }
     m_listing = platform::FileListing(m_current_folder);
     if (!m_listing.failed()) {
-        return;
+        return true;
     }
     ++m_tally.failed_files;
     if (std::ranges::find(m_unlisted_folders, m_current_folder) == m_unlisted_folders.end()) {
         m_unlisted_folders.push_back(m_current_folder);
     }
+    return true;
 }
 
 // A file that cannot be opened or read, or whose walk fails, is counted and skipped; the airports
 // it already gave stay in the database. Only a regular file is opened, so a FIFO or device named
-// like a BGL cannot hold the scan up.
-// The file is opened under the name its folder's listing gave: two names that differ only in letter
-// case are two files.
+// like a BGL cannot hold the scan up. A file whose header shows no facility section is not read
+// further: it adds nothing either way. The file is opened under the name its folder's listing
+// gave: two names that differ only in letter case are two files.
 void ScanDriver::scan_file(const std::filesystem::path& path) {
     ++m_tally.files;
     auto file = platform::RegularFile::open_native(path, platform::OpenMode::Read);
@@ -194,29 +215,24 @@ void ScanDriver::scan_file(const std::filesystem::path& path) {
         file_failed();
         return;
     }
-    const scan::BglSignature signature = scan::read_bgl_signature(*file);
-    if (signature == scan::BglSignature::Unreadable) {
-        file_failed();
+    switch (scan::read_bgl_file(*file, m_image)) {
+    case scan::BglFileRead::Walkable:
+        walk_image();
         return;
-    }
-    if (signature == scan::BglSignature::Absent) {
+    case scan::BglFileRead::NotBgl:
+    case scan::BglFileRead::NothingToWalk:
         return;
-    }
-    if (scan::bgl_too_large(*file)) {
+    case scan::BglFileRead::TooLarge:
         ++m_tally.failed_files;
         m_oversized_files.push_back(m_current_file);
         return;
-    }
-    walk_file(*file);
-}
-
-void ScanDriver::walk_file(platform::RegularFile& file) {
-    auto image = scan::load_bgl_image(file, std::move(m_image.bytes));
-    if (!image) {
+    case scan::BglFileRead::Unreadable:
         file_failed();
         return;
     }
-    m_image = std::move(*image);
+}
+
+void ScanDriver::walk_image() {
     std::uint64_t room =
         static_cast<std::uint64_t>(m_image.file_length()) * database_bytes_per_file_byte;
     const bool ok = scan::walk_bgl_image(m_image, [this, &room](const scan::BglImage& walked,
@@ -292,14 +308,13 @@ void ScanDriver::store_counts() {
     m_settings_failed = !settings::save_settings(m_state.program_folder, m_state.settings);
 }
 
-// The bar's last step is this tick's: it ends full, and stays so.
+// The bar keeps the last file's step: at most the files counted of its scale, one step short of
+// full.
 void ScanDriver::finish() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
     put_database_in_place();
-    m_progress.value = m_progress.maximum;
-    paint_progress();
     set_status("Updating Configuration...");
     store_counts();
 }
@@ -325,8 +340,8 @@ ScanMessage ScanDriver::finishing_message() const {
                 "then scan again.");
     }
     if (!m_unlisted_folders.empty()) {
-        std::string sentence = "These scenery folders could not be listed, so their airports are "
-                               "missing from the list:";
+        std::string sentence = "These scenery folders could not be searched or listed, so their "
+                               "airports are missing from the list:";
         append_names(sentence, m_unlisted_folders, folders_named_at_most);
         add_sentence(text, sentence);
     }
@@ -367,6 +382,8 @@ ScanMessage ScanDriver::finishing_message() const {
 
 void ScanDriver::complete() {
     m_state.first_run = false;
+    m_progress = {0, 0, static_cast<float>(m_file_total) + 1};
+    paint_progress();
 }
 
 void ScanDriver::discard_partial_database() {

@@ -4,27 +4,23 @@
 #include "airportdb/airport_record.h"
 #include "airportdb/database_file.h"
 #include "platform/file_listing.h"
+#include "platform/files.h"
 #include "platform/regular_file.h"
 #include "scan/bgl_image.h"
 #include "scan/scenery_library.h"
 #include "session/app_state.h"
+#include "session/scan_progress.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velquist::session {
-
-struct ScanProgress {
-    float value = 0;
-    float minimum = 0;
-    float maximum = 1;
-
-    bool operator==(const ScanProgress&) const = default;
-};
 
 // Where a scan shows its statuses and progress as they happen: the picker paints them at once,
 // the command-line tool prints them.
@@ -53,6 +49,8 @@ struct ScanTally {
     int files = 0;
     // Files that could not be opened, read or walked, and area folders that could not be listed.
     int failed_files = 0;
+    // Areas skipped because their folder was scanned already for an earlier area.
+    int repeated_areas = 0;
     // magdec.bgl could not be read: every variation is then 0.
     bool magvar_missing = false;
 };
@@ -82,6 +80,12 @@ public:
     ScanDriver(session::AppState& state, ScanView& view,
                std::uint64_t disk_room = airportdb::DatabaseAppender::unlimited);
 
+    // Asked while the preparation reads the library and counts the files: once it answers true,
+    // the preparation cuts its work short, so an interrupt is not kept waiting by a long library.
+    void stop_preparation_when(std::function<bool()> interrupted) {
+        m_interrupted = std::move(interrupted);
+    }
+
     // The preparation tick: loads the magnetic variation grid and, on a first run, reads the
     // scenery library, counts the files for the progress scale and resets the counters.
     Preparation prepare();
@@ -95,7 +99,8 @@ public:
     // be reported as a success.
     ScanMessage finishing_message() const;
 
-    // The last finishing step, once the list is filled: the run is no longer a first run.
+    // The last finishing steps, once the list is filled and the status reads "Done": the run is no
+    // longer a first run, and the bar goes back to 0 on its scale.
     void complete();
 
     // True from an armed preparation to the finishing tick: the database is partly written.
@@ -114,9 +119,9 @@ private:
     void set_status(std::string_view status);
     void paint_progress();
     void advance_progress();
-    void start_listing();
+    bool start_listing();
     void scan_file(const std::filesystem::path& path);
-    void walk_file(platform::RegularFile& file);
+    void walk_image();
     bool store_airport(airportdb::AirportRecord record, std::uint64_t& room);
     void file_failed();
     void put_database_in_place();
@@ -140,6 +145,7 @@ private:
     ScanTally m_tally;
     bool m_scanning = false;
     std::uint64_t m_disk_room;
+    std::function<bool()> m_interrupted;
     bool m_write_failed = false;
     bool m_settings_failed = false;
     // The scan's database took world_airports.dat's place; only then are its counts stored.
@@ -150,6 +156,8 @@ private:
     std::vector<std::string> m_unlisted_folders;
     std::vector<std::string> m_oversized_files;
     std::vector<std::string> m_unreadable_files;
+    // The folders listed so far, by identity on disk: each is scanned once per scan.
+    std::set<platform::EntryIdentity> m_scanned_folders;
 };
 
 } // namespace velquist::session

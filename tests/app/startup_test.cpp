@@ -84,6 +84,7 @@ TEST(Startup, ANormalStartLoadsTheSettings) {
     record.airport_count = 77;
     dir.write("vlq_config.cfg", settings::encode_settings(record));
     dir.write("world_airports.dat", "db");
+    dir.write("velquist.ini", "[General]\nchart_style=classic\n");
     testing::CurrentDirectory cwd(dir.path());
     session::AppState state;
     int ended = 0;
@@ -91,6 +92,7 @@ TEST(Startup, ANormalStartLoadsTheSettings) {
     startup.begin();
     fire(startup.splash()->timer());
     EXPECT_FALSE(state.first_run);
+    EXPECT_EQ(state.preferences.chart_style, settings::ChartStyle::Classic);
     EXPECT_EQ(startup.setup(), nullptr);
     EXPECT_EQ(state.settings, record);
     EXPECT_EQ(state.scan_fs_path, "C:\\Fs2002");

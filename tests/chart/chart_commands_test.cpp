@@ -414,6 +414,44 @@ TEST_F(ChartCommandsTest, ThePreferencesShowTheStoredOptionsAndTheCloseBoxSavesL
     EXPECT_EQ(static_cast<std::uint8_t>(saved_bytes().at(84)), 1);
 }
 
+TEST_F(ChartCommandsTest, TheChartStyleFrameChoosesAtOnceAndClosingWritesVelquistIni) {
+    open();
+    trigger("pref1");
+    EXPECT_EQ(in_dialog<QRadioButton>("clear_style")->text(), "Clear");
+    EXPECT_EQ(in_dialog<QRadioButton>("classic_style")->text(), "Classic");
+    EXPECT_EQ(in_dialog<QRadioButton>("clear_style")->parentWidget()->property("title"),
+              "Chart style");
+    EXPECT_TRUE(in_dialog<QRadioButton>("classic_style")->isChecked());
+    in_dialog<QRadioButton>("clear_style")->click();
+    EXPECT_EQ(state.preferences.chart_style, settings::ChartStyle::Clear);
+    EXPECT_FALSE(in_dialog<QRadioButton>("classic_style")->isChecked());
+    window->dialog()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->dialog() == nullptr; }, 2000));
+    EXPECT_EQ(settings::load_preferences(state.program_folder).chart_style,
+              settings::ChartStyle::Clear);
+
+    trigger("pref1");
+    EXPECT_TRUE(in_dialog<QRadioButton>("clear_style")->isChecked());
+    in_dialog<QRadioButton>("classic_style")->click();
+    QTest::mouseClick(in_dialog<QPushButton>("ok"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->dialog() == nullptr; }, 2000));
+    EXPECT_EQ(settings::load_preferences(state.program_folder).chart_style,
+              settings::ChartStyle::Classic);
+}
+
+TEST_F(ChartCommandsTest, KeysInEveryProgramIsOffAtFirstAndClosingWritesIt) {
+    open();
+    trigger("pref1");
+    auto* every_program = in_dialog<QCheckBox>("keys_in_every_program");
+    EXPECT_EQ(every_program->text(), "Keys work in every program");
+    EXPECT_FALSE(every_program->isChecked());
+    every_program->click();
+    EXPECT_TRUE(state.preferences.keys_in_every_program) << "at once, for the next key";
+    window->dialog()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->dialog() == nullptr; }, 2000));
+    EXPECT_TRUE(settings::load_preferences(state.program_folder).keys_in_every_program);
+}
+
 TEST_F(ChartCommandsTest, TheAboutWindowNamesTheVersionTheLicenceAndTheData) {
     open();
     trigger("vlq_abot2");

@@ -103,7 +103,8 @@ TEST_F(ChartImageTest, TheSavedPictureHasItsTitleAndFrequenciesInBlackFromTheTop
     view.view_width_px = 800;
     view.view_height_px = 600;
     QFont font = QApplication::font();
-    const QImage picture = render_chart_image(view, airport, options, grid, font);
+    const QImage picture =
+        render_chart_image(view, airport, options, settings::ChartStyle::Classic, grid, font);
     // Pixels are compared whole, so the oracle's text is aliased too.
     font.setStyleStrategy(QFont::NoAntialias);
 

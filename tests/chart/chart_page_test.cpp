@@ -66,7 +66,7 @@ TEST(ChartPage, TheChartIsClippedToItsPartOfThePageAndItsLinesScaled) {
             .build();
     RecordingCanvas page;
     Print_Chart_Page(page, view, 4800, 6800, 1200, airport, testing::all_options(),
-                     geo::MagVarGrid());
+                     settings::ChartStyle::Classic, geo::MagVarGrid());
     using Kind = RecordingCanvas::Kind;
     ASSERT_GE(page.ops.size(), 4u);
     EXPECT_EQ(page.ops[0].kind, Kind::Rectangle);

@@ -123,7 +123,9 @@ protected:
         ASSERT_EQ(cups->start_error(), "") << "the private CUPS scheduler cannot run here";
     }
 
-    PrintOutcome print() { return print_chart(view, airport, options, grid).outcome; }
+    PrintOutcome print() {
+        return print_chart(view, airport, options, settings::ChartStyle::Classic, grid).outcome;
+    }
 
     static std::unique_ptr<PrivateCups> cups;
     ChartView view = testing::square_view(40);
@@ -288,8 +290,10 @@ TEST_F(ChartPrintTest, APrinterThatFailsGivesFailed) {
              cups->add_printer("vanishing");
              QPrinter printer(QPrinterInfo::printerInfo("vanishing"), QPrinter::HighResolution);
              cups->remove_printer("vanishing");
-             return print_chart_on(printer, view, airport, options, grid) ? PrintOutcome::Printed
-                                                                          : PrintOutcome::Failed;
+             return print_chart_on(printer, view, airport, options, settings::ChartStyle::Classic,
+                                   grid)
+                        ? PrintOutcome::Printed
+                        : PrintOutcome::Failed;
          }},
         {"a queue whose device failed",
          [&] {
@@ -316,7 +320,8 @@ TEST(ChartPrint, APageThatCannotBeStartedGivesFailed) {
         QString::fromStdString((folder.path() / "missing" / "page.pdf").string()));
     ChartView view = testing::square_view(40);
     EXPECT_FALSE(print_chart_on(printer, view, testing::AirportBuilder().build(),
-                                testing::all_options(), geo::MagVarGrid()));
+                                testing::all_options(), settings::ChartStyle::Classic,
+                                geo::MagVarGrid()));
 }
 
 TEST(ChartPrint, TheWindowSaysWhatHappened) {

@@ -47,6 +47,9 @@ public:
         record(std::move(text));
     }
     int text_height() const override { return 13; }
+    int text_width(std::string_view cp1252) const override {
+        return 7 * static_cast<int>(cp1252.size());
+    }
     // Recorded as a rectangle of its own kind; a clip taken off as one with all zeroes.
     void set_clip(std::optional<platform::PixelBox> box) override {
         const platform::PixelBox b = box.value_or(platform::PixelBox{});

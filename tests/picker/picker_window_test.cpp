@@ -9,12 +9,14 @@
 #include "support/sim_world.h"
 #include "support/temp_folder.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -138,13 +140,15 @@ TEST_F(PickerWindowTest, ListsTheDatabaseInFileOrder) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
-TEST_F(PickerWindowTest, AnEmptyDatabaseListsNothingAndGetAirportDoesNothing) {
+TEST_F(PickerWindowTest, AnEmptyDatabaseListsNothingAndGetAirportSaysWhatIsMissing) {
     open_listed();
     EXPECT_EQ(list()->count(), 0);
     click("get_airport");
     EXPECT_EQ(status(), "Done");
     EXPECT_FALSE(chart);
     EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, missing_airport_message(true, true));
 }
 
 TEST_F(PickerWindowTest, OnlyASelectedLineReachesABox) {
@@ -172,7 +176,7 @@ TEST_F(PickerWindowTest, OnlyASelectedLineReachesABox) {
     EXPECT_EQ(departure(), "BIKF - Keflavik");
 }
 
-TEST_F(PickerWindowTest, GetAirportWithOneEmptyBoxDoesNothing) {
+TEST_F(PickerWindowTest, GetAirportWithAnEmptyBoxNamesWhatIsMissingAndStays) {
     store({named_airport("KSEA", "Seattle Tacoma Intl")});
     open_listed();
     select(0);
@@ -182,6 +186,46 @@ TEST_F(PickerWindowTest, GetAirportWithOneEmptyBoxDoesNothing) {
     EXPECT_FALSE(chart);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(list()->isEnabled());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, missing_airport_message(false, true));
+    EXPECT_NE(recorder.messages[0].text.find("a destination airport"), std::string::npos);
+    EXPECT_EQ(recorder.messages[0].text.find("departure airport first"), std::string::npos);
+    EXPECT_NE(missing_airport_message(true, false).find("a departure airport"), std::string::npos);
+    EXPECT_NE(missing_airport_message(true, true).find("a departure and a destination airport"),
+              std::string::npos);
+}
+
+// "Load Airports List" opens a fresh picker: the airports chosen before are still there.
+TEST_F(PickerWindowTest, APickerOpenedAgainKeepsTheChosenAirports) {
+    store({named_airport("KSEA", "Seattle Tacoma Intl"), named_airport("BIKF", "Keflavik")});
+    open_listed();
+    select(0);
+    click("set_departure");
+    select(1);
+    click("set_destination");
+    click("get_airport");
+    ASSERT_TRUE(chart);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete window.data();
+    chart.reset();
+
+    open_listed();
+    EXPECT_EQ(departure(), "KSEA - Seattle Tacoma Intl");
+    EXPECT_EQ(destination(), "BIKF - Keflavik");
+    click("get_airport");
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->departure.icao, "KSEA");
+    EXPECT_EQ(chart->destination.icao, "BIKF");
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete window.data();
+
+    // A chart the command line opened: its airports are the chosen ones.
+    state.departure_line.clear();
+    state.destination_line.clear();
+    state.destination_airport = named_airport("KSEA", "Seattle Tacoma Intl");
+    open_listed();
+    EXPECT_EQ(departure(), "KSEA - Seattle Tacoma Intl");
+    EXPECT_EQ(destination(), "KSEA - Seattle Tacoma Intl");
 }
 
 TEST_F(PickerWindowTest, GetAirportLoadsBothRecordsAndHandsOver) {
@@ -316,6 +360,24 @@ TEST_F(PickerWindowTest, TypingCompletesOnTheIcaoAndOnWordsOfTheName) {
     EXPECT_EQ(departure(), "KBFI - Boeing Field King Co Intl");
 }
 
+// With the completions shown, the first click on a button acts: as the desktop delivers it, the
+// click first reaches the open pop-up.
+TEST_F(PickerWindowTest, TheFirstClickBesideTheCompletionsActs) {
+    store({named_airport("KSEA", "Seattle Tacoma Intl"), named_airport("BIKF", "Keflavik")});
+    open_listed();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    list()->lineEdit()->setFocus();
+    QTest::keyClicks(list()->lineEdit(), "ksea");
+    QWidget* popup = list()->completer()->popup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 2000));
+    QPushButton* set = child<QPushButton>("set_departure");
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      set->mapTo(window.data(), set->rect().center()));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(departure(), "KSEA - Seattle Tacoma Intl");
+}
+
 // A first run: the picker hosts the scan, one file per Scan_Bgls tick.
 class PickerScanTest : public PickerWindowTest {
 protected:
@@ -354,8 +416,33 @@ TEST_F(PickerScanTest, AFirstRunScansThenListsTheNewDatabase) {
     EXPECT_FALSE(state.first_run);
     EXPECT_EQ(state.settings.airport_count, 3);
     EXPECT_TRUE(list()->isEnabled());
-    EXPECT_EQ(child<QProgressBar>("progress_bar")->value(), 3) << "full at the end";
+    EXPECT_EQ(child<QProgressBar>("progress_bar")->value(), 0) << "back to 0 after Done";
     EXPECT_EQ(child<QProgressBar>("progress_bar")->maximum(), 3);
+    EXPECT_EQ(child<QProgressBar>("progress_bar")->text(), "0 of 2 files");
+}
+
+// More files than the bar has pixels: it is painted only when its filled width moves, and its
+// text counts the files it was painted at.
+TEST_F(PickerScanTest, TheBarIsPaintedWhenItsWidthMovesAndCountsTheFiles) {
+    constexpr int files = 1000;
+    for (int i = 0; i < files; ++i) {
+        world.write_bgl("Scenery/World/scenery/f" + std::to_string(i) + ".bgl",
+                        {{"KA" + std::to_string(i), "A"}});
+    }
+    world.write_library({{"World Airports", "Scenery\\World"}});
+    open();
+    QProgressBar* bar = child<QProgressBar>("progress_bar");
+    ASSERT_LT(bar->width(), files);
+    std::vector<QString> texts;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&] { texts.push_back(bar->text()); });
+    fire(window->read_sceneries_paths());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Done"; }, 10000));
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_LT(texts.size(), static_cast<std::size_t>(files) / 2);
+    EXPECT_LE(texts.size(), static_cast<std::size_t>(bar->width()) + 2);
+    EXPECT_EQ(texts[texts.size() - 2], "1000 of 1000 files");
+    EXPECT_EQ(texts.back(), "0 of 1000 files");
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(PickerScanTest, StatusesMessagesAndTheBarComeInTheirOrder) {
@@ -379,9 +466,9 @@ TEST_F(PickerScanTest, StatusesMessagesAndTheBarComeInTheirOrder) {
     platform::set_message_sink({});
     EXPECT_EQ(events,
               (std::vector<std::string>{"Magdec.bgl File", "Scenery.cfg File", "first-run message",
-                                        "World Airports", "bar 1, inputs off", "bar 2, inputs off",
+                                        "World Airports", "bar 1, inputs off",
                                         "Updating Configuration...", "final message",
-                                        "Reading Database Files...", "Done"}));
+                                        "Reading Database Files...", "Done", "bar 0, inputs on"}));
 }
 
 TEST_F(PickerScanTest, AScanThatCouldNotReadTheLibraryWarnsAndStillFinishes) {

@@ -52,6 +52,9 @@ protected:
         state.settings =
             settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
         state.settings.display.follow_aircraft = settings::vb_false;
+        // The window's behaviour is checked on the chart drawn as it has always been; the tests
+        // of the Clear style choose it.
+        state.preferences.chart_style = settings::ChartStyle::Classic;
         ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
         sockets = (folder.path() / "sockets").string();
         ASSERT_TRUE(platform::make_private_directory(sockets));
@@ -71,8 +74,10 @@ protected:
     void open(simlink::SimLink& with) {
         const std::size_t messages = recorder.messages.size();
         window = chart::open_chart_window(
-            {state.program_folder, state.settings, state.magvar_grid}, departure_airport(),
-            destination_airport(), with, [this] { ++ended; }, [this] { ++airport_lists; });
+            {state.program_folder, state.settings, state.magvar_grid, state.preferences,
+             wine_bridge_launcher},
+            departure_airport(), destination_airport(), with, [this] { ++ended; },
+            [this] { ++airport_lists; });
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return window.isNull() || window->simulator_link() == settings::vb_true ||
@@ -126,6 +131,7 @@ protected:
     session::AppState state;
     std::unique_ptr<platform::PosixSimTransport> transport;
     std::unique_ptr<simlink::SimLink> link;
+    std::filesystem::path wine_bridge_launcher;
     MessageRecorder recorder;
     QPointer<chart::ChartWindow> window;
     int ended = 0;

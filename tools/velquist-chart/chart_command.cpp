@@ -126,11 +126,11 @@ int run_chart_command(const ChartCommandOptions& options, std::FILE* out, std::F
 
     std::optional<std::vector<std::uint8_t>> bytes;
     if (format == "pdf") {
-        bytes = chart::render_chart_pdf(view, *airport, layers, grid);
+        bytes = chart::render_chart_pdf(view, *airport, layers, o.style, grid);
     } else if (format == "png" || format == "jpg") {
-        bytes = chart::encode_image(
-            chart::render_chart_image(view, *airport, layers, grid, QGuiApplication::font()),
-            format);
+        bytes = chart::encode_image(chart::render_chart_image(view, *airport, layers, o.style, grid,
+                                                              QGuiApplication::font()),
+                                    format);
     } else {
         std::fprintf(err, "velquist-chart: %s is not a .png, .jpg or .pdf file.\n",
                      platform::cp1252_to_utf8(path).c_str());
@@ -181,6 +181,14 @@ void add_chart_options(CLI::App& app, ChartCommandOptions& o, int& exit_code) {
             }
         },
         "Layers to draw, comma-separated (default: the settings file's)");
+    app.add_option_function<std::string>(
+        "--style",
+        [&o](const std::string& text) {
+            if (!settings::chart_style_from_name(text, o.style)) {
+                throw CLI::ValidationError("--style", "expected clear or classic");
+            }
+        },
+        "Chart style, clear or classic (default clear)");
     app.add_option("--out", o.out,
                    "File to write, .png, .jpg or .pdf (default: \"NAME  (ICAO).jpg\" here)");
     app.callback([&o, &exit_code] { exit_code = run_chart_command(o, stdout, stderr); });

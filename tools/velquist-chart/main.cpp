@@ -13,7 +13,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QGuiApplication gui(argc, argv);
+    // Qt sees the program's name alone: it would take options of its own, "--style" among them,
+    // out of the command line before ours are read.
+    int qt_argc = 1;
+    QGuiApplication gui(qt_argc, argv);
     CLI::App app{"Draws an airport of the Velquist database (world_airports.dat) as a chart.",
                  "velquist-chart"};
     app.set_version_flag("--version", velquist::base::version_line("velquist-chart"));

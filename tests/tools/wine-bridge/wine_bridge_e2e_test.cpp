@@ -5,6 +5,7 @@
 #include "platform/sim_transport_posix.h"
 #include "simlink/fsuipc_client.h"
 #include "support/flight_checks.h"
+#include "support/idle_connections.h"
 #include "support/six_values.h"
 #include "support/socket_probe.h"
 #include "support/stand_in_faults.h"
@@ -146,6 +147,39 @@ TEST_F(WineBridgeTest, KilledStandInFailsTheSendAndTheBridgeServesItsSuccessor) 
     EXPECT_TRUE(read_six_values(client, values, result));
     client.fsuipc_close();
     kill_stand_in(*again, "FS98MAIN");
+}
+
+// A simulator that hangs costs its sender the time-out and nothing more: the bridge takes the
+// next message, and once the simulator goes on it is answered again.
+TEST_F(WineBridgeTest, AHungStandInLeavesTheBridgeServing) {
+    const auto stand_in = start_stand_in(testing::held_arguments(), "FS98MAIN");
+    // The bridge waits for the window as long as the sender waits, which this sender shortens.
+    QuickTransport quick(transport, 500ms);
+    FsuipcClient client(quick);
+    FsuipcResult result = FsuipcResult::ok;
+    ASSERT_TRUE(client.fsuipc_open(FsuipcSimulator::Fs2002, result));
+    ASSERT_EQ(kill(stand_in->pid(), SIGSTOP), 0);
+    SixValues values;
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_FALSE(read_six_values(client, values, result));
+    EXPECT_EQ(result, FsuipcResult::timed_out);
+    // Eleven tries of 0.5 s, and no more.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 10s);
+    client.fsuipc_close();
+    ASSERT_EQ(kill(stand_in->pid(), SIGCONT), 0);
+    FsuipcClient again(transport);
+    ASSERT_TRUE(again.fsuipc_open(FsuipcSimulator::Fs2002, result)) << bridge->output();
+    EXPECT_TRUE(read_six_values(again, values, result));
+    testing::expect_held_values(values);
+    again.fsuipc_close();
+    kill_stand_in(*stand_in, "FS98MAIN");
+}
+
+// One process holding a hundred connections that never send keeps no one else out.
+TEST_F(WineBridgeTest, IdleConnectionsLeaveTheBridgeServingOthers) {
+    const auto stand_in = start_stand_in(testing::held_arguments(), "FS98MAIN");
+    testing::expect_served_past_idle_connections(transport, socket_of("FS98MAIN"));
+    kill_stand_in(*stand_in, "FS98MAIN");
 }
 
 TEST_F(WineBridgeTest, BridgeNeverServesAnotherUser) {
