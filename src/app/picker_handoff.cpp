@@ -18,7 +18,7 @@ namespace {
 // The installed launcher sits beside the program; a program run from its build tree finds the
 // one built there.
 std::filesystem::path wine_bridge_launcher() {
-    const std::filesystem::path beside =
+    std::filesystem::path beside =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
         "velquist-wine-bridge";
     std::error_code error;

@@ -15,18 +15,15 @@ using testing::TempFolder;
 TEST(SetupStep, FinishesOnlyWithTheSimulatorAndAWrittenSettingsFile) {
     const struct {
         const char* name;
-        bool name_held;
-        bool has_exe;
-        bool program_folder_exists;
+        bool name_held, has_exe, program_folder_exists, finished;
         const char* message_part;
-        bool finished;
     } cases[] = {
-        {"a name Windows-1252 cannot hold", false, true, true, "Please choose another folder",
-         false},
-        {"no FS2002.EXE", true, false, true, "didn't found the FS2002.EXE file", false},
-        {"a program folder that cannot be written", true, true, false,
-         "Please check that this folder can be written to", false},
-        {"the simulator's folder", true, true, true, "Settings file created successfully!", true},
+        {"a name Windows-1252 cannot hold", false, true, true, false,
+         "Please choose another folder"},
+        {"no FS2002.EXE", true, false, true, false, "didn't found the FS2002.EXE file"},
+        {"a program folder that cannot be written", true, true, false, false,
+         "Please check that this folder can be written to"},
+        {"the simulator's folder", true, true, true, true, "Settings file created successfully!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
