@@ -679,11 +679,13 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
         EXPECT_EQ(record->runways.elements.at(0).mag_heading, c.heading);
         const ScanMessage message = d.finishing_message();
         EXPECT_EQ(message.warning, c.warning);
-        // Named as the folder has it, not lower-cased.
-        EXPECT_EQ(message.text.find(platform::shown_path(s.scan_fs_path + "/Scenery/magdec.bgl")) !=
-                      std::string::npos,
-                  c.warning)
-            << message.text;
+        // Named as the folder has it, not lower-cased (Windows keeps the name as composed).
+#ifdef _WIN32
+        const std::string shown = platform::shown_path(s.scan_fs_path + "\\scenery\\magdec.bgl");
+#else
+        const std::string shown = s.scan_fs_path + "/Scenery/magdec.bgl";
+#endif
+        EXPECT_EQ(message.text.find(shown) != std::string::npos, c.warning) << message.text;
         EXPECT_EQ(message.text.find("every runway heading is stored as a true heading") !=
                       std::string::npos,
                   c.warning);
