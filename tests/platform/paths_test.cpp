@@ -43,11 +43,19 @@ TEST(Paths, DotComponentsAreTakenLexically) {
         {"single dots", base + "\\.\\fs2002\\.\\scenery\\.\\world\\."},
         {"a missing folder stepped back over", base + "\\fs2002\\missing\\..\\scenery\\world"},
         {"two levels back", base + "\\fs2002\\scenery\\world\\world\\x\\..\\..\\..\\world"},
+#ifndef _WIN32
+        // Windows takes them itself, within its limit of 32767 characters a path.
         {"many dots", base + "\\" + many_dots + "fs2002\\scenery\\" + many_dots + "world"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::equivalent(resolve_path(c.path),
+                                                dir.path() / "Fs2002/Scenery/World", ec));
+#ifndef _WIN32
         EXPECT_EQ(resolve_path(c.path), dir.path() / "Fs2002/Scenery/World");
+#endif
         EXPECT_TRUE(directory_exists(c.path));
     }
 #ifndef _WIN32
