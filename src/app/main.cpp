@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "platform/ui_font.h"
 #include "session/app_state.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
     }
     // Qt takes its own options (-platform, -display, ...) out of argv first.
     QApplication app(argc, argv);
+    velquist::platform::use_platform_ui_font();
     const velquist::app::CommandLine line = velquist::app::parse_command_line(argc, argv);
     if (line.exit_code) {
         return *line.exit_code;

@@ -4,15 +4,20 @@
 #include "base/version.h"
 #include "chart_command.h"
 #include "exit_codes.h"
+#include "platform/ui_font.h"
 
 #include <QGuiApplication>
 
 int main(int argc, char** argv) {
-    // Drawing text needs a font database, which needs an application; no display is needed.
+#ifndef _WIN32
+    // Drawing text needs a font database, which needs an application; no display is needed. On
+    // Windows the offscreen platform finds no fonts, and the system's own platform needs none.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+#endif
     QGuiApplication gui(argc, argv);
+    velquist::platform::use_platform_ui_font();
     CLI::App app{"Draws an airport of the Velquist database (world_airports.dat) as a chart.",
                  "velquist-chart"};
     app.set_version_flag("--version", velquist::base::version_line("velquist-chart"));
