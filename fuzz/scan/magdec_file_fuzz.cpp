@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const geo::MagVarGrid zeros;
     geo::MagVarGrid grid = before;
     const std::int64_t table = table_position(data, size);
-    const bool loaded = scan::load_magvar_grid(grid, path);
+    const scan::MagvarLoad load = scan::load_magvar_grid(grid, path);
+    const bool loaded = load.loaded;
     if (loaded != (table > 0)) {
         __builtin_trap();
     }
@@ -82,6 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::size_t in_file = values_in_file(size, table);
+    const bool whole = static_cast<std::uint64_t>(table) + 8 + 2 * grid.values.size() <= size;
+    if (load.whole != whole) {
+        __builtin_trap();
+    }
     for (std::size_t k = 0; k < in_file; ++k) {
         if (grid.values[k] != expected_value(data, size, table, k)) {
             __builtin_trap();

@@ -64,13 +64,17 @@ std::optional<StoredHead> read_head(DatabaseFile& file, std::uint64_t offset) {
 // Follows next_pos from position 1 and calls visit(head, position) for every record that has a
 // name or an ICAO identifier. False when the walk stopped at a damaged spot. A next_pos must lead
 // past its own head: heads that overlap would let a small file yield more text than it holds.
-template <typename Visit> bool walk(DatabaseFile& file, Visit&& visit) {
+template <typename Visit>
+bool walk(DatabaseFile& file, Visit&& visit, std::size_t* records = nullptr) {
     const std::int64_t end = static_cast<std::int64_t>(file.length()) + 1;
     std::int64_t position = 1;
     while (position < end) {
         const auto head = read_head(file, static_cast<std::uint64_t>(position - 1));
         if (!head || head->next_pos < position + head->size || head->next_pos > end) {
             return false;
+        }
+        if (records) {
+            ++*records;
         }
         if (!head->name.empty() || !head->icao.empty()) {
             visit(*head, static_cast<std::int32_t>(position));
@@ -111,10 +115,13 @@ AirportWalkEnd walk_airports(std::string_view program_folder,
         end.unreadable = true;
         return end;
     }
-    end.damaged = !walk(*file, [&](const StoredHead& head, std::int32_t position) {
-        ++end.listed;
-        visit(AirportHead{head.name, head.icao, position});
-    });
+    end.damaged = !walk(
+        *file,
+        [&](const StoredHead& head, std::int32_t position) {
+            ++end.listed;
+            visit(AirportHead{head.name, head.icao, position});
+        },
+        &end.records);
     return end;
 }
 

@@ -44,6 +44,8 @@ struct AirportList {
 // How a walk over the heads ended, and how many it listed.
 struct AirportWalkEnd {
     std::size_t listed = 0;
+    // Every record walked, also one with neither `name` nor `icao`: what a scan appended.
+    std::size_t records = 0;
     bool unreadable = false;
     bool damaged = false;
 };

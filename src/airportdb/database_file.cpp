@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/database_file.h"
 
+#include "platform/files.h"
+
 #include <utility>
 
 namespace velquist::airportdb {
@@ -47,6 +49,7 @@ std::optional<std::uint64_t> DatabaseAppender::length() {
         auto opened = platform::RegularFile::open(m_path, platform::OpenMode::WriteCreating);
         const auto size = opened ? opened->size() : std::nullopt;
         if (!size) {
+            m_failed = true;
             return std::nullopt;
         }
         m_opened_length = m_length = *size;
@@ -59,8 +62,10 @@ bool DatabaseAppender::append(std::span<const std::uint8_t> bytes) {
     if (!length()) {
         return false;
     }
-    if (!m_file->write_at(m_length, bytes)) {
+    const bool fits = bytes.size() <= m_disk_room && m_length <= m_disk_room - bytes.size();
+    if (!fits || !m_file->write_at(m_length, bytes)) {
         static_cast<void>(m_file->truncate(m_length));
+        m_failed = true;
         return false;
     }
     m_length += bytes.size();
@@ -74,6 +79,7 @@ bool DatabaseAppender::close() {
     const bool closed = m_file->close();
     m_file.reset();
     if (!closed) {
+        m_failed = true;
         // The file is closed by now; it is cut back by its name.
         auto again = platform::RegularFile::open(m_path, platform::OpenMode::Write);
         if (again) {
@@ -81,6 +87,24 @@ bool DatabaseAppender::close() {
         }
     }
     return closed;
+}
+
+bool DatabaseAppender::put_in_place(std::string_view target) {
+    // The flush goes through the descriptor that wrote, the one the system reports a failed
+    // write-back to.
+    const bool flushed = m_file && m_file->flush_to_disk();
+    const bool closed = close();
+    if (m_failed || !flushed || !closed || !platform::rename_over(m_path, target)) {
+        m_failed = true;
+        platform::delete_file_quietly(m_path);
+        return false;
+    }
+    return true;
+}
+
+void DatabaseAppender::discard() {
+    static_cast<void>(close());
+    platform::delete_file_quietly(m_path);
 }
 
 } // namespace velquist::airportdb

@@ -49,25 +49,51 @@ private:
 // that a run that appends nothing creates no file. Each record goes behind the file's contents in
 // one write; a failed write cuts the file back to its length before it, so that no partial record
 // stays behind.
+//
+// A scan writes a temporary file this way and then puts it in the place of world_airports.dat.
+// Any write that fails during the run (an append, or the flush and close at its end) marks the
+// run failed for good, and a failed run is never put in place: a full disk keeps the old database.
 class DatabaseAppender {
 public:
-    explicit DatabaseAppender(std::string path)
-        : m_path(std::move(path)) {}
+    static constexpr std::uint64_t unlimited = UINT64_MAX;
+
+    // `disk_room` stands in for a disk that holds only that many bytes of the file: a write that
+    // would take the file past it fails as the system's would. Tests fail a chosen record this
+    // way; the program leaves it unlimited.
+    explicit DatabaseAppender(std::string path, std::uint64_t disk_room = unlimited)
+        : m_path(std::move(path))
+        , m_disk_room(disk_room) {}
 
     // The file's length, opening it when needed; nullopt when it cannot be opened.
     [[nodiscard]] std::optional<std::uint64_t> length();
 
+    // False when this record could not be written; failed() is then true for the rest of the run.
     [[nodiscard]] bool append(std::span<const std::uint8_t> bytes);
+
+    // A write failed at some point of the run, or the file could not be opened.
+    bool failed() const { return m_failed; }
 
     // Closes the file; false when the system reports a failure of the last writes, in which case
     // the file is cut back to its length at opening.
     [[nodiscard]] bool close();
 
+    // The end of a run that wrote a file of its own: when every write succeeded, the file is
+    // flushed to the disk, closed and renamed over `target`, whose folder is then flushed, so
+    // that a crash leaves the old `target` or the whole new one. Otherwise, or when any of these
+    // steps fails, the file is deleted and `target` stays exactly as it was. True when the file
+    // took `target`'s place.
+    [[nodiscard]] bool put_in_place(std::string_view target);
+
+    // Closes and deletes the file of a run that is abandoned.
+    void discard();
+
 private:
     std::string m_path;
+    std::uint64_t m_disk_room;
     std::optional<platform::RegularFile> m_file;
     std::uint64_t m_opened_length = 0;
     std::uint64_t m_length = 0;
+    bool m_failed = false;
 };
 
 } // namespace velquist::airportdb

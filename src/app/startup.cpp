@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "scan/magdec_file.h"
+#include "session/airport_count.h"
 #include "session/startup_decision.h"
 #include "settings/settings_record.h"
 
@@ -44,10 +45,12 @@ void Startup::decide() {
         return;
     }
     m_state.program_folder = platform::program_folder_from(platform::current_directory());
-    if (session::decide_startup(m_state.program_folder) == session::StartupPath::Normal) {
+    m_decision = session::decide_startup(m_state.program_folder);
+    if (m_decision.path == session::StartupPath::Normal) {
         m_state.first_run = false;
         if (auto record = settings::load_settings(
                 platform::join_path(m_state.program_folder, settings::settings_file_name))) {
+            session::settle_airport_count(m_state.program_folder, *record);
             m_state.adopt_settings(std::move(*record));
         }
         m_splash->close();
@@ -58,9 +61,34 @@ void Startup::decide() {
     }
     m_state.first_run = true;
     m_splash->close();
-    m_setup = new SetupWindow(
-        m_state, [this] { open_picker(); }, m_end_program);
+    if (m_decision.path == session::StartupPath::DamagedSettings) {
+        platform::show_message(session::damaged_settings_message(m_decision),
+                               platform::MessageIcon::Warning);
+        m_setup = new SetupWindow(
+            m_state, [this] { finish_damaged_setup(); },
+            [this] {
+                session::put_damaged_settings_back(m_state.program_folder, m_decision);
+                if (m_end_program) {
+                    m_end_program();
+                }
+            });
+    } else {
+        m_setup = new SetupWindow(
+            m_state, [this] { open_picker(); }, m_end_program);
+    }
     m_setup->show();
+}
+
+// The same simulator folder as before keeps the database: the picker lists it, and the new
+// settings take its count.
+void Startup::finish_damaged_setup() {
+    if (session::keep_database_after_setup(m_state.program_folder, m_decision,
+                                           m_state.settings.fs_path)) {
+        m_state.first_run = false;
+        session::settle_airport_count(m_state.program_folder, m_state.settings);
+        m_state.adopt_settings(m_state.settings);
+    }
+    open_picker();
 }
 
 void Startup::open_picker() {

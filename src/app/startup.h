@@ -4,6 +4,7 @@
 #include "app/picker_handoff.h"
 #include "app/setup_window.h"
 #include "session/app_state.h"
+#include "session/startup_decision.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,6 +45,7 @@ public:
 private:
     void decide();
     void open_picker();
+    void finish_damaged_setup();
     bool open_requested_chart(const ChartRequest& request);
     ChartExits chart_exits();
 
@@ -51,6 +53,7 @@ private:
     std::function<void()> m_end_program;
     ChartOpener m_open_chart;
     std::optional<ChartRequest> m_request;
+    session::StartupDecision m_decision;
     std::unique_ptr<SplashWindow> m_splash;
     QPointer<SetupWindow> m_setup;
     QPointer<QWidget> m_picker;

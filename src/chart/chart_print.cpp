@@ -20,15 +20,16 @@ std::int32_t printer_pixels(double length) {
 
 } // namespace
 
-PrintOutcome print_chart(ChartView& view, const airportdb::AirportRecord& airport,
-                         const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+PrintResult print_chart(ChartView& view, const airportdb::AirportRecord& airport,
+                        const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
     const QPrinterInfo default_printer = QPrinterInfo::defaultPrinter();
     if (default_printer.isNull() || default_printer.printerName().isEmpty()) {
-        return PrintOutcome::NoPrinter;
+        return {PrintOutcome::NoPrinter, {}};
     }
     QPrinter printer(default_printer, QPrinter::HighResolution);
-    return print_chart_on(printer, view, airport, options, grid) ? PrintOutcome::Printed
-                                                                 : PrintOutcome::Failed;
+    const bool printed = print_chart_on(printer, view, airport, options, grid);
+    return {printed ? PrintOutcome::Printed : PrintOutcome::Failed,
+            platform::from_qstring(default_printer.printerName())};
 }
 
 bool print_chart_on(QPrinter& printer, ChartView& view, const airportdb::AirportRecord& airport,
@@ -52,18 +53,17 @@ bool print_chart_on(QPrinter& printer, ChartView& view, const airportdb::Airport
            platform::print_system_took_document(printer.printerName().toLocal8Bit().toStdString());
 }
 
-std::optional<PrintMessage> print_outcome_message(PrintOutcome outcome) {
-    switch (outcome) {
+PrintMessage print_outcome_message(const PrintResult& result) {
+    switch (result.outcome) {
     case PrintOutcome::NoPrinter:
-        return PrintMessage{"This program couldn't find your default printer.",
-                            platform::MessageIcon::Warning};
+        return {"This program couldn't find your default printer.", platform::MessageIcon::Warning};
     case PrintOutcome::Failed:
-        return PrintMessage{"Error - Maybe the printer is not ready or propertly connected.",
-                            platform::MessageIcon::Error};
+        return {"Error - Maybe the printer is not ready or propertly connected.",
+                platform::MessageIcon::Error};
     case PrintOutcome::Printed:
         break;
     }
-    return std::nullopt;
+    return {"The chart was sent to " + result.printer + ".", platform::MessageIcon::Information};
 }
 
 } // namespace velquist::chart

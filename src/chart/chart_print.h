@@ -9,8 +9,7 @@
 
 #include <QPrinter>
 
-#include <optional>
-#include <string_view>
+#include <string>
 
 namespace velquist::chart {
 
@@ -20,11 +19,16 @@ enum class PrintOutcome {
     Failed,    // the page could not be started or ended, or the print system refused it
 };
 
+struct PrintResult {
+    PrintOutcome outcome;
+    std::string printer; // the default printer's name; empty without one
+};
+
 // Prints the chart page (Print_Chart_Page) on the system's default printer. Sets the view's
 // page_width_px and page_height_px from the printer's page, so the page maps the view's box.
-[[nodiscard]] PrintOutcome print_chart(ChartView& view, const airportdb::AirportRecord& airport,
-                                       const settings::DisplayOptions& options,
-                                       const geo::MagVarGrid& grid);
+[[nodiscard]] PrintResult print_chart(ChartView& view, const airportdb::AirportRecord& airport,
+                                      const settings::DisplayOptions& options,
+                                      const geo::MagVarGrid& grid);
 
 // The same page on a given printer; false when it could not be started or ended, or the print
 // system refused it.
@@ -34,11 +38,11 @@ enum class PrintOutcome {
                                   const geo::MagVarGrid& grid);
 
 struct PrintMessage {
-    std::string_view text;
+    std::string text;
     platform::MessageIcon icon;
 };
 
-// What the window tells the user after printing; nothing after a printed page.
-std::optional<PrintMessage> print_outcome_message(PrintOutcome outcome);
+// What the window tells the user after printing, a printed page included.
+PrintMessage print_outcome_message(const PrintResult& result);
 
 } // namespace velquist::chart

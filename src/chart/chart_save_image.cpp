@@ -23,6 +23,11 @@ SavedChartImage save_chart_image(const ChartView& view, const airportdb::Airport
     return saved;
 }
 
+std::string save_confirmation_message(const SavedChartImage& image) {
+    return "The chart picture \"" + image.file_name + "\" was saved in the folder \"" +
+           platform::shown_path(image.folder) + "\".";
+}
+
 std::string save_failure_message(const SavedChartImage& image) {
     return "The chart picture \"" + image.file_name + "\" could not be written in the folder \"" +
            platform::shown_path(image.folder) + "\".";

@@ -31,7 +31,8 @@ struct SavedChartImage {
                                                const geo::MagVarGrid& grid, const QFont& font,
                                                std::string_view folder);
 
-// The warning for a picture that was not written, naming the file and the folder.
+// What the user is told after the save: the file's name and its folder either way.
+std::string save_confirmation_message(const SavedChartImage& image);
 std::string save_failure_message(const SavedChartImage& image);
 
 } // namespace velquist::chart

@@ -36,20 +36,46 @@ std::string airport_title(const airportdb::AirportRecord& airport) {
     return airport.name + "  (" + airport.icao + ")";
 }
 
-std::string chart_image_file_name(const airportdb::AirportRecord& airport) {
-    std::string stem = airport_title(airport);
-    std::ranges::replace_if(stem, unsafe_in_file_name, '_');
-    // The limit holds for the name as the file system stores it, where one Windows-1252
-    // character can take several bytes (UTF-8 on POSIX), so the stem is cut on whole characters.
-    std::size_t stored = platform::native_path(image_extension).native().size();
+// The bytes a text takes in a file name as the file system stores it, where one Windows-1252
+// character can take several (UTF-8 on POSIX).
+static std::size_t stored_size(std::string_view text) {
+    return platform::native_path(text).native().size();
+}
+
+// The longest start of `text`, cut on whole characters, that takes at most `room` bytes stored.
+static std::string cut_to(std::string text, std::size_t room) {
+    std::size_t stored = 0;
     std::size_t kept = 0;
-    for (; kept < stem.size(); ++kept) {
-        stored += platform::native_path(stem.substr(kept, 1)).native().size();
-        if (stored > longest_file_name) {
+    for (; kept < text.size(); ++kept) {
+        stored += stored_size(std::string_view(text).substr(kept, 1));
+        if (stored > room) {
             break;
         }
     }
-    stem.resize(kept);
+    text.resize(kept);
+    return text;
+}
+
+std::string chart_image_file_name(const airportdb::AirportRecord& airport) {
+    std::string name = airport.name;
+    std::string identifier = "  (" + airport.icao + ")";
+    std::ranges::replace_if(name, unsafe_in_file_name, '_');
+    std::ranges::replace_if(identifier, unsafe_in_file_name, '_');
+    // The identifier tells two airports' pictures apart, so a long name is cut, not it; only an
+    // identifier too long by itself is cut too.
+    const std::size_t fixed = stored_size(image_extension);
+    const std::size_t tail = stored_size(identifier) + fixed;
+    if (tail <= longest_file_name) {
+        name = cut_to(std::move(name), longest_file_name - tail);
+    } else {
+        name.clear();
+        identifier = cut_to(std::move(identifier), longest_file_name - fixed);
+    }
+    std::string stem = name + identifier;
+    // A name starting with "." would be a hidden file, which the program's own listings skip.
+    if (stem.front() == '.') {
+        stem.front() = '_';
+    }
     return stem + std::string(image_extension);
 }
 

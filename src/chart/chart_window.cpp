@@ -4,6 +4,7 @@
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_dialog.h"
 #include "chart/chart_renderer.h"
+#include "chart/click_filter.h"
 #include "chart/live_refresh.h"
 #include "chart/settings_at_close.h"
 #include "platform/message_box.h"
@@ -14,11 +15,13 @@
 #include "simlink/fsuipc_client.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <exception>
@@ -47,12 +50,15 @@ constexpr char cannot_open_message[] =
 
 } // namespace
 
-// The client area: shows the persistent bitmap from its top-left corner and reports presses.
+// The client area: shows the persistent bitmap from its top-left corner and reports presses, a
+// double click as one.
 class ChartArea : public QWidget {
 public:
     ChartArea(const QImage& surface, std::function<void(Qt::MouseButton, QPointF)> pressed)
         : m_surface(surface)
-        , m_pressed(std::move(pressed)) {
+        , m_pressed(std::move(pressed))
+        , m_clicks(QGuiApplication::styleHints()->mouseDoubleClickInterval(),
+                   QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -67,12 +73,20 @@ protected:
         if (childAt(event->position().toPoint()) != nullptr) {
             return;
         }
+        if (event->button() == Qt::LeftButton &&
+            !m_clicks.new_click(static_cast<std::int64_t>(event->timestamp()),
+                                event->position().toPoint().x(), event->position().toPoint().y())) {
+            return;
+        }
         m_pressed(event->button(), event->position());
     }
+    // Its second press has been seen already; the widget's default would take this for another.
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
 
 private:
     const QImage& m_surface;
     std::function<void(Qt::MouseButton, QPointF)> m_pressed;
+    ClickFilter m_clicks;
 };
 
 ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
@@ -179,7 +193,7 @@ void ChartWindow::open() {
         if (m_simulator_link) {
             m_run.settings.display.follow_aircraft = settings::vb_true;
         } else {
-            platform::show_message(not_connected_message, platform::MessageIcon::Warning);
+            show_chart_message(not_connected_message, platform::MessageIcon::Warning);
             m_fsuipc.fsuipc_close();
             m_simulator_link = settings::vb_false;
         }
@@ -294,17 +308,23 @@ void ChartWindow::refresh_tick() {
     draw_chart();
 }
 
-// The timers stop and the link closes before the warning: its event loop would otherwise run
-// further ticks, and key polls, under it. A window closed meanwhile stays stopped; one minimised
-// meanwhile refreshes again once restored.
+// The link closes before the warning, whose event loop would otherwise run further ticks on it.
 void ChartWindow::lose_simulator_link() {
-    suspend();
     m_fsuipc.fsuipc_close();
     m_simulator_link = settings::vb_false;
+    show_chart_message(receive_error_message, platform::MessageIcon::Warning);
+}
+
+// A message box runs an event loop, which would run ticks and key polls under it: the timers stop
+// for it and then run as before. A window closed meanwhile stays stopped.
+void ChartWindow::show_chart_message(std::string_view text, platform::MessageIcon icon) {
+    const ChartActivityState before = m_activity.hold_for_message();
+    apply_activity();
     const QPointer<ChartWindow> alive(this);
-    platform::show_message(receive_error_message, platform::MessageIcon::Warning);
+    platform::show_message(text, icon);
     if (alive) {
-        resume();
+        m_activity.give_back(before);
+        apply_activity();
     }
 }
 
@@ -331,9 +351,8 @@ void ChartWindow::changeEvent(QEvent* event) {
     }
 }
 
-// Nothing is redrawn here; the next refresh draws at the new size. While minimised the refresh
-// stays off until the window is restored; a paused chart stays paused. Before the opening
-// sequence has set the view up there is nothing to refresh.
+// Nothing is redrawn here; the next refresh draws at the new size. Before the opening sequence has
+// set the view up there is nothing to refresh.
 void ChartWindow::window_resized() {
     if (!m_opened) {
         return;
@@ -388,6 +407,11 @@ void ChartWindow::suspend() {
     apply_activity();
 }
 
+void ChartWindow::dialog_closed() {
+    m_activity.close_dialog();
+    apply_activity();
+}
+
 void ChartWindow::resume() {
     m_activity.resume();
     apply_activity();
@@ -415,8 +439,9 @@ void ChartWindow::switch_following() {
     if (!m_simulator_link) {
         return;
     }
+    // Any flag that is not 0 follows (a file may hold 1), so any such flag is what the key ends.
     std::int16_t& follow = m_run.settings.display.follow_aircraft;
-    follow = follow == settings::vb_true ? settings::vb_false : settings::vb_true;
+    follow = follow != settings::vb_false ? settings::vb_false : settings::vb_true;
 }
 
 void ChartWindow::set_key_poll(std::function<void()> poll) {

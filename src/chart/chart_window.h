@@ -7,6 +7,7 @@
 #include "chart/chart_view.h"
 #include "geo/magnetic_variation.h"
 #include "platform/canvas_stamps.h"
+#include "platform/message_box.h"
 #include "settings/settings_record.h"
 
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velquist::simlink {
 class FsuipcClient;
@@ -81,8 +83,8 @@ public:
     void pause_resume_refreshing();
     void open_preferences();
     void open_about();
-    // The follow key: only with the simulator link up, following on from anything but on, and
-    // off from on.
+    // The follow key: only with the simulator link up, following off from any flag but 0, and on
+    // from 0.
     void switch_following();
 
     // What KeyPress_Checker runs at each tick; the keyboard's poll, given by whoever owns the key
@@ -132,6 +134,8 @@ private:
     [[nodiscard]] bool begin_command();
     void suspend();
     void resume();
+    void dialog_closed();
+    void show_chart_message(std::string_view text, platform::MessageIcon icon);
     void apply_activity();
     void stop_following();
     void set_label(QLabel* label, const QString& text);

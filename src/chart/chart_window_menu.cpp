@@ -54,39 +54,37 @@ void ChartWindow::build_menus() {
     add_item(about_menu, "vlq_abot2", "Velquist v3.0", &ChartWindow::open_about);
 }
 
-// The picture of the window's box at 800 x 600, without the aircraft; no message confirms it.
-// The window is drawn again at its own size afterwards.
+// The picture of the window's box at 800 x 600, without the aircraft, and where it went. The
+// window is drawn again at its own size afterwards.
 void ChartWindow::save_image_file() {
     const SavedChartImage saved = save_chart_image(m_view, m_current, m_run.settings.display,
                                                    m_run.magvar_grid, font(), m_run.program_folder);
-    if (!saved.written) {
-        platform::show_message(save_failure_message(saved), platform::MessageIcon::Warning);
-    }
     clear_surface();
     draw_chart();
+    if (saved.written) {
+        show_chart_message(save_confirmation_message(saved), platform::MessageIcon::Information);
+    } else {
+        show_chart_message(save_failure_message(saved), platform::MessageIcon::Warning);
+    }
 }
 
-// Without a printer nothing changes but the warning. Otherwise the timers stay off until the end
-// (printing runs no event loop, but the error message does); a printed page minimises the chart,
-// and the refresh goes on either way, unless a dialog still holds it.
+// Without a printer nothing changes but the warning. Otherwise the timers stay off until the end;
+// a printed page minimises the chart once the user was told, and the refresh goes on either way,
+// also while minimised.
 void ChartWindow::print_current_chart() {
-    const PrintOutcome outcome =
+    const PrintResult result =
         print_chart(m_view, m_current, m_run.settings.display, m_run.magvar_grid);
-    const auto message = print_outcome_message(outcome);
-    if (outcome == PrintOutcome::NoPrinter) {
-        platform::show_message(message->text, message->icon);
+    const PrintMessage message = print_outcome_message(result);
+    if (result.outcome == PrintOutcome::NoPrinter) {
+        show_chart_message(message.text, message.icon);
         return;
     }
     suspend();
-    if (outcome == PrintOutcome::Printed) {
+    show_chart_message(message.text, message.icon);
+    if (result.outcome == PrintOutcome::Printed) {
         showMinimized();
     }
-    if (message) {
-        platform::show_message(message->text, message->icon);
-    }
-    if (!m_dialog) {
-        resume();
-    }
+    resume();
 }
 
 void ChartWindow::load_airports_list() {
@@ -96,7 +94,7 @@ void ChartWindow::load_airports_list() {
 
 // Also while paused: it only reads the current airport.
 void ChartWindow::show_frequencies() {
-    platform::show_message(frequencies_message(m_current), platform::MessageIcon::Information);
+    show_chart_message(frequencies_message(m_current), platform::MessageIcon::Information);
 }
 
 void ChartWindow::show_hide_chart() {
@@ -109,7 +107,7 @@ void ChartWindow::show_hide_chart() {
     }
 }
 
-// KeyPress_Checker keeps running, so the pause key can resume; a busy chart stays busy.
+// KeyPress_Checker keeps running, so the pause key can resume.
 void ChartWindow::pause_resume_refreshing() {
     m_activity.toggle_pause();
     apply_activity();
@@ -151,11 +149,12 @@ void ChartWindow::open_dialog(const std::function<ChartDialog*(std::function<voi
     if (m_activity.activity() == ChartActivity::closed) {
         return;
     }
-    suspend();
+    m_activity.open_dialog();
+    apply_activity();
     const QPointer<ChartWindow> chart(this);
     m_dialog = make([chart] {
         if (chart) {
-            chart->resume();
+            chart->dialog_closed();
         }
     });
     m_dialog->open_at_corner();

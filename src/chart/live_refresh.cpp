@@ -80,8 +80,7 @@ LiveReading read_live_values(simlink::FsuipcClient& client, AircraftState& aircr
     if (!altimeter) {
         return failed(reading, LiveValue::altimeter);
     }
-    aircraft.altimeter =
-        altimeter_from_raw(*altimeter, altimeter_units).value_or(aircraft.altimeter);
+    aircraft.altimeter = altimeter_from_raw(*altimeter, altimeter_units);
     reading.altimeter_label = altimeter_label(aircraft.altimeter);
 
     const std::optional<std::uint16_t> wind_direction = read_u16(client, offset_wind_direction);

@@ -38,16 +38,12 @@ std::int16_t wind_direction_from_raw(std::uint16_t raw) {
     return whole_degrees(raw * 360.0 / wind_raw_per_turn);
 }
 
-std::optional<double> altimeter_from_raw(std::uint16_t raw, std::uint8_t altimeter_units) {
+double altimeter_from_raw(std::uint16_t raw, std::uint8_t altimeter_units) {
     const double millibars = raw / sixteenths_per_millibar;
-    switch (altimeter_units) {
-    case altimeter_millibars:
+    if (altimeter_units == altimeter_millibars) {
         return base::round_half_even(millibars, 0);
-    case altimeter_inches:
-        return base::round_half_even(millibars / millibars_per_inch, 2);
-    default:
-        return std::nullopt;
     }
+    return base::round_half_even(millibars / millibars_per_inch, 2);
 }
 
 std::string shortest_decimal(double value) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace velquist::chart {
@@ -19,12 +18,13 @@ std::int16_t heading_from_raw(std::int32_t raw);
 // 0x04DA, where the wind blows from, magnetic: a full turn is 65536; whole degrees 0..360.
 std::int16_t wind_direction_from_raw(std::uint16_t raw);
 
+// The settings' altimeter units: 0 is millibars and every other value inches of mercury, as the
+// preferences window shows them.
 inline constexpr std::uint8_t altimeter_millibars = 0;
 inline constexpr std::uint8_t altimeter_inches = 1;
 
 // 0x0EC6 is sixteenths of a millibar: whole millibars, or inches of mercury to two places.
-// nullopt for any other units, and the shown value then stays as it was.
-std::optional<double> altimeter_from_raw(std::uint16_t raw, std::uint8_t altimeter_units);
+double altimeter_from_raw(std::uint16_t raw, std::uint8_t altimeter_units);
 
 // The shortest decimal that reads back as `value`, never with an exponent: 1013, 29.92, 30.
 std::string shortest_decimal(double value);

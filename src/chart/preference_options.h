@@ -32,7 +32,4 @@ inline constexpr std::array<PreferenceOption, 10> preference_options = {{
     {"Display Airport's Name", "show_airport_name", &settings::DisplayOptions::show_airport_name},
 }};
 
-inline constexpr std::uint8_t millibars = 0;
-inline constexpr std::uint8_t inches_of_mercury = 1;
-
 } // namespace velquist::chart

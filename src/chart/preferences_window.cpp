@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/preferences_window.h"
 
+#include "chart/live_values.h"
 #include "chart/preference_options.h"
 #include "chart/settings_at_close.h"
 #include "platform/twips.h"
@@ -56,15 +57,16 @@ PreferencesWindow::PreferencesWindow(QWidget* chart, std::string program_folder,
     inches_option->setObjectName(QStringLiteral("inches_of_mercury"));
     units_layout->addWidget(millibar_option);
     units_layout->addWidget(inches_option);
-    (display.altimeter_units == millibars ? millibar_option : inches_option)->setChecked(true);
+    (display.altimeter_units == altimeter_millibars ? millibar_option : inches_option)
+        ->setChecked(true);
     connect(millibar_option, &QRadioButton::toggled, this, [&display](bool checked) {
         if (checked) {
-            display.altimeter_units = millibars;
+            display.altimeter_units = altimeter_millibars;
         }
     });
     connect(inches_option, &QRadioButton::toggled, this, [&display](bool checked) {
         if (checked) {
-            display.altimeter_units = inches_of_mercury;
+            display.altimeter_units = altimeter_inches;
         }
     });
 

@@ -26,13 +26,12 @@ constexpr int get_new_key_interval_ms = 1;
 KeyCaptureWindow::KeyCaptureWindow(QWidget* over, platform::KeyState& keys,
                                    std::function<void(std::int32_t)> on_assigned,
                                    std::function<void()> on_closed)
-    : QWidget(over, Qt::Window | Qt::WindowStaysOnTopHint)
+    : QWidget(over, Qt::Dialog | Qt::WindowStaysOnTopHint)
     , m_keys(keys)
     , m_on_assigned(std::move(on_assigned))
     , m_on_closed(std::move(on_closed))
     , m_get_new_key(this) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Change key assigment"));
     const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
     resize(platform::twips_to_pixels(width_twips, dpi),

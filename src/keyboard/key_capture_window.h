@@ -15,7 +15,8 @@ namespace velquist::keyboard {
 // "Change key assigment": waits for a key and hands it over on "Ok". Its Get_New_Key timer polls
 // the system-wide key state every millisecond from opening to closing; a later press replaces an
 // earlier one. The double click that opened it and keys already down at its opening are not
-// taken. `on_closed` runs once, however it closes.
+// taken. A dialog of the window `over`, so the desktop keeps it above that window. `on_closed`
+// runs once, however it closes.
 class KeyCaptureWindow : public QWidget {
     Q_OBJECT
 public:

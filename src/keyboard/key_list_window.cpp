@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace velquist::keyboard {
 
@@ -82,10 +83,20 @@ void KeyListWindow::open_capture(QListWidgetItem* item) {
     }
     m_capturing_row = m_list->row(item);
     set_inputs_enabled(false);
-    auto* capture = new KeyCaptureWindow(
+    m_capture = new KeyCaptureWindow(
         this, m_keys, [this](std::int32_t code) { assign(code); },
         [this] { set_inputs_enabled(true); });
-    capture->show();
+    m_capture->show();
+    windowHandle()->installEventFilter(this);
+}
+
+// The window's own presses, before any of its widgets sees them: a disabled list gets none.
+bool KeyListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress && m_capture) {
+        m_capture->raise();
+        m_capture->activateWindow();
+    }
+    return ChartDialog::eventFilter(watched, event);
 }
 
 // The line still tells which command it is: lines are in the fixed order of the commands.
@@ -97,8 +108,8 @@ void KeyListWindow::assign(std::int32_t code) {
     fill_list();
 }
 
-// The window itself stays enabled, or the capture window it owns would be disabled with it; the
-// capture is modal over it instead.
+// The window itself stays enabled, or the capture window it owns would be disabled with it. The
+// capture is not modal: that would block the chart too, whose window owns this one.
 void KeyListWindow::set_inputs_enabled(bool enabled) {
     m_list->setEnabled(enabled);
     m_ok->setEnabled(enabled);

@@ -6,6 +6,7 @@
 #include "settings/settings_record.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -14,11 +15,14 @@
 
 namespace velquist::keyboard {
 
+class KeyCaptureWindow;
+
 // "Keyboard assigments": the seven commands with their keys, changed on a working copy of the
 // settings; a double click on a line opens the capture of a new key for it. "Ok" takes the keys
 // back into the settings and saves them, if the settings file is still there; "Cancel" drops
 // them. One of the chart's dialogs: `on_closed` runs once, however it closes (the chart goes live
-// again).
+// again). While the capture is open the list is disabled, and a click anywhere on this window
+// brings the capture back on top of it.
 class KeyListWindow : public chart::ChartDialog {
     Q_OBJECT
 public:
@@ -26,6 +30,9 @@ public:
                   platform::KeyState& keys, std::function<void()> on_closed);
 
     const settings::SettingsRecord& working_copy() const { return m_working; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill_list();
@@ -39,6 +46,7 @@ private:
     platform::KeyState& m_keys;
     settings::SettingsRecord m_working;
     int m_capturing_row = -1;
+    QPointer<KeyCaptureWindow> m_capture;
     QListWidget* m_list = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

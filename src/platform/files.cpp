@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -103,13 +105,7 @@ bool write_at(std::string_view path, std::uint64_t offset, std::span<const std::
     return file->close() && written;
 }
 
-bool replace_file(std::string_view from, std::string_view to) {
-    auto file = RegularFile::open(from, OpenMode::Write);
-    if (!file || !file->flush_to_disk() || !file->close()) {
-        return false;
-    }
-    const fs::path source = resolve_path(from);
-    const fs::path target = resolve_path(to);
+static bool rename_native(const fs::path& source, const fs::path& target) {
 #ifdef _WIN32
     return MoveFileExW(source.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
@@ -129,9 +125,44 @@ bool replace_file(std::string_view from, std::string_view to) {
 #endif
 }
 
+bool rename_over(std::string_view from, std::string_view to) {
+    return rename_native(resolve_path(from), resolve_path(to));
+}
+
+// A temporary name of the process's own beside the target, short whatever the target's length;
+// one that is taken (left by a crash, or planted) is passed over.
+static std::optional<std::pair<RegularFile, fs::path>>
+new_temporary_beside(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+#ifdef _WIN32
+    const auto process = static_cast<unsigned long>(GetCurrentProcessId());
+#else
+    const auto process = static_cast<unsigned long>(::getpid());
+#endif
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path temporary = folder / (".velquist-" + std::to_string(process) + "-" +
+                                             std::to_string(attempt) + ".tmp");
+        if (auto file = RegularFile::open_native(temporary, OpenMode::WriteNew)) {
+            return std::pair{std::move(*file), temporary};
+        }
+    }
+    return std::nullopt;
+}
+
 bool write_whole_file(std::string_view path, std::span<const std::uint8_t> bytes) {
-    std::optional<RegularFile> file = RegularFile::open(path, OpenMode::WriteCreating);
-    return file && file->truncate(0) && file->write_at(0, bytes) && file->close();
+    const fs::path target = resolve_path(path);
+    auto temporary = new_temporary_beside(target);
+    if (!temporary) {
+        return false;
+    }
+    auto& [file, name] = *temporary;
+    const bool written = file.write_at(0, bytes) && file.flush_to_disk();
+    if (!file.close() || !written || !rename_native(name, target)) {
+        std::error_code ec;
+        fs::remove(name, ec);
+        return false;
+    }
+    return true;
 }
 
 } // namespace velquist::platform

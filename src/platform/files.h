@@ -37,14 +37,15 @@ void delete_file_quietly(std::string_view path);
 [[nodiscard]] bool write_at(std::string_view path, std::uint64_t offset,
                             std::span<const std::uint8_t> bytes, bool create);
 
-// Puts the finished file `from` in the place of `to`, replacing it, so that a crash leaves either
-// the old `to` or the whole new one: `from` is flushed to the disk, renamed over `to` and, on
-// POSIX, the folder's new entry flushed too. False, with `to` as it was, when `from` cannot be
-// flushed or renamed.
-[[nodiscard]] bool replace_file(std::string_view from, std::string_view to);
+// Renames the finished file `from` over `to`, replacing it in one step, and on POSIX then flushes
+// the folder's new entry to the disk; the caller has flushed `from` itself. False, with `to` as it
+// was, when the rename fails.
+[[nodiscard]] bool rename_over(std::string_view from, std::string_view to);
 
-// Creates the file, or empties an existing one, and writes `bytes`. False when the file could not
-// be opened or the write was short (a full disk, a folder that cannot be written).
+// Writes `bytes` as the whole file at `path`: into a new temporary file beside it, which is then
+// renamed over the name, so that whatever stood there (a link planted in the folder, a file) is
+// replaced, never followed or written into, and a failed write leaves it as it was. False when the
+// temporary file could not be created or written (a full disk, a folder that cannot be written).
 [[nodiscard]] bool write_whole_file(std::string_view path, std::span<const std::uint8_t> bytes);
 
 } // namespace velquist::platform

@@ -23,6 +23,8 @@ void show_message(std::string_view text, MessageIcon icon) {
     }
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Velquist Message"));
+    // Names come from the scenery and may look like markup; they are shown as they stand.
+    box.setTextFormat(Qt::PlainText);
     box.setText(to_qstring(text));
     box.setStandardButtons(QMessageBox::Ok);
     // The chart window keeps itself above all others; a modal box beneath it would block the

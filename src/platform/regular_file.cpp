@@ -32,7 +32,12 @@ bool reads(OpenMode mode) {
 }
 
 bool creates(OpenMode mode) {
-    return mode == OpenMode::ReadCreating || mode == OpenMode::WriteCreating;
+    return mode == OpenMode::ReadCreating || mode == OpenMode::WriteCreating ||
+           mode == OpenMode::WriteNew;
+}
+
+bool exclusive(OpenMode mode) {
+    return mode == OpenMode::WriteNew;
 }
 
 // One system call moves at most this much, a size every system accepts.
@@ -57,7 +62,7 @@ std::optional<RegularFile> RegularFile::open_native(const std::filesystem::path&
         return std::nullopt;
     }
     const int flags = _O_BINARY | _O_NOINHERIT | (reads(mode) ? _O_RDONLY : _O_WRONLY) |
-                      (creates(mode) ? _O_CREAT : 0);
+                      (creates(mode) ? _O_CREAT : 0) | (exclusive(mode) ? _O_EXCL : 0);
     const int fd = _wopen(resolved.c_str(), flags, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
         return std::nullopt;
@@ -136,8 +141,9 @@ bool RegularFile::close() {
 // flag, which is cleared all the same.
 std::optional<RegularFile> RegularFile::open_native(const std::filesystem::path& path,
                                                     OpenMode mode) {
+    // O_EXCL also refuses a link of the name, wherever it points.
     const int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (reads(mode) ? O_RDONLY : O_WRONLY) |
-                      (creates(mode) ? O_CREAT : 0);
+                      (creates(mode) ? O_CREAT : 0) | (exclusive(mode) ? O_EXCL : 0);
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         return std::nullopt;

@@ -15,6 +15,7 @@ enum class OpenMode {
     ReadCreating,  // read only, created empty when missing
     Write,         // an existing file, written at any position and never truncated
     WriteCreating, // as Write, created empty when missing
+    WriteNew,      // as Write, created new: fails when any entry (a file, a link) has the name
 };
 
 // The one way the program opens a file, given by its path text (resolved through resolve_path).

@@ -56,14 +56,21 @@ bool name_entry(const BglImage& image, std::int64_t entry, std::int64_t length, 
 
 } // namespace
 
-bool bgl_signature_ok(platform::RegularFile& file) {
+BglSignature read_bgl_signature(platform::RegularFile& file) {
     std::array<std::uint8_t, 4> bytes{};
     const auto got = file.read_at(bgl_signature_pos, bytes);
-    if (!got || *got != bytes.size()) {
-        return false;
+    if (!got) {
+        return BglSignature::Unreadable;
+    }
+    if (*got != bytes.size()) {
+        return BglSignature::Absent;
     }
     base::LittleEndianReader reader(bytes);
-    return reader.u32() == bgl_signature;
+    return reader.u32() == bgl_signature ? BglSignature::Present : BglSignature::Absent;
+}
+
+bool bgl_signature_ok(platform::RegularFile& file) {
+    return read_bgl_signature(file) == BglSignature::Present;
 }
 
 bool bgl_too_large(const platform::RegularFile& file) {

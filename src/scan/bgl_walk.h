@@ -28,6 +28,11 @@ inline constexpr std::uint64_t max_bgl_file_length = std::numeric_limits<std::in
 // it answers false, and so does one that cannot be read there.
 bool bgl_signature_ok(platform::RegularFile& file);
 
+// The same test telling a file too short for the signature (Absent) from one whose read fails
+// (Unreadable): the scan reports the second as a failed file, not as a file that is no BGL.
+enum class BglSignature { Present, Absent, Unreadable };
+BglSignature read_bgl_signature(platform::RegularFile& file);
+
 // Whether the file is longer than an image can hold; such a file is not loaded.
 bool bgl_too_large(const platform::RegularFile& file);
 

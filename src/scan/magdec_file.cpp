@@ -32,25 +32,28 @@ constexpr std::size_t table_bytes = 2 * geo::MagVarGrid{}.values.size();
 // file's start and the table's the bytes from its first value on, each followed by the image's zero
 // byte, which stands where the file ends just as in an image of the whole file. So a huge file
 // costs no more than the table, and a short one loads exactly as before.
-bool load_magvar_grid(geo::MagVarGrid& grid, std::string_view path) {
+MagvarLoad load_magvar_grid(geo::MagVarGrid& grid, std::string_view path) {
     auto file = platform::RegularFile::open(path, platform::OpenMode::Read);
     if (!file) {
-        return false;
+        return {};
     }
     auto head = read_span(*file, 0, static_cast<std::size_t>(magvar_table_pointer_pos) + 4);
     if (!head) {
-        return false;
+        return {};
     }
     const std::int64_t table =
         read_i32(BglImage::from_file_bytes(std::move(*head)), magvar_table_pointer_pos);
     if (table <= 0) {
-        return false;
+        return {};
     }
     const std::int64_t first = table + 8;
     auto values = read_span(*file, static_cast<std::uint64_t>(first), table_bytes);
     if (!values) {
-        return false;
+        return {};
     }
+    const bool whole =
+        values->size() == table_bytes && first + static_cast<std::int64_t>(table_bytes) - 1 <=
+                                             std::numeric_limits<std::int32_t>::max();
     const BglImage image = BglImage::from_file_bytes(std::move(*values));
     for (std::size_t k = 0; k < grid.values.size(); ++k) {
         const auto at = static_cast<std::int64_t>(2 * k);
@@ -58,7 +61,7 @@ bool load_magvar_grid(geo::MagVarGrid& grid, std::string_view path) {
                              ? read_i16(image, static_cast<std::int32_t>(at))
                              : std::int16_t{0};
     }
-    return true;
+    return {true, whole};
 }
 
 } // namespace velquist::scan

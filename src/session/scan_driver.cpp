@@ -5,6 +5,7 @@
 #include "airportdb/airport_decoder.h"
 #include "base/text_case.h"
 #include "platform/files.h"
+#include "platform/native_files.h"
 #include "platform/paths.h"
 #include "scan/bgl_walk.h"
 #include "scan/magdec_file.h"
@@ -27,16 +28,23 @@ namespace {
 constexpr std::uint64_t database_bytes_per_file_byte = 16;
 
 // At most this many names of each kind in the finishing warning, which the picker shows in a box.
-constexpr std::size_t named_at_most = 5;
+constexpr std::size_t folders_named_at_most = 5;
+constexpr std::size_t files_named_at_most = 10;
 
-void append_names(std::string& text, const std::vector<std::string>& names) {
-    for (std::size_t i = 0; i < names.size() && i < named_at_most; ++i) {
+void append_names(std::string& text, const std::vector<std::string>& names, std::size_t at_most) {
+    for (std::size_t i = 0; i < names.size() && i < at_most; ++i) {
         text += (i == 0 ? " " : ", ") + platform::shown_path(names[i]);
     }
-    if (names.size() > named_at_most) {
-        text += " and " + std::to_string(names.size() - named_at_most) + " more";
+    if (names.size() > at_most) {
+        text += " and " + std::to_string(names.size() - at_most) + " more";
     }
     text += '.';
+}
+
+// A file of the simulator named as its folder has it ("Scenery/magdec.bgl"), not as the program
+// composes the name: the user looks for it by that name.
+std::string shown_as_on_disk(std::string_view text) {
+    return platform::shown_path(platform::path_text(platform::resolve_path(text)));
 }
 
 void add_sentence(std::string& text, const std::string& sentence) {
@@ -56,9 +64,10 @@ bool same_folder_in_other_letters(std::string_view a, std::string_view b) {
 
 } // namespace
 
-ScanDriver::ScanDriver(session::AppState& state, ScanView& view)
+ScanDriver::ScanDriver(session::AppState& state, ScanView& view, std::uint64_t disk_room)
     : m_state(state)
-    , m_view(view) {}
+    , m_view(view)
+    , m_disk_room(disk_room) {}
 
 void ScanDriver::set_status(std::string_view status) {
     m_view.show_status(status);
@@ -78,7 +87,7 @@ std::string ScanDriver::partial_database_path() const {
 
 Preparation ScanDriver::prepare() {
     set_status("Magdec.bgl File");
-    const bool magvar_loaded = scan::load_magvar_grid(
+    const scan::MagvarLoad magvar = scan::load_magvar_grid(
         m_state.magvar_grid, platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl"));
     if (!m_state.first_run) {
         return Preparation::ListDatabase;
@@ -90,10 +99,11 @@ Preparation ScanDriver::prepare() {
         m_library = scan::read_scenery_library(m_state.program_folder, m_state.scan_fs_path);
     }
     m_tally = ScanTally{};
-    m_tally.magvar_missing = !magvar_loaded;
+    m_tally.magvar_missing = !magvar.loaded || !magvar.whole;
     m_tally.areas = static_cast<int>(m_library.areas.size());
     m_unlisted_folders.clear();
     m_oversized_files.clear();
+    m_unreadable_files.clear();
 
     // Every area with a folder counts, also one that repeats the folder before it and will be
     // skipped, so the count can exceed what the scan meets; the bar's maximum then stays ahead.
@@ -113,9 +123,12 @@ Preparation ScanDriver::prepare() {
     m_state.scan_airport_count = 0;
     m_state.scan_airspace_count = 0;
     m_write_failed = false;
+    m_settings_failed = false;
+    m_database_placed = false;
+    m_old_database_kept = false;
     // What a scan that crashed left behind is no part of this one.
     platform::delete_file_quietly(partial_database_path());
-    m_database.emplace(partial_database_path());
+    m_database.emplace(partial_database_path(), m_disk_room);
     m_scanning = true;
     return Preparation::ScanArmed;
 }
@@ -178,10 +191,15 @@ void ScanDriver::scan_file(const std::filesystem::path& path) {
     ++m_tally.files;
     auto file = platform::RegularFile::open_native(path, platform::OpenMode::Read);
     if (!file) {
-        ++m_tally.failed_files;
+        file_failed();
         return;
     }
-    if (!scan::bgl_signature_ok(*file)) {
+    const scan::BglSignature signature = scan::read_bgl_signature(*file);
+    if (signature == scan::BglSignature::Unreadable) {
+        file_failed();
+        return;
+    }
+    if (signature == scan::BglSignature::Absent) {
         return;
     }
     if (scan::bgl_too_large(*file)) {
@@ -195,7 +213,7 @@ void ScanDriver::scan_file(const std::filesystem::path& path) {
 void ScanDriver::walk_file(platform::RegularFile& file) {
     auto image = scan::load_bgl_image(file, std::move(m_image.bytes));
     if (!image) {
-        ++m_tally.failed_files;
+        file_failed();
         return;
     }
     m_image = std::move(*image);
@@ -209,8 +227,14 @@ void ScanDriver::walk_file(platform::RegularFile& file) {
         return airportdb::decode_airport(walked, group_pos, airport_name, context);
     });
     if (!ok) {
-        ++m_tally.failed_files;
+        file_failed();
     }
+}
+
+// Named in the finishing warning, as a folder that cannot be listed is.
+void ScanDriver::file_failed() {
+    ++m_tally.failed_files;
+    m_unreadable_files.push_back(m_current_file);
 }
 
 // More files than were counted (a folder that grew during the scan) move the maximum along, so
@@ -222,18 +246,35 @@ void ScanDriver::advance_progress() {
 }
 
 // The finished database replaces world_airports.dat in one step, flushed to the disk first, so a
-// crash leaves the old one or the new one whole. A scan that wrote no airport finishes with no
-// database, as one that appends to nothing always has; one that could not write leaves the old
-// database alone.
+// crash leaves the old one or the new one whole. A scan that could not write every airport (a
+// full disk, at an append or at the final flush) or that found none leaves the old database as it
+// was: a partial or empty list must not take the place of a whole one.
 void ScanDriver::put_database_in_place() {
-    if (platform::normal_file_exists(partial_database_path())) {
-        if (!platform::replace_file(partial_database_path(), database_path())) {
-            m_write_failed = true;
-            platform::delete_file_quietly(partial_database_path());
-        }
-    } else if (!m_write_failed) {
-        platform::delete_file_quietly(database_path());
+    if (m_database->failed()) {
+        m_write_failed = true;
+        m_database->discard();
+    } else if (m_state.scan_airport_count == 0) {
+        m_database->discard();
+    } else if (m_database->put_in_place(database_path())) {
+        m_database_placed = true;
+    } else {
+        m_write_failed = true;
     }
+    m_database.reset();
+    m_old_database_kept = !m_database_placed && platform::normal_file_exists(database_path());
+}
+
+// The settings' counts describe the database in place, so they change only with it: after a scan
+// that kept the old database, record and file keep the old counts too.
+void ScanDriver::store_counts() {
+    const std::string settings_path =
+        platform::join_path(m_state.program_folder, settings::settings_file_name);
+    if (!m_database_placed || !platform::normal_file_exists(settings_path)) {
+        return;
+    }
+    m_state.settings.airport_count = m_state.scan_airport_count;
+    m_state.settings.airspace_count = m_state.scan_airspace_count;
+    m_settings_failed = !settings::save_settings(m_state.program_folder, m_state.settings);
 }
 
 // The bar's last step is this tick's: it ends full, and stays so.
@@ -241,23 +282,11 @@ void ScanDriver::finish() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
-    // Writes the system reports failed only at the close leave no record of the file to be sure
-    // of, so such a database is not put in place.
-    if (!close_database()) {
-        m_write_failed = true;
-        platform::delete_file_quietly(partial_database_path());
-    }
     put_database_in_place();
     m_progress.value = m_progress.maximum;
     paint_progress();
     set_status("Updating Configuration...");
-    const std::string settings_path =
-        platform::join_path(m_state.program_folder, settings::settings_file_name);
-    if (platform::normal_file_exists(settings_path)) {
-        m_state.settings.airport_count = m_state.scan_airport_count;
-        m_state.settings.airspace_count = m_state.scan_airspace_count;
-        m_settings_failed = !settings::save_settings(m_state.program_folder, m_state.settings);
-    }
+    store_counts();
 }
 
 ScanMessage ScanDriver::finishing_message() const {
@@ -265,37 +294,50 @@ ScanMessage ScanDriver::finishing_message() const {
         m_state.scan_fs_version == settings::SimulatorVersion::Fs2002 && !m_library.read_ok;
     std::string text;
     if (library_failed) {
-        add_sentence(text, "The scenery library could not be read, so no scenery was scanned. "
-                           "Check that " +
-                               platform::shown_path(
-                                   platform::join_path(m_state.scan_fs_path, "scenery.cfg")) +
-                               " exists and can be read.");
+        add_sentence(
+            text, "The scenery library could not be read, so no scenery was scanned. "
+                  "Check that " +
+                      shown_as_on_disk(platform::join_path(m_state.scan_fs_path, "scenery.cfg")) +
+                      " exists and can be read.");
     }
     if (m_tally.magvar_missing) {
-        add_sentence(text, "The magnetic variation table " +
-                               platform::shown_path(platform::join_path(m_state.scan_fs_path,
-                                                                        "scenery\\magdec.bgl")) +
-                               " could not be read, so every runway heading is stored as a true "
-                               "heading, not a magnetic one. Check that it exists and can be read, "
-                               "then scan again.");
+        add_sentence(
+            text,
+            "The magnetic variation table " +
+                shown_as_on_disk(platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl")) +
+                " could not be read whole, so every runway heading is stored as a true "
+                "heading, not a magnetic one. Check that it exists and can be read, "
+                "then scan again.");
     }
     if (!m_unlisted_folders.empty()) {
         std::string sentence = "These scenery folders could not be listed, so their airports are "
                                "missing from the list:";
-        append_names(sentence, m_unlisted_folders);
+        append_names(sentence, m_unlisted_folders, folders_named_at_most);
         add_sentence(text, sentence);
     }
     if (!m_oversized_files.empty()) {
         std::string sentence = "These scenery files are too large to be read (2 GB or more), so "
                                "their airports are missing from the list:";
-        append_names(sentence, m_oversized_files);
+        append_names(sentence, m_oversized_files, folders_named_at_most);
+        add_sentence(text, sentence);
+    }
+    if (!m_unreadable_files.empty()) {
+        std::string sentence = "Some files could not be read, or were damaged part of the way, "
+                               "so their airports may be missing from the list:";
+        append_names(sentence, m_unreadable_files, files_named_at_most);
         add_sentence(text, sentence);
     }
     if (m_write_failed) {
-        add_sentence(text, "Some airports could not be written to the database, so they are "
-                           "missing from the list. Check that " +
-                               platform::shown_path(database_path()) +
-                               " can be written and that its disk is not full.");
+        add_sentence(text, "Some airports could not be written to the database, so the scan's "
+                           "database was deleted. Check that " +
+                               platform::shown_path(m_state.program_folder) +
+                               " can be written and that its disk is not full, then scan again.");
+    } else if (!m_database_placed && !library_failed) {
+        add_sentence(text, "The scan found no airport, so no database was written.");
+    }
+    if (m_old_database_kept) {
+        add_sentence(text, "The old database " + platform::shown_path(database_path()) +
+                               " was kept as it was.");
     }
     if (m_settings_failed) {
         add_sentence(text, settings::settings_not_written(m_state.program_folder) +
@@ -319,14 +361,8 @@ void ScanDriver::discard_partial_database() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
-    static_cast<void>(close_database());
-    platform::delete_file_quietly(partial_database_path());
-}
-
-bool ScanDriver::close_database() {
-    const bool closed = !m_database || m_database->close();
+    m_database->discard();
     m_database.reset();
-    return closed;
 }
 
 } // namespace velquist::session

@@ -76,7 +76,10 @@ inline constexpr std::string_view scan_success_message =
 // searches for its place; one scan::BglImage is held at a time.
 class ScanDriver {
 public:
-    ScanDriver(session::AppState& state, ScanView& view);
+    // `disk_room` is handed to the database the scan writes (airportdb::DatabaseAppender): tests
+    // fill the disk at a chosen record with it.
+    ScanDriver(session::AppState& state, ScanView& view,
+               std::uint64_t disk_room = airportdb::DatabaseAppender::unlimited);
 
     // The preparation tick: loads the magnetic variation grid and, on a first run, reads the
     // scenery library, counts the files for the progress scale and resets the counters.
@@ -113,8 +116,9 @@ private:
     void start_listing();
     void scan_file(const std::filesystem::path& path);
     void walk_file(platform::RegularFile& file);
-    bool close_database();
+    void file_failed();
     void put_database_in_place();
+    void store_counts();
     void finish();
     std::string partial_database_path() const;
     std::string database_path() const;
@@ -133,11 +137,17 @@ private:
     ScanProgress m_progress;
     ScanTally m_tally;
     bool m_scanning = false;
+    std::uint64_t m_disk_room;
     bool m_write_failed = false;
     bool m_settings_failed = false;
+    // The scan's database took world_airports.dat's place; only then are its counts stored.
+    bool m_database_placed = false;
+    // world_airports.dat was there when the scan could not replace it, and stays.
+    bool m_old_database_kept = false;
     // Named in the finishing warning: what could not be scanned at all.
     std::vector<std::string> m_unlisted_folders;
     std::vector<std::string> m_oversized_files;
+    std::vector<std::string> m_unreadable_files;
 };
 
 } // namespace velquist::session

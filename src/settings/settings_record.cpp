@@ -105,6 +105,25 @@ std::optional<SettingsRecord> load_settings(std::string_view path) {
     return decode_settings(*bytes);
 }
 
+std::optional<std::string> readable_fs_path(std::string_view path) {
+    const auto bytes = platform::read_file_start(path, largest_settings_record);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    base::FieldReader in(*bytes);
+    std::string title;
+    std::uint8_t byte = 0;
+    std::string fs_path;
+    in.text(title);
+    in.u8(byte);
+    in.u8(byte);
+    in.text(fs_path);
+    if (!in.ok() || fs_path.empty()) {
+        return std::nullopt;
+    }
+    return fs_path;
+}
+
 bool save_settings(std::string_view program_folder, const SettingsRecord& record) {
     const std::string path = platform::join_path(program_folder, settings_file_name);
     if (!platform::normal_file_exists(path)) {

@@ -55,6 +55,11 @@ std::vector<std::uint8_t> encode_settings(const SettingsRecord& record);
 // unreadable, or too short for its record, which start-up treats as no settings file.
 [[nodiscard]] std::optional<SettingsRecord> load_settings(std::string_view path);
 
+// The simulator folder a settings file names when the file as a whole cannot be read: it comes
+// early in the record, so a file cut short or damaged further on usually still holds it. nullopt
+// when even that cannot be read, or it is empty.
+[[nodiscard]] std::optional<std::string> readable_fs_path(std::string_view path);
+
 // Writes the record at byte 0 of vlq_config.cfg in the program folder, only when that file
 // exists, never truncating it. True when it was written.
 [[nodiscard]] bool save_settings(std::string_view program_folder, const SettingsRecord& record);

@@ -84,6 +84,18 @@ TEST(VelquistDb, ListPrintsThePickersLinesAsUtf8) {
     EXPECT_EQ(r.err, "");
 }
 
+// One line per airport whatever its name holds, and nothing the terminal would obey.
+TEST(VelquistDb, ListEscapesControlCharactersAsDumpDoes) {
+    TempFolder dir;
+    append(dir, {airport("Red\x1B[31m\r\nFake\tline\x7F", "KESC", 1)});
+    const CommandRun r = list(dir.str());
+    EXPECT_EQ(r.code, exit_ok);
+    EXPECT_EQ(r.out, "KESC - Red\\u001b[31m\\r\\nFake\\tline\\u007f\n");
+    EXPECT_NE(dump(dir.str(), "KESC").out.find("Red\\u001b[31m\\r\\nFake\\tline\u007f"),
+              std::string::npos)
+        << dump(dir.str(), "KESC").out;
+}
+
 TEST(VelquistDb, DamagedDatabaseListsWhatLiesBeforeTheDamage) {
     TempFolder dir;
     append(dir, {airport("A", "AAAA", 1), airport("B", "BBBB", 2)});

@@ -12,6 +12,8 @@
 #include "support/temp_folder.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -187,6 +189,68 @@ TEST_F(RequestedChart, WithoutADatabaseTheFirstRunSetupComesFirst) {
     EXPECT_TRUE(startup->setup()->isVisible());
     startup->setup()->setAttribute(Qt::WA_DeleteOnClose, false);
     delete startup->setup();
+}
+
+// A damaged settings file beside a database of three airports: one message, the setup again, and
+// the database kept when the same simulator folder is chosen.
+class DamagedSettings : public RequestedChart {
+protected:
+    void SetUp() override {
+        RequestedChart::SetUp();
+        sim = dir.make_folder("Fs2002");
+        dir.write("Fs2002/FS2002.EXE", "");
+        dir.make_folder("Other");
+        dir.write("Other/FS2002.EXE", "");
+        const auto whole = settings::encode_settings(
+            settings::default_settings(sim.string(), settings::SimulatorVersion::Fs2002));
+        damaged.assign(whole.begin(), whole.end() - 10);
+        dir.write("vlq_config.cfg", damaged);
+        start(std::nullopt);
+    }
+
+    void choose(const std::filesystem::path& folder) {
+        ASSERT_NE(startup->setup(), nullptr);
+        startup->setup()
+            ->findChild<QLineEdit*>("path_box")
+            ->setText(QString::fromStdString(folder.string()));
+        QTest::mouseClick(startup->setup()->findChild<QPushButton*>("next_step"), Qt::LeftButton);
+    }
+
+    std::filesystem::path sim;
+    std::vector<std::uint8_t> damaged;
+};
+
+TEST_F(DamagedSettings, TheSameFolderKeepsTheDatabaseWithoutAScan) {
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_NE(recorder.messages[0].text.find("could not be read"), std::string::npos);
+    EXPECT_EQ(dir.read("vlq_config.cfg.damaged"), damaged);
+    EXPECT_TRUE(dir.exists("world_airports.dat"));
+    choose(sim);
+    EXPECT_FALSE(state.first_run);
+    auto* picker = qobject_cast<picker::PickerWindow*>(startup->picker());
+    ASSERT_NE(picker, nullptr);
+    fire(picker->read_sceneries_paths());
+    EXPECT_EQ(picker->airports().rowCount(), 3);
+    const auto stored = settings::load_settings((dir.path() / "vlq_config.cfg").string());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->airport_count, 3);
+    EXPECT_EQ(stored->fs_path, sim.string());
+}
+
+TEST_F(DamagedSettings, AnotherFolderScansAfresh) {
+    choose(dir.path() / "Other");
+    EXPECT_TRUE(state.first_run);
+    EXPECT_FALSE(dir.exists("world_airports.dat"));
+    EXPECT_NE(startup->picker(), nullptr);
+}
+
+TEST_F(DamagedSettings, AnAbandonedSetupKeepsBothFiles) {
+    ASSERT_NE(startup->setup(), nullptr);
+    startup->setup()->close();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(dir.read("vlq_config.cfg"), damaged);
+    EXPECT_TRUE(dir.exists("world_airports.dat"));
 }
 
 TEST(CommandLine, DepartureAndDestinationOptions) {

@@ -144,7 +144,7 @@ TEST_F(ChartCommandsTest, ResizingOrMinimisingAPausedChartKeepsItPaused) {
     EXPECT_EQ(pause_label()->text(), "");
 }
 
-TEST_F(ChartCommandsTest, ADialogHoldsBothTimersAndItsCloseResumesWithTheLabelEmptied) {
+TEST_F(ChartCommandsTest, ADialogHoldsBothTimersAndItsCloseResumes) {
     for (const char* command : {"pref1", "vlq_abot2"}) {
         SCOPED_TRACE(command);
         open();
@@ -160,15 +160,20 @@ TEST_F(ChartCommandsTest, ADialogHoldsBothTimersAndItsCloseResumesWithTheLabelEm
         EXPECT_EQ(window->activity(), ChartActivity::busy);
         EXPECT_FALSE(refresher()->isActive());
         EXPECT_FALSE(key_checker()->isActive());
-        EXPECT_EQ(pause_label()->text(), "") << "busy, not paused";
+        EXPECT_EQ(pause_label()->text(), "PAUSED REFRESHING") << "the pause holds under it too";
 
-        // Pausing, zooming or a second dialog while it is open change nothing but raise it.
-        trigger("p_r_refresh");
+        // A second dialog only raises the open one, and a zoom finds the refresh stopped.
         press("Command2");
         trigger("pref1");
         trigger("vlq_abot2");
         EXPECT_EQ(window->dialog(), dialog);
         EXPECT_EQ(zoom_text(), "ZoomRate: 37x");
+        // Pause/resume looks at the refresh alone, so it resumes it under the dialog too; the keys
+        // stay off until the dialog closes.
+        trigger("p_r_refresh");
+        EXPECT_TRUE(refresher()->isActive());
+        EXPECT_FALSE(key_checker()->isActive());
+        EXPECT_EQ(pause_label()->text(), "");
         EXPECT_EQ(window->activity(), ChartActivity::busy);
 
         QTest::mouseClick(in_dialog<QPushButton>("ok"), Qt::LeftButton);
@@ -235,6 +240,33 @@ TEST_F(ChartCommandsTest, TheFrequenciesAreListedAlsoWhilePaused) {
                                          "Approach Frequency: \r\nCenter Frequency: \r\n"
                                          "ATIS Frequency: ");
     EXPECT_EQ(window->activity(), ChartActivity::paused);
+}
+
+// A message box runs an event loop: under it neither the refresh nor the keys may run, and after
+// it the chart runs as it did before.
+TEST_F(ChartCommandsTest, EveryMessageHoldsBothTimersAndGivesThemBack) {
+    for (const bool paused : {false, true}) {
+        for (const char* command : {"show_all_cfreq", "save_imagefile"}) {
+            SCOPED_TRACE(std::string(command) + (paused ? " paused" : " live"));
+            open();
+            if (paused) {
+                trigger("p_r_refresh");
+            }
+            recorder.messages.clear();
+            bool timers_under_message = true;
+            recorder.on_message = [&] {
+                timers_under_message = refresher()->isActive() || key_checker()->isActive();
+            };
+            trigger(command);
+            recorder.on_message = nullptr;
+            ASSERT_EQ(recorder.messages.size(), 1u);
+            EXPECT_FALSE(timers_under_message);
+            EXPECT_EQ(refresher()->isActive(), !paused);
+            EXPECT_TRUE(key_checker()->isActive());
+            EXPECT_EQ(pause_label()->text(), paused ? "PAUSED REFRESHING" : "");
+            TearDown();
+        }
+    }
 }
 
 TEST_F(ChartCommandsTest, LoadAirportsListClosesWithTheClosingStepsAndOpensTheList) {

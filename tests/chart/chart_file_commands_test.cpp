@@ -8,6 +8,9 @@
 #include <QImage>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace velquist::chart {
 namespace {
@@ -33,7 +36,12 @@ TEST_F(ChartFileCommandsTest, SaveWritesTheJpegAndLeavesTheWindowAsItWas) {
     ASSERT_TRUE(fs::is_regular_file(saved));
     EXPECT_EQ(QImage(QString::fromStdString(saved.string()), "JPG").size(), QSize(800, 600));
     EXPECT_EQ(window->surface(), before);
-    EXPECT_TRUE(recorder.messages.empty());
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    for (const auto& message : recorder.messages) {
+        EXPECT_EQ(message.icon, platform::MessageIcon::Information);
+        EXPECT_NE(message.text.find(picture_name), std::string::npos) << message.text;
+        EXPECT_NE(message.text.find(state.program_folder), std::string::npos) << message.text;
+    }
     EXPECT_TRUE(refresher()->isActive());
 }
 
@@ -48,24 +56,49 @@ TEST_F(ChartFileCommandsTest, ASaveThatCannotBeWrittenSaysWhereItFailed) {
     EXPECT_NE(recorder.messages[0].text.find(state.program_folder), std::string::npos);
 }
 
+// One scheduler for all the tests of the process (libcups keeps the first server it spoke to), and
+// each test removes the printers it added, so the next one starts without a default printer
+// whether the tests run in one process or one each.
 class ChartPrintCommandTest : public ChartFileCommandsTest {
 protected:
+    static void SetUpTestSuite() {
+        if (PrivateCups::installed()) {
+            cups_folder = std::make_unique<testing::TempFolder>();
+            cups = std::make_unique<PrivateCups>(cups_folder->path());
+        }
+    }
+    static void TearDownTestSuite() {
+        cups.reset();
+        cups_folder.reset();
+    }
     void SetUp() override {
         if (!PrivateCups::installed()) {
             GTEST_SKIP() << "cupsd is not installed";
         }
-        ChartFileCommandsTest::SetUp();
-        cups = std::make_unique<PrivateCups>(folder.path());
         ASSERT_EQ(cups->start_error(), "") << "the private CUPS scheduler cannot run here";
+        ChartFileCommandsTest::SetUp();
         open();
         recorder.messages.clear();
     }
     void TearDown() override {
         ChartFileCommandsTest::TearDown();
-        cups.reset();
+        for (const std::string& name : added) {
+            cups->remove_printer(name);
+        }
     }
-    std::unique_ptr<PrivateCups> cups;
+    void add_default_printer(const std::string& name) {
+        cups->add_printer(name);
+        added.push_back(name);
+        cups->make_default(name);
+    }
+
+    static std::unique_ptr<testing::TempFolder> cups_folder;
+    static std::unique_ptr<PrivateCups> cups;
+    std::vector<std::string> added;
 };
+
+std::unique_ptr<testing::TempFolder> ChartPrintCommandTest::cups_folder;
+std::unique_ptr<PrivateCups> ChartPrintCommandTest::cups;
 
 TEST_F(ChartPrintCommandTest, WithoutAPrinterOnlyTheWarningAndAPausedChartStaysPaused) {
     trigger("p_r_refresh");
@@ -76,22 +109,29 @@ TEST_F(ChartPrintCommandTest, WithoutAPrinterOnlyTheWarningAndAPausedChartStaysP
     EXPECT_EQ(pause_text(), "PAUSED REFRESHING");
 }
 
-TEST_F(ChartPrintCommandTest, APrintedPageMinimisesTheChartAndRefreshingGoesOn) {
-    cups->add_printer("kneeboard");
-    cups->make_default("kneeboard");
+// The user is told before the chart goes out of sight, and the refresh goes on while minimised.
+TEST_F(ChartPrintCommandTest, APrintedPageIsToldThenMinimisesTheChartAndRefreshingGoesOn) {
+    add_default_printer("kneeboard");
     trigger("p_r_refresh");
+    bool minimised_at_message = true;
+    recorder.on_message = [&] {
+        minimised_at_message = window->isMinimized();
+    };
     trigger("print_cht1");
-    EXPECT_TRUE(recorder.messages.empty());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "The chart was sent to kneeboard.");
+    EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Information);
+    EXPECT_FALSE(minimised_at_message);
     EXPECT_EQ(cups->wait_for_documents("kneeboard").size(), 1u);
     EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(refresher()->isActive());
     EXPECT_EQ(window->activity(), ChartActivity::live);
     EXPECT_EQ(pause_text(), "");
     EXPECT_GT(window->view().page_width_px, 0);
 }
 
 TEST_F(ChartPrintCommandTest, AFailedPrintSaysSoAndTheChartStaysOnScreen) {
-    cups->add_printer("rejecting");
-    cups->make_default("rejecting");
+    add_default_printer("rejecting");
     cups->reject_jobs("rejecting");
     trigger("print_cht1");
     ASSERT_EQ(recorder.messages.size(), 1u);

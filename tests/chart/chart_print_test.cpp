@@ -131,7 +131,7 @@ protected:
         ASSERT_EQ(cups->start_error(), "") << "the private CUPS scheduler cannot run here";
     }
 
-    PrintOutcome print() { return print_chart(view, airport, options, grid); }
+    PrintOutcome print() { return print_chart(view, airport, options, grid).outcome; }
 
     static std::unique_ptr<PrivateCups> cups;
     ChartView view = testing::square_view(40);
@@ -280,16 +280,28 @@ TEST(ChartPrint, APageThatCannotBeStartedGivesFailed) {
                                 testing::all_options(), geo::MagVarGrid()));
 }
 
-TEST(ChartPrint, TheWindowSaysWhatWentWrong) {
-    EXPECT_EQ(print_outcome_message(PrintOutcome::Printed), std::nullopt);
-    const auto no_printer = print_outcome_message(PrintOutcome::NoPrinter);
-    ASSERT_TRUE(no_printer);
-    EXPECT_EQ(no_printer->text, "This program couldn't find your default printer.");
-    EXPECT_EQ(no_printer->icon, platform::MessageIcon::Warning);
-    const auto failed = print_outcome_message(PrintOutcome::Failed);
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->text, "Error - Maybe the printer is not ready or propertly connected.");
-    EXPECT_EQ(failed->icon, platform::MessageIcon::Error);
+TEST(ChartPrint, TheWindowSaysWhatHappened) {
+    const struct {
+        PrintResult result;
+        std::string text;
+        platform::MessageIcon icon;
+    } cases[] = {
+        {{PrintOutcome::Printed, "kneeboard"},
+         "The chart was sent to kneeboard.",
+         platform::MessageIcon::Information},
+        {{PrintOutcome::NoPrinter, ""},
+         "This program couldn't find your default printer.",
+         platform::MessageIcon::Warning},
+        {{PrintOutcome::Failed, "kneeboard"},
+         "Error - Maybe the printer is not ready or propertly connected.",
+         platform::MessageIcon::Error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PrintMessage message = print_outcome_message(c.result);
+        EXPECT_EQ(message.text, c.text);
+        EXPECT_EQ(message.icon, c.icon);
+    }
 }
 
 } // namespace

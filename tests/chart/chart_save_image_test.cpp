@@ -91,6 +91,9 @@ TEST_F(ChartSaveImageTest, EveryNameLandsInTheFolderAsThe800By600JpegOfTheBox) {
         EXPECT_EQ(QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "JPG").size(),
                   QSize(800, 600));
         EXPECT_EQ(bytes, expected_jpeg(c.airport));
+        EXPECT_EQ(save_confirmation_message(saved), "The chart picture \"" + saved.file_name +
+                                                        "\" was saved in the folder \"" +
+                                                        folder.str() + "\".");
     }
 }
 

@@ -39,13 +39,14 @@ TEST(ChartText, AnAirportsNameCannotSteerThePicturesPath) {
     const Case cases[] = {
         {"plain", "Seattle Tacoma Intl", "KSEA", "Seattle Tacoma Intl  (KSEA).jpg"},
         {"Windows-1252 kept", "Z\xFCrich", "LSZH", "Z\xFCrich  (LSZH).jpg"},
-        {"parent folder", "../../etc/passwd", "KSEA", ".._.._etc_passwd  (KSEA).jpg"},
+        {"parent folder", "../../etc/passwd", "KSEA", "_._.._etc_passwd  (KSEA).jpg"},
+        {"a hidden file", ".hidden", "KSEA", "_hidden  (KSEA).jpg"},
         {"backslashes and a drive", "C:\\Windows\\x", "KSEA", "C__Windows_x  (KSEA).jpg"},
         {"identifier with a separator", "Field", "K/..", "Field  (K_..).jpg"},
         {"control characters", "A\nB\tC\x7F", "KSEA", "A_B_C_  (KSEA).jpg"},
         {"characters Windows refuses", "a*b?c\"d<e>f|g", "KSEA", "a_b_c_d_e_f_g  (KSEA).jpg"},
         {"empty", "", "", "  ().jpg"},
-        {"dots only", "..", "..", "..  (..).jpg"},
+        {"dots only", "..", "..", "_.  (..).jpg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,17 +54,23 @@ TEST(ChartText, AnAirportsNameCannotSteerThePicturesPath) {
     }
 }
 
-TEST(ChartText, ALongNameIsCutToWhatAFileSystemTakes) {
+// Two long names that differ only in their identifiers keep two pictures.
+TEST(ChartText, ALongNameIsCutToWhatAFileSystemTakesBeforeItsIdentifier) {
     const std::string file = chart_image_file_name(named(std::string(400, 'x'), "KSEA"));
     EXPECT_EQ(file.size(), 255u);
-    EXPECT_EQ(file.substr(251), ".jpg");
+    EXPECT_EQ(file.substr(243), "  (KSEA).jpg");
+    EXPECT_NE(chart_image_file_name(named(std::string(400, 'x'), "KBFI")), file);
+    const std::string huge = chart_image_file_name(named("Name", std::string(400, 'I')));
+    EXPECT_EQ(huge.size(), 255u);
+    EXPECT_EQ(huge.substr(0, 5), "  (II");
 }
 
 TEST(ChartText, ANameOfAccentedLettersIsCutToWhatTheFileSystemStores) {
     const std::string file = chart_image_file_name(named(std::string(400, '\xE9'), "KSEA"));
     EXPECT_LE(platform::native_path(file).native().size(), 255u);
     EXPECT_EQ(file.substr(file.size() - 4), ".jpg");
-    EXPECT_EQ(file.find_first_not_of('\xE9'), file.size() - 4);
+    EXPECT_EQ(file.find_first_not_of('\xE9'), file.size() - 12);
+    EXPECT_EQ(file.substr(file.size() - 12), "  (KSEA).jpg");
 }
 
 } // namespace

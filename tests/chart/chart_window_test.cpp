@@ -263,6 +263,17 @@ TEST_F(ChartWindowTest, ClicksCentreWithThePrimaryButtonOnly) {
     EXPECT_EQ(window->display_options().follow_aircraft, settings::vb_false);
 }
 
+// Through the window, as the desktop delivers it: press, release, and a second press that is also
+// a double click.
+TEST_F(ChartWindowTest, ADoubleClickCentresOnce) {
+    open();
+    const QSize size = area()->size();
+    const double right_edge = window->view().view_right;
+    const QPoint at = area()->mapTo(window.data(), QPoint(size.width() - 1, size.height() / 2));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_NEAR(centre_lon(), right_edge, 2 * box_width() / size.width());
+}
+
 TEST_F(ChartWindowTest, SwitchingAirportsKeepsTheStepAndStopsFollowing) {
     testing::StandInProcess stand_in(sockets, {});
     ASSERT_TRUE(stand_in.ready());

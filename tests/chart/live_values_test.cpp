@@ -56,7 +56,7 @@ TEST(LiveValues, AltimeterInTheSettingsUnitsAndItsLabel) {
     struct Case {
         std::uint16_t raw;
         std::uint8_t units;
-        std::optional<double> altimeter;
+        double altimeter;
         const char* label;
     };
     const Case cases[] = {
@@ -67,15 +67,17 @@ TEST(LiveValues, AltimeterInTheSettingsUnitsAndItsLabel) {
         {16212, altimeter_inches, 29.92, "Altimeter: 29.92"},
         {16199, altimeter_inches, 29.9, "Altimeter: 29.9"},
         {16253, altimeter_inches, 30, "Altimeter: 30"},
-        {16212, 2, std::nullopt, nullptr},
+        // 33.86 millibars to the inch: 33.8639 would give 30.00.
+        {16256, altimeter_inches, 30.01, "Altimeter: 30.01"},
+        // Every units value but 0 is inches, as the preferences window shows it.
+        {16212, 2, 29.92, "Altimeter: 29.92"},
+        {16212, 255, 29.92, "Altimeter: 29.92"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.raw << " in units " << int{c.units});
-        const std::optional<double> altimeter = altimeter_from_raw(c.raw, c.units);
+        const double altimeter = altimeter_from_raw(c.raw, c.units);
         EXPECT_EQ(altimeter, c.altimeter);
-        if (altimeter && c.label != nullptr) {
-            EXPECT_EQ(altimeter_label(*altimeter), c.label);
-        }
+        EXPECT_EQ(altimeter_label(altimeter), c.label);
     }
 }
 

@@ -121,7 +121,8 @@ TEST(ScanCrash, AKilledScanLeavesNoPartOfTheWorldAndTheNextFirstRunBuildsItWhole
                 EXPECT_EQ(program.read("world_airports.dat"), old_database);
             } else {
                 EXPECT_FALSE(program.exists("world_airports.dat"));
-                EXPECT_EQ(session::decide_startup(program.str()), session::StartupPath::FirstRun);
+                EXPECT_EQ(session::decide_startup(program.str()).path,
+                          session::StartupPath::FirstRun);
             }
             const auto next = crash_world().scan(program.str());
             EXPECT_EQ(next.status, 0) << next.err;

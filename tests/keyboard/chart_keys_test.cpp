@@ -81,6 +81,10 @@ TEST_F(ChartKeysTest, TheFollowKeyNeedsTheSimulator) {
     EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_false);
     tap(70);
     EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_true);
+    // A file may hold 1, which follows as -1 does: the first press stops it.
+    state.settings.display.follow_aircraft = 1;
+    tap(70);
+    EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_false);
 }
 
 TEST_F(ChartKeysTest, ReassignedKeysActAtOnceAndTheMenuOpensTheListAsTheChartsDialog) {

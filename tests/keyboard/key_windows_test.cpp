@@ -6,11 +6,13 @@
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -92,6 +94,24 @@ TEST_F(KeyWindowsTest, TheListShowsTheSevenCommandsWithTheirKeys) {
     }
     EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(list->pos(), QPoint(0, 0));
+}
+
+// The capture stays above the list: a dialog of it, so the desktop keeps it on top, and not modal,
+// which would block the chart that owns the list. A press anywhere on the list window, the
+// disabled list too, brings it back.
+TEST_F(KeyWindowsTest, TheCaptureStaysAboveTheListAndAClickOnTheListRaisesIt) {
+    KeyCaptureWindow* capture = open_capture(2);
+    ASSERT_NE(capture, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(capture));
+    EXPECT_EQ(capture->windowHandle()->transientParent(), list->windowHandle());
+    EXPECT_EQ(capture->windowModality(), Qt::NonModal);
+    EXPECT_FALSE(lines()->isEnabled());
+
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }));
+    QTest::mouseClick(list->windowHandle(), Qt::LeftButton, {},
+                      lines()->mapTo(list.data(), lines()->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == capture; }));
 }
 
 TEST_F(KeyWindowsTest, ALaterKeyReplacesAnEarlierOneAndOkSavesItAtItsBytes) {

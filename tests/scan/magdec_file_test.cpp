@@ -122,8 +122,25 @@ TEST(MagVarGrid, ATableBeyondTheFileLoadsAsZero) {
     dir.write("far.bgl", bytes);
     MagVarGrid grid;
     grid.values.fill(-7);
-    EXPECT_TRUE(load_magvar_grid(grid, dir.str() + "\\far.bgl"));
+    const MagvarLoad load = load_magvar_grid(grid, dir.str() + "\\far.bgl");
+    EXPECT_TRUE(load.loaded);
+    EXPECT_FALSE(load.whole);
     EXPECT_EQ(std::count(grid.values.begin(), grid.values.end(), 0), 65160);
+}
+
+// Whole only when the file holds the table's last byte.
+TEST(MagVarGrid, ATableIsWholeOnlyUpToItsLastByte) {
+    TempFolder dir;
+    const std::vector<std::uint8_t> bytes =
+        bgl_writer::build_magdec(std::vector<std::int16_t>(65160, 9));
+    dir.write("whole.bgl", bytes);
+    dir.write("short.bgl", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1));
+    MagVarGrid grid;
+    EXPECT_TRUE(load_magvar_grid(grid, dir.str() + "\\whole.bgl").whole);
+    const MagvarLoad cut = load_magvar_grid(grid, dir.str() + "\\short.bgl");
+    EXPECT_TRUE(cut.loaded);
+    EXPECT_FALSE(cut.whole);
+    EXPECT_EQ(grid.values[65158], 9);
 }
 
 } // namespace

@@ -156,20 +156,26 @@ TEST(HostileFiles, ABglIsSkippedAndTheScanGoesOn) {
               testing::airport_bgl({{"KBAD", "Bad"}}), scan::max_bgl_file_length + 1);
         const ScanOutcome outcome = scan(world);
         EXPECT_EQ(outcome.icaos, std::vector<std::string>{"KGUD"});
+        // What is no regular file is not listed; a regular one that cannot be read is a failure
+        // the warning names.
         const bool too_large = c.kind == Kind::Oversized;
-        EXPECT_EQ(outcome.tally.failed_files, too_large ? 1 : 0);
+        const bool unreadable = c.kind == Kind::FailingRead;
+        EXPECT_EQ(outcome.tally.failed_files, too_large || unreadable ? 1 : 0);
         EXPECT_EQ(says(outcome.message, "too large to be read"), too_large);
+        EXPECT_EQ(says(outcome.message, "Some files could not be read"), unreadable);
         EXPECT_EQ(outcome.message.text.find(platform::shown_path("scenery\\bad.bgl")) !=
                       std::string::npos,
-                  too_large);
+                  too_large || unreadable);
     }
 }
 
+// Anything but a regular file counts as no settings file; a regular one that cannot be read is a
+// damaged one, which keeps the database.
 TEST(HostileFiles, TheSettingsFileCountsAsMissingAndOnlyItsRecordIsRead) {
     for (const KindCase& c : kinds) {
         SCOPED_TRACE(c.name);
         SimWorld world;
-        world.root().write("program/world_airports.dat", "");
+        world.root().write("program/world_airports.dat", "db");
         const auto record =
             settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
         const fs::path path = world.root().path() / "program/vlq_config.cfg";
@@ -177,8 +183,10 @@ TEST(HostileFiles, TheSettingsFileCountsAsMissingAndOnlyItsRecordIsRead) {
         const bool loaded = c.kind == Kind::Oversized;
         EXPECT_EQ(settings::load_settings(path.string()),
                   loaded ? std::optional(record) : std::nullopt);
-        EXPECT_EQ(decide_startup(world.program_folder()),
-                  loaded ? StartupPath::Normal : StartupPath::FirstRun);
+        EXPECT_EQ(decide_startup(world.program_folder()).path, loaded ? StartupPath::Normal
+                                                               : c.kind == Kind::FailingRead
+                                                                   ? StartupPath::DamagedSettings
+                                                                   : StartupPath::FirstRun);
     }
 }
 

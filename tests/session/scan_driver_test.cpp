@@ -4,17 +4,22 @@
 #include "bgl_writer/facility_records.h"
 #include "platform/file_listing.h"
 #include "platform/paths.h"
+#include "session/airport_count.h"
 #include "session/scan_driver.h"
 #include "session/sim_world.h"
+#include "session/startup_decision.h"
 #include "settings/settings_record.h"
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace velquist::session {
@@ -171,7 +176,9 @@ TEST_F(ScanDriverTest, StepsAndFileTotalFollowTheLibrary) {
         EXPECT_EQ(sorted(icaos), sorted(c.icaos));
         EXPECT_EQ(s.scan_airport_count, static_cast<std::int32_t>(c.icaos.size()));
         EXPECT_FALSE(d.scanning());
-        EXPECT_EQ(d.finishing_message().text, scan_success_message);
+        // A scan that found nothing says so rather than report a success.
+        EXPECT_EQ(d.finishing_message().text == scan_success_message, !c.icaos.empty())
+            << d.finishing_message().text;
     }
 }
 
@@ -319,7 +326,34 @@ TEST_F(ScanDriverTest, FilesThatFailStillAdvanceTheProgress) {
     EXPECT_EQ(driver.progress(), (ScanProgress{6, 0, 6}));
     EXPECT_EQ(driver.tally().failed_files, handled - 3);
     EXPECT_EQ(database_icaos().size(), 1u);
-    EXPECT_EQ(driver.finishing_message().text, scan_success_message);
+    // The failed files are named; the unsigned and the short one are simply no BGL.
+    const ScanMessage message = driver.finishing_message();
+    EXPECT_TRUE(message.warning);
+    EXPECT_NE(message.text.find("Some files could not be read"), std::string::npos);
+    EXPECT_NE(message.text.find(platform::shown_path("World\\scenery\\damaged.bgl")),
+              std::string::npos)
+        << message.text;
+    EXPECT_EQ(message.text.find("unsigned.bgl"), std::string::npos);
+    EXPECT_EQ(message.text.find("short.bgl"), std::string::npos);
+}
+
+TEST_F(ScanDriverTest, TheWarningNamesTenFailedFilesAndCountsTheRest) {
+    for (int i = 0; i < 13; ++i) {
+        bgl_writer::BglBuilder damaged;
+        damaged.block(0).entries.push_back({.name = "Bad", .length = 0x10000 + 8});
+        world.write_file("Scenery/World/scenery/bad" + std::to_string(i) + ".bgl", damaged.build());
+    }
+    world.write_library({{"World", "Scenery\\World"}});
+    run_scan();
+    const std::string text = driver.finishing_message().text;
+    EXPECT_EQ(driver.tally().failed_files, 13);
+    EXPECT_NE(text.find(" and 3 more."), std::string::npos) << text;
+    int named = 0;
+    for (std::size_t at = text.find("bad"); at != std::string::npos;
+         at = text.find("bad", at + 1)) {
+        ++named;
+    }
+    EXPECT_EQ(named, 10);
 }
 
 TEST_F(ScanDriverTest, TheMaximumFollowsFilesThatWereNotCounted) {
@@ -354,15 +388,19 @@ TEST_F(ScanDriverTest, TheCountsReachTheSettingsFileWhenThereIsOne) {
 
 #ifndef _WIN32
 TEST_F(ScanDriverTest, ASettingsFileThatCannotBeWrittenEndsInAWarning) {
-    world.write_library({});
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "O"}});
+    world.write_library({{"World", "Scenery\\World"}});
     state.settings =
         settings::default_settings(world.fs_path(), settings::SimulatorVersion::Fs2002);
     ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
+    const auto settings_size = world.root().read("program/vlq_config.cfg").size();
     {
-        // Writes past a few bytes fail (root may write any file, so no permission can do it).
-        const FileSizeLimit limit(8);
+        // Writes past the settings file's length fail, the short database's not (root may write
+        // any file, so no permission can do it).
+        const FileSizeLimit limit(settings_size - 1);
         run_scan();
     }
+    ASSERT_TRUE(world.root().exists("program/world_airports.dat"));
     const ScanMessage message = driver.finishing_message();
     EXPECT_TRUE(message.warning);
     EXPECT_NE(message.text.find("vlq_config.cfg could not be written in " + state.program_folder),
@@ -403,9 +441,7 @@ TEST_F(ScanDriverTest, AnAirportThatCannotBeWrittenEndsInAWarningAndKeepsTheOldD
         const ScanMessage message = d.finishing_message();
         EXPECT_TRUE(message.warning);
         EXPECT_NE(message.text.find("could not be written"), std::string::npos);
-        EXPECT_NE(
-            message.text.find(platform::shown_path(s.program_folder + "\\world_airports.dat")),
-            std::string::npos);
+        EXPECT_NE(message.text.find(platform::shown_path(s.program_folder)), std::string::npos);
 #ifndef _WIN32
         // The stored texts' "\\" is no separator to a POSIX user.
         EXPECT_EQ(message.text.find('\\'), std::string::npos) << message.text;
@@ -455,13 +491,76 @@ TEST_F(ScanDriverTest, AnAbandonedScanDeletesItsPartialDatabaseAndKeepsTheOldOne
     EXPECT_FALSE(driver.scanning());
 }
 
-// A scan that finds no airport ends with no database, as it did when it appended to none.
-TEST_F(ScanDriverTest, AScanWithoutAirportsLeavesNoDatabase) {
+// An empty list must not take the place of a whole one.
+TEST_F(ScanDriverTest, AScanWithoutAirportsKeepsTheOldDatabase) {
     world.write_library({{"World", "Scenery\\World"}});
     world.root().write("program/world_airports.dat", "old");
     run_scan();
-    EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
-    EXPECT_FALSE(driver.finishing_message().warning);
+    EXPECT_EQ(world.root().read("program/world_airports.dat"),
+              std::vector<std::uint8_t>({'o', 'l', 'd'}));
+    EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+    const ScanMessage message = driver.finishing_message();
+    EXPECT_TRUE(message.warning);
+    EXPECT_NE(message.text.find("found no airport"), std::string::npos);
+    EXPECT_NE(message.text.find("old database"), std::string::npos);
+}
+
+// A disk that fills up at the first, a middle or the last record: the scan's file is deleted, and
+// the old database and the settings' counts stay exactly as they were, on disk and in memory.
+TEST_F(ScanDriverTest, ADiskThatFillsUpKeepsTheOldDatabaseAndCounts) {
+    for (int i = 1; i <= 5; ++i) {
+        world.write_bgl("Scenery/World/scenery/f" + std::to_string(i) + ".bgl",
+                        {{"KAA" + std::to_string(i), "Airport " + std::to_string(i)}});
+    }
+    world.write_library({{"World", "Scenery\\World"}});
+    // The whole database's record starts, from a scan with room enough.
+    run_scan();
+    const auto whole = world.root().read("program/world_airports.dat");
+    std::vector<std::uint64_t> starts;
+    for (const auto& head : airportdb::list_airports(state.program_folder)) {
+        starts.push_back(static_cast<std::uint64_t>(head.position - 1));
+    }
+    ASSERT_EQ(starts.size(), 5u);
+
+    const struct {
+        const char* name;
+        std::uint64_t room;
+    } cases[] = {
+        {"a disk already full", 0},
+        {"full at the first record", starts[1] - 1},
+        {"full at a middle record", starts[2] + 10},
+        {"full at the last record", whole.size() - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.root().write("program/world_airports.dat", "old database");
+        session::AppState s = world.first_run_state();
+        s.settings =
+            settings::default_settings(world.fs_path(), settings::SimulatorVersion::Fs2002);
+        s.settings.airport_count = 10;
+        ASSERT_TRUE(settings::create_settings(s.program_folder, s.settings));
+        const auto settings_before = world.root().read("program/vlq_config.cfg");
+        RecordingView v;
+        ScanDriver d(s, v, c.room);
+        ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
+        while (d.scan_step() == ScanTick::Scanning) {
+        }
+        EXPECT_EQ(world.root().read("program/world_airports.dat"),
+                  std::vector<std::uint8_t>(
+                      {'o', 'l', 'd', ' ', 'd', 'a', 't', 'a', 'b', 'a', 's', 'e'}));
+        EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+        EXPECT_EQ(world.root().read("program/vlq_config.cfg"), settings_before);
+        EXPECT_EQ(s.settings.airport_count, 10);
+        const ScanMessage message = d.finishing_message();
+        EXPECT_TRUE(message.warning);
+        EXPECT_NE(message.text.find("disk is not full"), std::string::npos) << message.text;
+        EXPECT_NE(
+            message.text.find("The old database " +
+                              platform::shown_path(s.program_folder + "\\world_airports.dat") +
+                              " was kept as it was."),
+            std::string::npos)
+            << message.text;
+    }
 }
 
 TEST_F(ScanDriverTest, AFinishedDatabaseIsNotDiscarded) {
@@ -487,19 +586,23 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
                                                 angle_raw(180), 9000, 150, 1, 16})}))
             .build());
     world.write_library({{"World", "Scenery\\World"}});
+    // A table the file holds only in part loads what it holds, and KSEA's column lies beyond.
+    const auto whole = build_magdec(std::vector<std::int16_t>(65160, 3277));
+    const std::vector<std::uint8_t> half(whole.begin(), whole.end() - 65160);
     const struct {
         const char* name;
-        bool magdec;
+        std::optional<std::vector<std::uint8_t>> magdec;
         std::int16_t heading;
         bool warning;
-    } cases[] = {{"with magdec.bgl", true, 162, false}, {"without it", false, 180, true}};
+    } cases[] = {{"with magdec.bgl", whole, 162, false},
+                 {"without it", std::nullopt, 180, true},
+                 {"with half its table", half, 180, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto magdec = world.root().path() / "FS2002/Scenery/magdec.bgl";
         std::filesystem::remove(magdec);
         if (c.magdec) {
-            world.root().write("FS2002/Scenery/magdec.bgl",
-                               build_magdec(std::vector<std::int16_t>(65160, 3277)));
+            world.root().write("FS2002/Scenery/magdec.bgl", *c.magdec);
         }
         AppState s = world.first_run_state();
         RecordingView v;
@@ -514,9 +617,11 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
         EXPECT_EQ(record->runways.elements.at(0).mag_heading, c.heading);
         const ScanMessage message = d.finishing_message();
         EXPECT_EQ(message.warning, c.warning);
-        EXPECT_EQ(message.text.find(platform::shown_path(
-                      s.scan_fs_path + "\\scenery\\magdec.bgl")) != std::string::npos,
-                  c.warning);
+        // Named as the folder has it, not lower-cased.
+        EXPECT_EQ(message.text.find(platform::shown_path(s.scan_fs_path + "/Scenery/magdec.bgl")) !=
+                      std::string::npos,
+                  c.warning)
+            << message.text;
         EXPECT_EQ(message.text.find("every runway heading is stored as a true heading") !=
                       std::string::npos,
                   c.warning);
@@ -568,7 +673,7 @@ TEST_F(ScanDriverTest, AVersionOtherThanFs2002ScansNothing) {
     EXPECT_EQ(driver.file_total(), 0);
     EXPECT_EQ(view.statuses.front(), "Magdec.bgl File");
     EXPECT_EQ(std::ranges::count(view.statuses, "Scenery.cfg File"), 0);
-    EXPECT_FALSE(driver.finishing_message().warning);
+    EXPECT_NE(driver.finishing_message().text.find("found no airport"), std::string::npos);
 }
 
 TEST_F(ScanDriverTest, TheGridIsLoadedOnEveryPreparation) {
@@ -582,6 +687,86 @@ TEST_F(ScanDriverTest, TheGridIsLoadedOnEveryPreparation) {
     EXPECT_FALSE(driver.scanning());
     EXPECT_EQ(driver.scan_step(), ScanTick::Finished);
 }
+
+#ifndef _WIN32
+// Ends the process at its n-th status or progress, as a kill would: the finish's last statuses
+// come after the database was renamed into place and before the counts are stored.
+class DyingView : public ScanView {
+public:
+    explicit DyingView(int die_at)
+        : m_die_at(die_at) {}
+    void show_status(std::string_view) override { tick(); }
+    void show_progress(const ScanProgress&) override { tick(); }
+    int calls = 0;
+
+private:
+    void tick() {
+        if (++calls == m_die_at) {
+            std::_Exit(9);
+        }
+    }
+    int m_die_at;
+};
+
+// A scan killed at each step, the finish's included: once the next start has run, the database
+// is the old one or the new one whole, and the settings' count is that database's.
+TEST(ScanKill, AtEveryStepTheNextStartFindsTheCountOfTheDatabaseInPlace) {
+    SimWorld world;
+    for (int i = 1; i <= 3; ++i) {
+        world.write_bgl("Scenery/World/scenery/f" + std::to_string(i) + ".bgl",
+                        {{"KNW" + std::to_string(i), "New"}, {"KNX" + std::to_string(i), "X"}});
+    }
+    world.write_library({{"World", "Scenery\\World"}});
+    AppState counting = world.first_run_state();
+    DyingView all(0);
+    ScanDriver whole(counting, all);
+    ASSERT_EQ(whole.prepare(), Preparation::ScanArmed);
+    while (whole.scan_step() == ScanTick::Scanning) {
+    }
+    const auto new_database = world.root().read("program/world_airports.dat");
+
+    airportdb::AirportRecord old_airport;
+    old_airport.name = "Old";
+    old_airport.icao = "KOLD";
+    for (int die_at = 1; die_at <= all.calls + 1; ++die_at) {
+        SCOPED_TRACE(die_at);
+        std::filesystem::remove(world.root().path() / "program/world_airports.dat");
+        ASSERT_TRUE(airportdb::append_airport(world.program_folder(), old_airport));
+        const auto old_database = world.root().read("program/world_airports.dat");
+        AppState s = world.first_run_state();
+        s.settings =
+            settings::default_settings(world.fs_path(), settings::SimulatorVersion::Fs2002);
+        s.settings.airport_count = 1;
+        ASSERT_TRUE(settings::create_settings(s.program_folder, s.settings));
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DyingView dying(die_at);
+            ScanDriver d(s, dying);
+            d.prepare();
+            while (d.scan_step() == ScanTick::Scanning) {
+            }
+            std::_Exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+
+        // The next start.
+        ASSERT_EQ(decide_startup(s.program_folder).path, StartupPath::Normal);
+        auto record = settings::load_settings(s.program_folder + "/vlq_config.cfg");
+        ASSERT_TRUE(record);
+        settle_airport_count(s.program_folder, *record);
+        const auto database = world.root().read("program/world_airports.dat");
+        const bool replaced = database == new_database;
+        EXPECT_TRUE(replaced || database == old_database);
+        EXPECT_EQ(record->airport_count, replaced ? 6 : 1);
+        EXPECT_EQ(settings::load_settings(s.program_folder + "/vlq_config.cfg"), record);
+        EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+    }
+}
+#endif
 
 } // namespace
 } // namespace velquist::session

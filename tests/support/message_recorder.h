@@ -3,6 +3,7 @@
 
 #include "platform/message_box.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     MessageRecorder() {
         platform::set_message_sink([this](const std::string& text, platform::MessageIcon icon) {
             messages.push_back({text, icon});
+            if (on_message) {
+                on_message();
+            }
         });
     }
     ~MessageRecorder() { platform::set_message_sink({}); }
@@ -26,6 +30,8 @@ public:
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     std::vector<Message> messages;
+    // Runs while each message is up, as the user would see the program then.
+    std::function<void()> on_message;
 };
 
 } // namespace velquist::testing

@@ -7,9 +7,41 @@
 #include "folder_argument.h"
 #include "platform/ansi_text.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace velquist::tools {
+
+namespace {
+
+// A name from the scenery may hold any byte; a control character printed raw would move the
+// cursor or recolour the terminal, or split one airport over two lines. They are written as JSON
+// writes them, the way dump shows the same names.
+std::string escaped_controls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char code[7];
+            std::snprintf(code, sizeof code, "\\u%04x", byte);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 int run_list_command(const std::string& folder_given, std::FILE* out, std::FILE* err) {
     const auto folder = folder_argument(folder_given, "velquist-db list", err);
@@ -22,9 +54,10 @@ int run_list_command(const std::string& folder_given, std::FILE* out, std::FILE*
     }
     const airportdb::AirportWalkEnd end =
         airportdb::walk_airports(program_folder, [out](const airportdb::AirportHead& head) {
-            std::fprintf(
-                out, "%s\n",
-                platform::cp1252_to_utf8(airportdb::line_text(head.icao, head.name)).c_str());
+            std::fprintf(out, "%s\n",
+                         escaped_controls(
+                             platform::cp1252_to_utf8(airportdb::line_text(head.icao, head.name)))
+                             .c_str());
         });
     if (end.unreadable) {
         std::fprintf(err, "velquist-db list: world_airports.dat in %s cannot be read.\n",
