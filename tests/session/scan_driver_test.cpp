@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/airport_database.h"
+#include "base/text_case.h"
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
 #include "platform/file_listing.h"
@@ -617,11 +618,17 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
         EXPECT_EQ(record->runways.elements.at(0).mag_heading, c.heading);
         const ScanMessage message = d.finishing_message();
         EXPECT_EQ(message.warning, c.warning);
-        // Named as the folder has it, not lower-cased.
-        EXPECT_EQ(message.text.find(platform::shown_path(s.scan_fs_path + "/Scenery/magdec.bgl")) !=
-                      std::string::npos,
-                  c.warning)
-            << message.text;
+        // Named as the folder has it, not lower-cased; Windows, whose file names ignore case,
+        // keeps the name as the program composes it.
+        const std::string magdec_name =
+            platform::shown_path(s.scan_fs_path + "/Scenery/magdec.bgl");
+#ifdef _WIN32
+        const bool named = base::lower_ascii(message.text).find(base::lower_ascii(magdec_name)) !=
+                           std::string::npos;
+#else
+        const bool named = message.text.find(magdec_name) != std::string::npos;
+#endif
+        EXPECT_EQ(named, c.warning) << message.text;
         EXPECT_EQ(message.text.find("every runway heading is stored as a true heading") !=
                       std::string::npos,
                   c.warning);
