@@ -5,6 +5,7 @@
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
 #include "airportdb/airport_record_codec.h"
+#include "airportdb/database_file.h"
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
 #include "platform/paths.h"
@@ -126,7 +127,7 @@ void BM_DecodeFileInMemory(benchmark::State& state) {
     for (auto _ : state) {
         if (!scan::walk_bgl_image(
                 image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {
-                    const auto record = airportdb::decode_airport_facilities(i, pos, name, grid);
+                    const auto record = airportdb::decode_airport(i, pos, name, grid);
                     runways += static_cast<std::size_t>(record.runway_count);
                     return true;
                 })) {
@@ -145,19 +146,18 @@ void BM_DecodeFileIntoDatabase(benchmark::State& state) {
     const scan::BglImage& image = scenery_image();
     const ProgramFolder folder("decode");
     const geo::MagVarGrid grid;
-    std::int32_t count = 0;
-    bool failed = false;
     std::uint64_t room = UINT64_MAX;
     for (auto _ : state) {
         state.PauseTiming();
         folder.remove_database();
         airportdb::DatabaseAppender database(
             platform::join_path(folder.str(), airportdb::database_file_name));
-        const airportdb::DecodeContext ctx{&database, &grid, &count, &failed, &room};
         state.ResumeTiming();
         if (!scan::walk_bgl_image(
                 image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {
-                    return airportdb::decode_airport(i, pos, name, ctx);
+                    airportdb::AirportRecord record = airportdb::decode_airport(i, pos, name, grid);
+                    return airportdb::append_airport_to(database, record, room) ==
+                           airportdb::Appended::Yes;
                 })) {
             state.SkipWithError("the walk failed");
             break;
@@ -186,8 +186,8 @@ struct Database {
             const scan::BglImage image = scan::BglImage::from_file_bytes(
                 concat({std::vector<std::uint8_t>(16, 0),
                         hub ? airport_records(i, 40, 3000, 400) : airport_records(i, 2, 60, 10)}));
-            airportdb::AirportRecord record = airportdb::decode_airport_facilities(
-                image, 0, "Airport " + std::to_string(i), grid);
+            airportdb::AirportRecord record =
+                airportdb::decode_airport(image, 0, "Airport " + std::to_string(i), grid);
             const auto start = static_cast<std::int32_t>(file.size() + 1);
             const std::size_t size = airportdb::encode_airport_record(record).size();
             record.next_pos = start + static_cast<std::int32_t>(size);

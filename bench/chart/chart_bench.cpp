@@ -2,6 +2,7 @@
 // Draw_Chart at the opening step, as the once-a-second refresh draws it: a large hub and the
 // demo's Seattle-Tacoma.
 #include "chart/chart_renderer.h"
+#include "chart/clear_renderer.h"
 #include "demo_airports.h"
 #include "geo/magnetic_variation.h"
 #include "hub_airport.h"
@@ -109,6 +110,43 @@ void BM_DrawChartGeometryOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawChartGeometryOnly)->Unit(benchmark::kMillisecond);
+
+// The Clear style's hub frame as the window draws it while following: clear, every layer, the
+// labels placed, the aircraft over the airport; next to BM_DrawChartFrame, the Classic one.
+void BM_DrawClearChartFrame(benchmark::State& state) {
+    const airportdb::AirportRecord airport = testing::hub_airport();
+    const chart::ChartView view = testing::hub_opening_view();
+    const settings::DisplayOptions options = testing::every_layer();
+    const geo::MagVarGrid grid;
+    chart::AircraftState aircraft;
+    aircraft.latitude = testing::hub_latitude;
+    aircraft.longitude = testing::hub_longitude;
+    aircraft.heading = 60;
+    aircraft.located = true;
+    QImage surface(view.view_width_px, view.view_height_px, QImage::Format_RGB32);
+    platform::CanvasStamps stamps;
+    for (auto _ : state) {
+        platform::QPainterCanvas canvas(surface, QGuiApplication::font(), &stamps);
+        canvas.clear();
+        chart::Draw_Clear_Chart(canvas, view, view.view_width_px, view.view_height_px, airport,
+                                options, grid, &aircraft);
+    }
+}
+BENCHMARK(BM_DrawClearChartFrame)->Unit(benchmark::kMillisecond);
+
+// The Clear renderer's own share, label placement included, onto a canvas that draws nothing.
+void BM_DrawClearChartGeometryOnly(benchmark::State& state) {
+    const airportdb::AirportRecord airport = testing::hub_airport();
+    const chart::ChartView view = testing::hub_opening_view();
+    const settings::DisplayOptions options = testing::every_layer();
+    const geo::MagVarGrid grid;
+    bench::NullCanvas canvas;
+    for (auto _ : state) {
+        chart::Draw_Clear_Chart(canvas, view, view.view_width_px, view.view_height_px, airport,
+                                options, grid, nullptr);
+    }
+}
+BENCHMARK(BM_DrawClearChartGeometryOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,11 +5,11 @@
 #include "chart/chart_renderer.h"
 #include "chart/live_refresh.h"
 #include "chart/live_values.h"
-#include "fake_sim_transport.h"
 #include "geo/magnetic_variation.h"
 #include "hub_airport.h"
 #include "null_canvas.h"
 #include "simlink/fsuipc_client.h"
+#include "support/fake_sim_transport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,14 +53,16 @@ void BM_LiveTick(benchmark::State& state) {
     simlink::FsuipcClient& client = link.client;
     bench::NullCanvas canvas;
     chart::AircraftState aircraft;
-    if (chart::read_live_values(client, aircraft, chart::altimeter_millibars, airport).failed() ||
+    if (chart::take_live_values(simlink::read_live_exchange(client), aircraft,
+                                chart::altimeter_millibars, airport)
+            .failed() ||
         !chart::strictly_inside(view, aircraft.latitude, aircraft.longitude)) {
         state.SkipWithError("the aircraft is not on the chart");
         return;
     }
     for (auto _ : state) {
-        const chart::LiveReading reading =
-            chart::read_live_values(client, aircraft, chart::altimeter_millibars, airport);
+        const chart::LiveReading reading = chart::take_live_values(
+            simlink::read_live_exchange(client), aircraft, chart::altimeter_millibars, airport);
         if (reading.failed()) {
             state.SkipWithError("an exchange failed");
             return;
@@ -86,8 +88,8 @@ void BM_LiveReading(benchmark::State& state) {
     simlink::FsuipcClient& client = link.client;
     chart::AircraftState aircraft;
     for (auto _ : state) {
-        const chart::LiveReading reading =
-            chart::read_live_values(client, aircraft, chart::altimeter_millibars, airport);
+        const chart::LiveReading reading = chart::take_live_values(
+            simlink::read_live_exchange(client), aircraft, chart::altimeter_millibars, airport);
         benchmark::DoNotOptimize(reading.runway_label);
     }
 }

@@ -16,6 +16,10 @@ public:
     void draw_rectangle(int, int, int, int) override {}
     void draw_text(int x, int, std::string_view text) override;
     int text_height() const override { return 13; }
+    int text_width(std::string_view text) const override {
+        return 7 * static_cast<int>(text.size());
+    }
+    void set_clip(std::optional<platform::PixelBox>) override {}
 };
 
 } // namespace velquist::bench

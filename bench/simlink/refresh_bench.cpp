@@ -4,7 +4,7 @@
 #include "platform/sim_transport_posix.h"
 #include "refresh_loop.h"
 #include "simlink/fsuipc_client.h"
-#include "stand_in_process.h"
+#include "support/stand_in_process.h"
 #include "support/temp_folder.h"
 
 #include <benchmark/benchmark.h>

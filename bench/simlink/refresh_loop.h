@@ -2,7 +2,7 @@
 #pragma once
 
 #include "simlink/fsuipc_client.h"
-#include "six_values.h"
+#include "support/six_values.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 // refreshes for about a second, several rounds, and prints the mean of each round and the best.
 #include "platform/sim_transport_win32.h"
 #include "simlink/fsuipc_client.h"
-#include "six_values.h"
+#include "support/six_values.h"
 #include "support/temp_folder.h"
 #include "win32_stand_in.h"
 

@@ -4,6 +4,7 @@
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
 #include "airportdb/airport_record_codec.h"
+#include "airportdb/database_file.h"
 #include "platform/paths.h"
 #include "scan/bgl_image.h"
 #include "scratch_folder.h"
@@ -31,17 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     fs::remove(fs::path(folder) / std::string(airportdb::database_file_name), ec);
 
-    std::int32_t count = 0;
-    bool write_failed = false;
     std::uint64_t room = UINT64_MAX;
     airportdb::DatabaseAppender database(
         platform::join_path(folder, airportdb::database_file_name));
-    const airportdb::DecodeContext ctx{&database, &grid, &count, &write_failed, &room};
-    const std::string name = "Fuzz";
-    if (!airportdb::decode_airport(image, 0, name, ctx) || count != 1 || write_failed) {
+    airportdb::AirportRecord record = airportdb::decode_airport(image, 0, "Fuzz", grid);
+    airportdb::AirportRecord expected = record;
+    if (airportdb::append_airport_to(database, record, room) != airportdb::Appended::Yes ||
+        !database.close()) {
         __builtin_trap();
     }
-    airportdb::AirportRecord expected = airportdb::decode_airport_facilities(image, 0, name, grid);
     const auto heads = airportdb::list_airports(folder);
     if (heads.size() != 1 || heads[0].position != 1) {
         __builtin_trap();

@@ -2,7 +2,9 @@
 ; Velquist's installer for one user: no administrator rights, the program under the user's own
 ; program folder, a Start-menu entry, and an uninstaller that leaves the user's data.
 ; makensis -DVERSION=3.0 -DSTAGE=<folder with the programs> -DOUTFILE=<setup.exe> velquist.nsi
-Unicode true
+; A 64-bit installer, as the program is: it runs wherever the program runs, also in a Wine
+; without its 32-bit part.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

@@ -343,8 +343,8 @@ private:
 
 } // namespace
 
-AirportRecord decode_airport_facilities(const BglImage& image, std::int32_t group_pos,
-                                        const std::string& name, const geo::MagVarGrid& grid) {
+AirportRecord decode_airport(const BglImage& image, std::int32_t group_pos, const std::string& name,
+                             const geo::MagVarGrid& grid) {
     AirportRecord record;
     record.name = name;
     try {
@@ -353,22 +353,6 @@ AirportRecord decode_airport_facilities(const BglImage& image, std::int32_t grou
         // Running out of memory is a failure like any other: the record goes as filled.
     }
     return record;
-}
-
-bool decode_airport(const BglImage& image, std::int32_t group_pos, const std::string& name,
-                    const DecodeContext& ctx) {
-    AirportRecord record = decode_airport_facilities(image, group_pos, name, *ctx.grid);
-    switch (append_airport_to(*ctx.database, record, *ctx.bytes_left)) {
-    case Appended::Yes:
-        break;
-    case Appended::TooLarge:
-        return false;
-    case Appended::Failed:
-        *ctx.write_failed = true;
-        return false;
-    }
-    *ctx.airport_count += 1;
-    return true;
 }
 
 } // namespace velquist::airportdb

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
-#include "airportdb/database_file.h"
 #include "geo/magnetic_variation.h"
 #include "scan/bgl_image.h"
 
@@ -37,31 +36,11 @@ enum class ComService : std::int32_t {
 // The only ILS-record kind that gives a runway its ILS frequency.
 inline constexpr std::int32_t used_ils_kind = 4;
 
-// What one airport's decoding needs besides the image: the database file the record is appended
-// to, held open by the caller for the whole scan, and the variation grid. The counters belong to
-// the caller (the scan driver), which reads them after the scan: `airport_count` is raised by one
-// for every record written completely, `write_failed` set when an append fails, and `bytes_left`,
-// the room the airports of the file being scanned may still take in the database, lowered by every
-// record written. No pointer may be null.
-struct DecodeContext {
-    DatabaseAppender* database;
-    const geo::MagVarGrid* grid;
-    std::int32_t* airport_count;
-    bool* write_failed;
-    std::uint64_t* bytes_left;
-};
-
 // Decodes the airport whose record group starts at `group_pos` (its records follow the 16-byte
-// group header) and appends it to the database file. A failure while decoding (a value that
+// group header) into the record the database stores. A failure while decoding (a value that
 // overflows its width, a frequency with hexadecimal letters, a runway path naming a runway the
-// airport does not have) stops the decoding, and the record is appended as far as it was filled.
-// False when the append fails, or when the record would take more than `bytes_left`: nothing of
-// the record stays in the file and the failure goes back to the section walk.
-[[nodiscard]] bool decode_airport(const scan::BglImage& image, std::int32_t group_pos,
-                                  const std::string& name, const DecodeContext& ctx);
-
-// The record decode_airport appends, as far as its decoding got.
-AirportRecord decode_airport_facilities(const scan::BglImage& image, std::int32_t group_pos,
-                                        const std::string& name, const geo::MagVarGrid& grid);
+// airport does not have) stops the decoding, and the record is given as far as it was filled.
+AirportRecord decode_airport(const scan::BglImage& image, std::int32_t group_pos,
+                             const std::string& name, const geo::MagVarGrid& grid);
 
 } // namespace velquist::airportdb

@@ -5,6 +5,7 @@
 #include "session/app_state.h"
 
 #include <QApplication>
+#include <QFont>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,13 @@ int main(int argc, char* argv[]) {
     }
     // Qt takes its own options (-platform, -display, ...) out of argv first.
     QApplication app(argc, argv);
-    velquist::platform::use_platform_ui_font();
+    if (const QString family = velquist::platform::platform_ui_font_family(); !family.isEmpty()) {
+        QFont font = QApplication::font();
+        font.setFamilies({family});
+        // QApplication's own, which also drops the platform's fonts for single kinds of widget
+        // (item views), so that they take this family too.
+        QApplication::setFont(font);
+    }
     const velquist::app::CommandLine line = velquist::app::parse_command_line(argc, argv);
     if (line.exit_code) {
         return *line.exit_code;

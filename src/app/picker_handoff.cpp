@@ -5,16 +5,16 @@
 #include "chart/chart_window.h"
 #include "keyboard/chart_keys.h"
 #include "picker/picker_window.h"
-#include "simlink/fsuipc_client.h"
+#include "simlink/sim_link.h"
 
 namespace velquist::app {
 
 void open_chart_window(session::AppState& state, airportdb::AirportRecord departure,
                        airportdb::AirportRecord destination, ChartExits exits) {
     chart::ChartWindow* chart = chart::open_chart_window(
-        {state.program_folder, state.settings, state.magvar_grid}, std::move(departure),
-        std::move(destination), simlink::fsuipc_client(), std::move(exits.end_program),
-        std::move(exits.open_airport_list));
+        {state.program_folder, state.settings, state.magvar_grid, state.preferences},
+        std::move(departure), std::move(destination), simlink::sim_link(),
+        std::move(exits.end_program), std::move(exits.open_airport_list));
     keyboard::attach_keyboard(*chart, system_key_state(), state.program_folder, state.settings);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
+#include "platform/wine_simulators.h"
 #include "settings/settings_record.h"
 
 #include <QCloseEvent>
@@ -17,6 +18,8 @@
 #include <QScreen>
 #include <QStorageInfo>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velquist::app {
 
@@ -46,11 +49,19 @@ SetupWindow::SetupWindow(session::AppState& state, std::function<void()> on_fini
     path_layout->addWidget(m_drive_selector);
     m_folder_list = new QListWidget;
     m_folder_list->setObjectName(QStringLiteral("folder_list"));
+    // Room for a few levels and their subfolders from the start; it grows with the window.
+    m_folder_list->setMinimumHeight(10 * fontMetrics().height());
     path_layout->addWidget(m_folder_list, 1);
+    m_wine_label = new QLabel(QStringLiteral("Found in Wine:"));
+    path_layout->addWidget(m_wine_label);
+    m_wine_simulators = new QListWidget;
+    m_wine_simulators->setObjectName(QStringLiteral("wine_simulators"));
+    m_wine_simulators->setTextElideMode(Qt::ElideMiddle);
+    m_wine_simulators->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    path_layout->addWidget(m_wine_simulators);
     path_layout->addWidget(new QLabel(QStringLiteral("Current Directory:")));
     m_path_box = new QLineEdit;
     m_path_box->setObjectName(QStringLiteral("path_box"));
-    m_path_box->setReadOnly(true);
     m_path_box->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 192);"));
     path_layout->addWidget(m_path_box);
     path_layout->addWidget(
@@ -69,11 +80,20 @@ SetupWindow::SetupWindow(session::AppState& state, std::function<void()> on_fini
             m_state.scan_fs_version = settings::SimulatorVersion::Fs2002;
         }
     });
-    connect(m_path_box, &QLineEdit::textChanged, this, &SetupWindow::path_text_changed);
+    connect(m_path_box, &QLineEdit::returnPressed, this, &SetupWindow::apply_typed_path);
     connect(m_folder_list, &QListWidget::itemActivated, this, &SetupWindow::open_folder_item);
+    // The highlighted folder is the chosen one, however it was highlighted.
+    connect(m_folder_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item != nullptr) {
+            show_path(item->data(Qt::UserRole).toString());
+        }
+    });
+    connect(m_wine_simulators, &QListWidget::itemClicked, this, &SetupWindow::open_folder_item);
+    connect(m_wine_simulators, &QListWidget::itemActivated, this, &SetupWindow::open_folder_item);
     connect(next, &QPushButton::clicked, this, &SetupWindow::next_step);
 
     m_version_option->setChecked(true);
+    fill_wine_simulators();
     fill_drives();
     connect(m_drive_selector, &QComboBox::currentIndexChanged, this, &SetupWindow::choose_drive);
 }
@@ -139,14 +159,15 @@ void SetupWindow::browse_to(const QString& folder) {
         item->setData(Qt::UserRole, path);
         ++depth;
     }
-    m_folder_list->setCurrentRow(m_folder_list->count() - 1);
-    const auto names =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // Hidden folders too: a Wine prefix is one (~/.wine).
+    const auto names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                     QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
         auto* item = new QListWidgetItem(QString(depth * 2, ' ') + name, m_folder_list);
         item->setData(Qt::UserRole, dir.absoluteFilePath(name));
     }
-    m_path_box->setText(QDir::toNativeSeparators(m_folder));
+    m_folder_list->setCurrentRow(static_cast<int>(chain.size()) - 1);
+    show_path(m_folder);
 }
 
 void SetupWindow::open_folder_item(QListWidgetItem* item) {
@@ -155,12 +176,49 @@ void SetupWindow::open_folder_item(QListWidgetItem* item) {
 
 // A drive root such as "C:\" is kept as "C:". Only a drive root: a three-character POSIX folder
 // such as "/fs" keeps its slash, and the root "/" stays.
-void SetupWindow::path_text_changed(const QString& text) {
+void SetupWindow::show_path(const QString& folder) {
+    QString text = QDir::toNativeSeparators(folder);
     if (text.size() == 3 && text[1] == ':') {
-        QString bare = text;
-        bare.remove('\\').remove('/');
-        m_path_box->setText(bare);
+        text.remove('\\').remove('/');
     }
+    m_path_box->setText(text);
+}
+
+// A folder that exists is opened in the list; any other text stays for "NEXT STEP --->" to
+// refuse. "~" stands for the home folder, as in a shell.
+void SetupWindow::apply_typed_path() {
+    QString typed = m_path_box->text().trimmed();
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/"))) {
+        typed.replace(0, 1, QDir::homePath());
+    }
+    if (QFileInfo(typed).isDir()) {
+        browse_to(typed);
+    } else {
+        show_path(typed);
+    }
+}
+
+// Simulators installed with Wine, offered as one-click choices; nothing to offer on Windows.
+void SetupWindow::fill_wine_simulators() {
+#ifndef _WIN32
+    const QByteArray prefix = qgetenv("WINEPREFIX");
+    const std::vector<std::string> folders = platform::wine_simulator_folders(
+        prefix.isEmpty() ? std::nullopt : std::optional<std::string>(prefix.toStdString()),
+        QDir::homePath().toStdString());
+    for (const std::string& folder : folders) {
+        const QString path = QString::fromStdString(folder);
+        auto* item = new QListWidgetItem(QDir::toNativeSeparators(path), m_wine_simulators);
+        item->setData(Qt::UserRole, path);
+        item->setToolTip(item->text());
+    }
+#endif
+    const bool any = m_wine_simulators->count() > 0;
+    m_wine_label->setVisible(any);
+    m_wine_simulators->setVisible(any);
+    // As tall as its choices (three at most), so the folder list keeps the window's height.
+    const int rows = std::min(m_wine_simulators->count(), 3);
+    m_wine_simulators->setFixedHeight(rows * m_wine_simulators->sizeHintForRow(0) +
+                                      2 * m_wine_simulators->frameWidth());
 }
 
 void SetupWindow::next_step() {

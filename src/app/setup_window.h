@@ -4,6 +4,7 @@
 #include "session/app_state.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -14,9 +15,11 @@
 
 namespace velquist::app {
 
-// The first-run window in which the user points at the simulator's main folder. It accepts a
-// folder only if it holds fs2002.exe, then creates the settings file and calls `on_finished`;
-// closed before that, it removes any settings file and calls `end_program`.
+// The first-run window in which the user points at the simulator's main folder: the folder
+// highlighted in the folder list (a double click or Enter opens it), a path typed or pasted into
+// the path box (Enter applies it), or one of the simulators found in the user's Wine prefixes. It
+// accepts a folder only if it holds fs2002.exe, then creates the settings file and calls
+// `on_finished`; closed before that, it removes any settings file and calls `end_program`.
 class SetupWindow : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +35,10 @@ protected:
 private:
     void fill_drives();
     void choose_drive(int index);
+    void fill_wine_simulators();
     void open_folder_item(QListWidgetItem* item);
-    void path_text_changed(const QString& text);
+    void show_path(const QString& folder);
+    void apply_typed_path();
     void next_step();
 
     session::AppState& m_state;
@@ -46,6 +51,8 @@ private:
     QRadioButton* m_version_option = nullptr;
     QComboBox* m_drive_selector = nullptr;
     QListWidget* m_folder_list = nullptr;
+    QLabel* m_wine_label = nullptr;
+    QListWidget* m_wine_simulators = nullptr;
     QLineEdit* m_path_box = nullptr;
 };
 

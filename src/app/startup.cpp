@@ -12,6 +12,7 @@
 #include "scan/magdec_file.h"
 #include "session/airport_count.h"
 #include "session/startup_decision.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 
 namespace velquist::app {
@@ -53,6 +54,7 @@ void Startup::decide() {
             session::settle_airport_count(m_state.program_folder, *record);
             m_state.adopt_settings(std::move(*record));
         }
+        m_state.preferences = settings::load_preferences(m_state.program_folder);
         m_splash->close();
         if (!m_request || !open_requested_chart(*m_request)) {
             open_picker();

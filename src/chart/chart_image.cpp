@@ -22,11 +22,11 @@ std::vector<std::uint8_t> bytes_of(const QByteArray& data) {
 } // namespace
 
 QImage render_chart_image(const ChartView& view, const airportdb::AirportRecord& airport,
-                          const settings::DisplayOptions& options, const geo::MagVarGrid& grid,
-                          const QFont& font) {
+                          const settings::DisplayOptions& options, settings::ChartStyle style,
+                          const geo::MagVarGrid& grid, const QFont& font) {
     QImage image(view.view_width_px, view.view_height_px, QImage::Format_RGB32);
     platform::QPainterCanvas canvas(image, font);
-    Draw_Chart_Image(canvas, view, airport, options, grid);
+    Draw_Chart_Image(canvas, view, airport, options, style, grid);
     return image;
 }
 
@@ -45,6 +45,7 @@ std::optional<std::vector<std::uint8_t>> encode_image(const QImage& image,
 std::optional<std::vector<std::uint8_t>> render_chart_pdf(ChartView view,
                                                           const airportdb::AirportRecord& airport,
                                                           const settings::DisplayOptions& options,
+                                                          settings::ChartStyle style,
                                                           const geo::MagVarGrid& grid) {
     QByteArray data;
     QBuffer buffer(&data);
@@ -54,12 +55,14 @@ std::optional<std::vector<std::uint8_t>> render_chart_pdf(ChartView view,
         pdf.setResolution(pdf_dots_per_inch);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        view.page_width_px = pdf.width();
-        view.page_height_px = pdf.height();
+        pdf.setPageOrientation(landscape_page(view) ? QPageLayout::Landscape
+                                                    : QPageLayout::Portrait);
+        fit_chart_to_page(view, pdf.width() - 1, pdf.height() - 1);
         QFont font;
         font.setPointSize(10);
         platform::QPainterCanvas page(pdf, font);
-        Print_Chart_Page(page, view, pdf.width() - 1, pdf.height() - 1, airport, options, grid);
+        Print_Chart_Page(page, view, pdf.width() - 1, pdf.height() - 1, pdf_dots_per_inch, airport,
+                         options, style, grid);
     }
     if (data.isEmpty()) {
         return std::nullopt;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_print.h"
 
-#include "base/rounding.h"
 #include "chart/chart_page.h"
 #include "chart/chart_text.h"
 #include "platform/print_system.h"
@@ -12,39 +11,37 @@
 
 namespace velquist::chart {
 
-namespace {
-
-std::int32_t printer_pixels(double length) {
-    return static_cast<std::int32_t>(base::round_half_even(length));
-}
-
-} // namespace
-
 PrintResult print_chart(ChartView& view, const airportdb::AirportRecord& airport,
-                        const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+                        const settings::DisplayOptions& options, settings::ChartStyle style,
+                        const geo::MagVarGrid& grid) {
     const QPrinterInfo default_printer = QPrinterInfo::defaultPrinter();
     if (default_printer.isNull() || default_printer.printerName().isEmpty()) {
         return {PrintOutcome::NoPrinter, {}};
     }
     QPrinter printer(default_printer, QPrinter::HighResolution);
-    const bool printed = print_chart_on(printer, view, airport, options, grid);
+    const bool printed = print_chart_on(printer, view, airport, options, style, grid);
     return {printed ? PrintOutcome::Printed : PrintOutcome::Failed,
             platform::from_qstring(default_printer.printerName())};
 }
 
 bool print_chart_on(QPrinter& printer, ChartView& view, const airportdb::AirportRecord& airport,
-                    const settings::DisplayOptions& options, const geo::MagVarGrid& grid) {
+                    const settings::DisplayOptions& options, settings::ChartStyle style,
+                    const geo::MagVarGrid& grid) {
     printer.setDocName(platform::to_qstring(airport_title(airport)));
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    view.page_width_px = printer_pixels(paper.width());
-    view.page_height_px = printer_pixels(paper.height());
+    printer.setPageOrientation(landscape_page(view) ? QPageLayout::Landscape
+                                                    : QPageLayout::Portrait);
+    // A queue that does not default to colour would print the chart grey.
+    printer.setColorMode(QPrinter::Color);
+    // The painter's origin is the printable area's top-left corner; the border keeps its right
+    // and bottom lines inside that area.
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    fit_chart_to_page(view, printable.width() - 1, printable.height() - 1);
     platform::QPainterCanvas page(printer, QFont());
     if (!page.painting()) {
         return false;
     }
-    // The painter's origin is the printable area's top-left corner; the border keeps its right
-    // and bottom lines inside that area.
-    Print_Chart_Page(page, view, printer.width() - 1, printer.height() - 1, airport, options, grid);
+    Print_Chart_Page(page, view, printable.width() - 1, printable.height() - 1,
+                     printer.resolution(), airport, options, style, grid);
     if (!page.finish()) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include "geo/magnetic_variation.h"
 #include "platform/message_box.h"
 #include "settings/display_options.h"
+#include "settings/preferences.h"
 
 #include <QPrinter>
 
@@ -28,14 +29,14 @@ struct PrintResult {
 // page_width_px and page_height_px from the printer's page, so the page maps the view's box.
 [[nodiscard]] PrintResult print_chart(ChartView& view, const airportdb::AirportRecord& airport,
                                       const settings::DisplayOptions& options,
-                                      const geo::MagVarGrid& grid);
+                                      settings::ChartStyle style, const geo::MagVarGrid& grid);
 
 // The same page on a given printer; false when it could not be started or ended, or the print
 // system refused it.
 [[nodiscard]] bool print_chart_on(QPrinter& printer, ChartView& view,
                                   const airportdb::AirportRecord& airport,
                                   const settings::DisplayOptions& options,
-                                  const geo::MagVarGrid& grid);
+                                  settings::ChartStyle style, const geo::MagVarGrid& grid);
 
 struct PrintMessage {
     std::string text;

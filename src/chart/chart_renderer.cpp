@@ -2,6 +2,7 @@
 #include "chart/chart_renderer.h"
 
 #include "base/rounding.h"
+#include "chart/record_lists.h"
 #include "geo/angles.h"
 #include "geo/great_circle.h"
 #include "geo/magnetic_variation.h"
@@ -22,20 +23,6 @@ using geo::true_heading;
 
 constexpr std::int16_t feather_length_ft = 1800;
 constexpr std::int16_t feather_half_opening_deg = 5;
-
-// The usable part of a list: no further than its count, and no further than what was stored.
-template <typename T> std::size_t usable(const airportdb::StoredList<T>& list, std::int32_t count) {
-    return count <= 0 ? 0 : std::min(list.elements.size(), static_cast<std::size_t>(count));
-}
-
-template <typename T>
-const T* element_at(const airportdb::StoredList<T>& list, std::int32_t count,
-                    std::int32_t position) {
-    if (position < 0 || static_cast<std::size_t>(position) >= usable(list, count)) {
-        return nullptr;
-    }
-    return &list.elements[static_cast<std::size_t>(position)];
-}
 
 bool on(std::int16_t flag) {
     return flag != 0;

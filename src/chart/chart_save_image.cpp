@@ -10,15 +10,15 @@ namespace velquist::chart {
 
 SavedChartImage save_chart_image(const ChartView& view, const airportdb::AirportRecord& airport,
                                  const settings::DisplayOptions& options,
-                                 const geo::MagVarGrid& grid, const QFont& font,
-                                 std::string_view folder) {
+                                 settings::ChartStyle style, const geo::MagVarGrid& grid,
+                                 const QFont& font, std::string_view folder) {
     SavedChartImage saved{std::string(folder), chart_image_file_name(airport), {}, false};
     saved.path = platform::join_path(saved.folder, saved.file_name);
     ChartView picture = view;
     picture.view_width_px = saved_image_width_px;
     picture.view_height_px = saved_image_height_px;
     const auto jpeg =
-        encode_image(render_chart_image(picture, airport, options, grid, font), "jpg");
+        encode_image(render_chart_image(picture, airport, options, style, grid, font), "jpg");
     saved.written = jpeg && platform::write_whole_file(saved.path, *jpeg);
     return saved;
 }

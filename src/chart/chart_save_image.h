@@ -5,6 +5,7 @@
 #include "chart/chart_view.h"
 #include "geo/magnetic_variation.h"
 #include "settings/display_options.h"
+#include "settings/preferences.h"
 
 #include <QFont>
 
@@ -23,13 +24,13 @@ struct SavedChartImage {
     bool written = false;
 };
 
-// Writes the view's box, re-projected onto 800 x 600 pixels, as a JPEG picture into `folder`
-// (the program folder), overwriting a file of the same name. The view itself is not changed.
-[[nodiscard]] SavedChartImage save_chart_image(const ChartView& view,
-                                               const airportdb::AirportRecord& airport,
-                                               const settings::DisplayOptions& options,
-                                               const geo::MagVarGrid& grid, const QFont& font,
-                                               std::string_view folder);
+// Writes the view's box, re-projected onto 800 x 600 pixels in the chosen style, as a JPEG picture
+// into `folder` (the program folder), overwriting a file of the same name. The view itself is not
+// changed.
+[[nodiscard]] SavedChartImage
+save_chart_image(const ChartView& view, const airportdb::AirportRecord& airport,
+                 const settings::DisplayOptions& options, settings::ChartStyle style,
+                 const geo::MagVarGrid& grid, const QFont& font, std::string_view folder);
 
 // What the user is told after the save: the file's name and its folder either way.
 std::string save_confirmation_message(const SavedChartImage& image);

@@ -138,6 +138,18 @@ bool Zoom_Out(ChartView& view) {
     return true;
 }
 
+bool zoom_about(ChartView& view, double lon, double lat, bool in) {
+    const double centre_lon = (view.view_left + view.view_right) / 2;
+    const double centre_lat = (view.view_top + view.view_bottom) / 2;
+    const double width = view.view_right - view.view_left;
+    if (!(in ? Zoom_In(view) : Zoom_Out(view))) {
+        return false;
+    }
+    const double factor = (view.view_right - view.view_left) / width;
+    center_box(view, lon + (centre_lon - lon) * factor, lat + (centre_lat - lat) * factor);
+    return true;
+}
+
 std::string zoom_label(std::int16_t zoom_rate) {
     return "ZoomRate: " + std::to_string(zoom_rate) + "x";
 }

@@ -64,6 +64,11 @@ bool Zoom_In(ChartView& view);
 // The exact inverse of Zoom_In; nothing changes at step 1. True when the step changed.
 bool Zoom_Out(ChartView& view);
 
+// Zoom_In or Zoom_Out keeping the point (lon, lat) where it is on the surface: the box's centre
+// moves towards the point as the box shrinks, away from it as it grows. True when the step
+// changed; at a limit nothing changes.
+bool zoom_about(ChartView& view, double lon, double lat, bool in);
+
 // "ZoomRate: 37x"
 std::string zoom_label(std::int16_t zoom_rate);
 

@@ -4,16 +4,18 @@
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_dialog.h"
 #include "chart/chart_renderer.h"
+#include "chart/clear_renderer.h"
 #include "chart/click_filter.h"
 #include "chart/live_refresh.h"
+#include "chart/proportional_view.h"
 #include "chart/settings_at_close.h"
 #include "platform/message_box.h"
 #include "platform/qpainter_canvas.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
 #include "settings/settings_record.h"
-#include "simlink/fsuipc_client.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -22,9 +24,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleHints>
+#include <QWheelEvent>
 
 #include <algorithm>
-#include <exception>
+#include <cstdlib>
 
 namespace velquist::chart {
 
@@ -44,19 +47,30 @@ constexpr char not_connected_message[] =
 constexpr char receive_error_message[] =
     "Error while receiving data from FSUIPC. Anyway this program will still display the "
     "currently airport's chart.";
+constexpr char link_up_text[] = "Simulator: connected";
+constexpr char link_down_text[] = "Simulator: not connected, retrying";
 constexpr char cannot_open_message[] =
     "Your Microsoft Windows Version doesn't support the current API used by this program. The "
     "program will shutdown.";
 
 } // namespace
 
-// The client area: shows the persistent bitmap from its top-left corner and reports presses, a
-// double click as one.
+// The client area: shows the persistent bitmap from its top-left corner and reports the
+// pointer's presses (a double click as one), moves, releases and wheel turns, and its own new
+// sizes.
 class ChartArea : public QWidget {
 public:
-    ChartArea(const QImage& surface, std::function<void(Qt::MouseButton, QPointF)> pressed)
+    struct Events {
+        std::function<void(Qt::MouseButton, QPointF)> pressed;
+        std::function<void(QPointF)> moved;
+        std::function<void(Qt::MouseButton, QPointF)> released;
+        std::function<void(QPoint angle_delta, QPointF)> wheeled;
+        std::function<void()> resized;
+    };
+
+    ChartArea(const QImage& surface, Events events)
         : m_surface(surface)
-        , m_pressed(std::move(pressed))
+        , m_pointer(std::move(events))
         , m_clicks(QGuiApplication::styleHints()->mouseDoubleClickInterval(),
                    QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -78,19 +92,27 @@ protected:
                                 event->position().toPoint().x(), event->position().toPoint().y())) {
             return;
         }
-        m_pressed(event->button(), event->position());
+        m_pointer.pressed(event->button(), event->position());
     }
     // Its second press has been seen already; the widget's default would take this for another.
     void mouseDoubleClickEvent(QMouseEvent*) override {}
+    void mouseMoveEvent(QMouseEvent* event) override { m_pointer.moved(event->position()); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        m_pointer.released(event->button(), event->position());
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        m_pointer.wheeled(event->angleDelta(), event->position());
+    }
+    void resizeEvent(QResizeEvent*) override { m_pointer.resized(); }
 
 private:
     const QImage& m_surface;
-    std::function<void(Qt::MouseButton, QPointF)> m_pressed;
+    Events m_pointer;
     ClickFilter m_clicks;
 };
 
 ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
-                         airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
+                         airportdb::AirportRecord destination, simlink::SimLink& link,
                          std::function<void()> end_program, std::function<void()> open_airport_list)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -99,7 +121,7 @@ ChartWindow::ChartWindow(ChartRun run, airportdb::AirportRecord departure,
     , m_departure(std::move(departure))
     , m_destination(std::move(destination))
     , m_current(m_departure)
-    , m_fsuipc(fsuipc)
+    , m_link(link)
     , m_end_program(std::move(end_program))
     , m_open_airport_list(std::move(open_airport_list))
     , m_surface(min_surface_width, min_surface_height, QImage::Format_RGB32)
@@ -130,9 +152,14 @@ void ChartWindow::build_controls() {
         return platform::twips_to_pixels(value, m_dpi);
     };
 
-    m_area = new ChartArea(m_surface, [this](Qt::MouseButton button, QPointF position) {
-        chart_clicked(button, position);
-    });
+    m_area = new ChartArea(
+        m_surface, {[this](Qt::MouseButton button, QPointF at) { chart_pressed(button, at); },
+                    [this](QPointF at) { pointer_moved(at); },
+                    [this](Qt::MouseButton button, QPointF at) { chart_released(button, at); },
+                    [this](QPoint angle_delta, QPointF at) { wheel_turned(angle_delta, at); },
+                    [this] {
+                        Set_View_Scale();
+                    }});
     m_area->setObjectName(QStringLiteral("chart_area"));
     QPalette white_background = m_area->palette();
     white_background.setColor(QPalette::Window, Qt::white);
@@ -150,6 +177,8 @@ void ChartWindow::build_controls() {
     m_runway_label = add_label("active_runway_label", "Active Runway: -None-", 360);
     m_zoom_label = add_label("zoom_label", "ZoomRate: 0x", 600);
     m_pause_label = add_label("pause_label", "PAUSED REFRESHING", 840);
+    m_link_label = add_label("link_status_label", link_down_text, 120);
+    m_link_label->move(twips(1800), twips(120));
     QFont bold = m_pause_label->font();
     bold.setBold(true);
     bold.setPointSizeF(8.25);
@@ -159,6 +188,11 @@ void ChartWindow::build_controls() {
     m_pause_label->setPalette(dark_red);
     m_pause_label->setAutoFillBackground(true);
     m_pause_label->adjustSize();
+    m_following_label = new QLabel(m_area);
+    m_following_label->setObjectName(QStringLiteral("following_label"));
+    QFont following_font = m_following_label->font();
+    following_font.setBold(true);
+    m_following_label->setFont(following_font);
 
     auto add_button = [&](const char* name, const char* text, int top, auto command) {
         auto* button = new QPushButton(QString::fromLatin1(text), m_area);
@@ -183,38 +217,23 @@ void ChartWindow::open() {
     m_simulator_link = settings::vb_false;
     show();
     fit_outer_size();
-    try {
-        make_topmost();
-        m_fsuipc.fsuipc_reset();
-        simlink::FsuipcResult result = simlink::FsuipcResult::ok;
-        m_simulator_link = m_fsuipc.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result)
-                               ? settings::vb_true
-                               : settings::vb_false;
-        if (m_simulator_link) {
-            m_run.settings.display.follow_aircraft = settings::vb_true;
-        } else {
-            show_chart_message(not_connected_message, platform::MessageIcon::Warning);
-            m_fsuipc.fsuipc_close();
-            m_simulator_link = settings::vb_false;
-        }
-        clear_surface();
-        update_view_size();
-        whole_world_box(m_view, m_current.latitude, m_current.longitude);
-        Center_Airport(m_current.longitude, m_current.latitude);
-        for (int step = 0; step < opening_zoom_steps; ++step) {
-            Zoom_In(m_view);
-            set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
-        }
-        Set_View_Scale();
-        resume();
-    } catch (const std::exception&) {
-        m_activity.close();
-        apply_activity();
-        hide();
-        platform::show_message(cannot_open_message, platform::MessageIcon::Error);
-        m_end_program();
-        return;
+    make_topmost();
+    // The link answers on its own thread; each event is handed to this window's thread, and
+    // dropped with the window when it has gone by then.
+    m_link_session = m_link.start([this](const simlink::LinkEvent& event) {
+        QMetaObject::invokeMethod(
+            this, [this, event] { link_event(event); }, Qt::QueuedConnection);
+    });
+    clear_surface();
+    update_view_size();
+    whole_world_box(m_view, m_current.latitude, m_current.longitude);
+    Center_Airport(m_current.longitude, m_current.latitude);
+    for (int step = 0; step < opening_zoom_steps; ++step) {
+        Zoom_In(m_view);
+        set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
     }
+    Set_View_Scale();
+    resume();
     m_opened = true;
     m_pos_size.start();
 }
@@ -227,8 +246,16 @@ void ChartWindow::Center_Airport(double airpt_loc_x, double airpt_loc_y) {
     resume();
 }
 
+// The Clear chart maps its wider or narrower box onto the client area itself, so the pointer
+// lands where the drawing is, and the scale follows the area's size; the Classic box maps onto
+// the client area whatever its size.
 void ChartWindow::Set_View_Scale() {
-    m_scale = view_scale(m_view);
+    m_scale = view_scale(
+        clear_style() ? proportional_view(m_view, m_area->width(), m_area->height()) : m_view);
+}
+
+bool ChartWindow::clear_style() const {
+    return m_run.preferences.chart_style == settings::ChartStyle::Clear;
 }
 
 void ChartWindow::show_departure_chart() {
@@ -282,24 +309,21 @@ void ChartWindow::zoom(bool in) {
     resume();
 }
 
+// The read goes to the link and the tick ends when its values come back; a tick that finds the
+// read before still with the link (a simulator that hangs) skips its own and draws what it has.
 void ChartWindow::refresh_tick() {
     if (m_shown_on_top) {
         make_topmost();
     }
-    if (m_simulator_link) {
-        const LiveReading reading = read_live_values(
-            m_fsuipc, m_aircraft, m_run.settings.display.altimeter_units, m_current);
-        if (reading.altimeter_label) {
-            set_label(m_altimeter_label, platform::to_qstring(*reading.altimeter_label));
-        }
-        if (reading.runway_label) {
-            set_label(m_runway_label, platform::to_qstring(*reading.runway_label));
-        }
-        if (reading.failed()) {
-            lose_simulator_link();
-            return;
-        }
+    if (m_simulator_link && !m_read_pending) {
+        m_read_pending = true;
+        m_link_session->read_values();
+        return;
     }
+    finish_refresh();
+}
+
+void ChartWindow::finish_refresh() {
     if (m_run.settings.display.follow_aircraft && m_simulator_link) {
         Center_Airport(m_aircraft.longitude, m_aircraft.latitude);
         return;
@@ -308,11 +332,92 @@ void ChartWindow::refresh_tick() {
     draw_chart();
 }
 
-// The link closes before the warning, whose event loop would otherwise run further ticks on it.
-void ChartWindow::lose_simulator_link() {
-    m_fsuipc.fsuipc_close();
+void ChartWindow::link_event(const simlink::LinkEvent& event) {
+    if (m_activity.activity() == ChartActivity::closed) {
+        return;
+    }
+    switch (event.kind) {
+    case simlink::LinkEventKind::connected:
+        link_connected();
+        break;
+    case simlink::LinkEventKind::not_connected:
+        lose_simulator_link(not_connected_message);
+        break;
+    case simlink::LinkEventKind::values:
+        m_read_pending = false;
+        take_values(event.values);
+        // Values that come back while a command, a dialog or the pause holds the refresh off
+        // are kept for the next drawing.
+        if (m_activity.refresher_on()) {
+            finish_refresh();
+        }
+        break;
+    case simlink::LinkEventKind::lost:
+        m_read_pending = false;
+        take_values(event.values);
+        lose_simulator_link(receive_error_message);
+        break;
+    case simlink::LinkEventKind::unavailable:
+        link_unavailable();
+        break;
+    }
+}
+
+void ChartWindow::take_values(const simlink::RawLiveValues& values) {
+    const LiveReading reading =
+        take_live_values(values, m_aircraft, m_run.settings.display.altimeter_units, m_current);
+    if (reading.altimeter_label) {
+        set_label(m_altimeter_label, platform::to_qstring(*reading.altimeter_label));
+    }
+    if (reading.runway_label) {
+        set_label(m_runway_label, platform::to_qstring(*reading.runway_label));
+    }
+}
+
+// Only the chart's first connection switches following on, as a connected opening does; a
+// link that comes back keeps what the pilot chose meanwhile.
+void ChartWindow::link_connected() {
+    m_simulator_link = settings::vb_true;
+    if (!m_ever_connected) {
+        m_ever_connected = true;
+        m_run.settings.display.follow_aircraft = settings::vb_true;
+    }
+    show_link_status();
+}
+
+// A link that was up takes its aircraft and values off the chart at once, before the warning.
+void ChartWindow::lose_simulator_link(const char* warning) {
+    const bool was_up = m_simulator_link != settings::vb_false;
     m_simulator_link = settings::vb_false;
-    show_chart_message(receive_error_message, platform::MessageIcon::Warning);
+    set_label(m_altimeter_label, QString::fromLatin1(no_link_altimeter_label));
+    set_label(m_runway_label, QString::fromLatin1(no_link_runway_label));
+    show_link_status();
+    if (was_up) {
+        clear_surface();
+        draw_chart();
+    }
+    show_chart_message(warning, platform::MessageIcon::Warning);
+}
+
+// The host cannot give the link's calls at all: the program cannot do what it is for.
+void ChartWindow::link_unavailable() {
+    m_link_session.reset();
+    m_activity.close();
+    apply_activity();
+    m_pos_size.stop();
+    hide();
+    platform::show_message(cannot_open_message, platform::MessageIcon::Error);
+    m_end_program();
+}
+
+void ChartWindow::show_link_status() {
+    set_label(m_link_label, QString::fromLatin1(m_simulator_link ? link_up_text : link_down_text));
+}
+
+void ChartWindow::reconnect_now() {
+    if (m_link_session) {
+        m_link_session->reconnect_now();
+    }
 }
 
 // A message box runs an event loop, which would run ticks and key polls under it: the timers stop
@@ -328,15 +433,69 @@ void ChartWindow::show_chart_message(std::string_view text, platform::MessageIco
     }
 }
 
-// Only the primary button centres; following is left as it is, so while following the next
-// refresh moves the chart back to the aircraft.
-void ChartWindow::chart_clicked(Qt::MouseButton button, QPointF position) {
+// Only the primary button centres or drags; following is left as it is, so while following the
+// next refresh moves the chart back to the aircraft. A press becomes a click at its release when
+// the pointer has not moved further than a drag starts: only then is it known not to be a drag.
+void ChartWindow::chart_pressed(Qt::MouseButton button, QPointF position) {
+    m_drag.reset();
     if (button != Qt::LeftButton || !m_activity.refresher_on()) {
+        return;
+    }
+    m_drag = Drag{position, m_scale, false};
+}
+
+void ChartWindow::pointer_moved(QPointF position) {
+    if (!m_drag || !m_activity.refresher_on()) {
+        return;
+    }
+    const QPointF moved = position - m_drag->from;
+    if (!m_drag->panning && moved.manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    m_drag->panning = true;
+    // The point first pressed follows the pointer.
+    const ViewScale& s = m_drag->scale;
+    const BoxPoint centre =
+        pointer_to_box(s, m_area->width() / 2.0 - moved.x(), m_area->height() / 2.0 - moved.y(),
+                       m_area->width(), m_area->height());
+    Center_Airport(centre.lon, centre.lat);
+}
+
+void ChartWindow::chart_released(Qt::MouseButton button, QPointF position) {
+    if (button != Qt::LeftButton || !m_drag) {
+        return;
+    }
+    const bool click = !m_drag->panning;
+    m_drag.reset();
+    if (!click || !m_activity.refresher_on()) {
         return;
     }
     const BoxPoint p =
         pointer_to_box(m_scale, position.x(), position.y(), m_area->width(), m_area->height());
     Center_Airport(p.lon, p.lat);
+}
+
+// One zoom step a notch, the point under the pointer staying under it; a touchpad's smaller
+// steps add up to notches.
+void ChartWindow::wheel_turned(QPoint angle_delta, QPointF position) {
+    constexpr int notch = 120;
+    m_wheel_rest += angle_delta.y();
+    const int notches = m_wheel_rest / notch;
+    m_wheel_rest -= notches * notch;
+    if (notches == 0 || !begin_command()) {
+        return;
+    }
+    const BoxPoint p =
+        pointer_to_box(m_scale, position.x(), position.y(), m_area->width(), m_area->height());
+    clear_surface();
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (zoom_about(m_view, p.lon, p.lat, notches > 0)) {
+            set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
+        }
+    }
+    Set_View_Scale();
+    draw_chart();
+    resume();
 }
 
 void ChartWindow::resizeEvent(QResizeEvent* event) {
@@ -385,13 +544,30 @@ void ChartWindow::clear_surface() {
 }
 
 void ChartWindow::draw_chart() {
+    const bool link_up = m_simulator_link != settings::vb_false;
     {
         platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
-        Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
-                   m_run.settings.display, m_run.magvar_grid);
-        Draw_Aircraft(canvas, m_view, m_aircraft, m_simulator_link != settings::vb_false);
+        if (clear_style()) {
+            Draw_Clear_Chart(canvas, m_view, m_area->width(), m_area->height(), m_current,
+                             m_run.settings.display, m_run.magvar_grid,
+                             link_up ? &m_aircraft : nullptr);
+        } else {
+            Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
+                       m_run.settings.display, m_run.magvar_grid);
+            Draw_Aircraft(canvas, m_view, m_aircraft, link_up);
+        }
     }
+    show_following();
     m_area->update();
+}
+
+// "Following" while the refresh keeps the aircraft in the middle.
+void ChartWindow::show_following() {
+    const bool following = m_simulator_link && m_run.settings.display.follow_aircraft;
+    if (following == m_following_label->text().isEmpty()) {
+        set_label(m_following_label, following ? QStringLiteral("Following") : QString());
+        m_following_label->move(m_zoom_label->geometry().right() + 12, m_zoom_label->y());
+    }
 }
 
 bool ChartWindow::begin_command() {
@@ -475,7 +651,7 @@ void ChartWindow::closeEvent(QCloseEvent* event) {
     if (m_dialog) {
         m_dialog->close();
     }
-    m_fsuipc.fsuipc_close();
+    m_link_session.reset();
     m_simulator_link = settings::vb_false;
     save_settings_at_close(m_run.program_folder, m_run.settings);
     if (m_to_airport_list && m_open_airport_list) {
@@ -486,11 +662,11 @@ void ChartWindow::closeEvent(QCloseEvent* event) {
 }
 
 ChartWindow* open_chart_window(ChartRun run, airportdb::AirportRecord departure,
-                               airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
+                               airportdb::AirportRecord destination, simlink::SimLink& link,
                                std::function<void()> end_program,
                                std::function<void()> open_airport_list) {
     auto* window = new ChartWindow(std::move(run), std::move(departure), std::move(destination),
-                                   fsuipc, std::move(end_program), std::move(open_airport_list));
+                                   link, std::move(end_program), std::move(open_airport_list));
     window->open();
     return window;
 }

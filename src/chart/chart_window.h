@@ -8,7 +8,9 @@
 #include "geo/magnetic_variation.h"
 #include "platform/canvas_stamps.h"
 #include "platform/message_box.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
+#include "simlink/sim_link.h"
 
 #include <QImage>
 #include <QLabel>
@@ -22,21 +24,19 @@
 #include <string>
 #include <string_view>
 
-namespace velquist::simlink {
-class FsuipcClient;
-}
-
 namespace velquist::chart {
 
 class ChartArea;
 class ChartDialog;
 
 // What the chart window shares with the rest of the run: the program folder its settings are
-// saved in, the one settings record (whose display options drawing reads), and the variation grid.
+// saved in, the one settings record (whose display options drawing reads), the variation grid,
+// and the preferences of velquist.ini (the chart's style).
 struct ChartRun {
     std::string program_folder;
     settings::SettingsRecord& settings;
     const geo::MagVarGrid& magvar_grid;
+    settings::Preferences& preferences;
 };
 
 // The chart of one airport, the current one (a copy of the departure or the destination
@@ -48,6 +48,10 @@ struct ChartRun {
 // off while it works and resumes at its end, so a command that arrives otherwise is dropped.
 // Every menu command is a public method, so the key poller can call the same ones.
 //
+// The simulator link runs on its own thread (simlink::SimLink): a refresh posts its read and
+// finishes, labels and drawing, when the values come back; the window never waits for the
+// simulator. While the link is down the link tries again by itself and the window says so.
+//
 // The window opened from its menu (preferences, About) is its only dialog at a time: it is owned
 // here, raised again by a second dialog command, and closed before the chart closes.
 class ChartWindow : public QMainWindow {
@@ -56,11 +60,11 @@ public:
     // `end_program` is called once the window has closed, or when it cannot open;
     // `open_airport_list` instead once "Load Airports List" has closed it.
     ChartWindow(ChartRun run, airportdb::AirportRecord departure,
-                airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
+                airportdb::AirportRecord destination, simlink::SimLink& link,
                 std::function<void()> end_program, std::function<void()> open_airport_list);
 
-    // The opening sequence: places and shows the window, opens the simulator link and frames
-    // the departure airport at step 37.
+    // The opening sequence: places and shows the window, starts opening the simulator link and
+    // frames the departure airport at step 37.
     void open();
 
     // Re-centres the box on (longitude, latitude) and redraws.
@@ -83,6 +87,8 @@ public:
     void pause_resume_refreshing();
     void open_preferences();
     void open_about();
+    // Tries the simulator link at once instead of at the next retry.
+    void reconnect_now();
     // The follow key: only with the simulator link up, following off from any flag but 0, and on
     // from 0.
     void switch_following();
@@ -100,6 +106,8 @@ public:
     const settings::DisplayOptions& display_options() const { return m_run.settings.display; }
     // -1 while the simulator link is up, 0 otherwise.
     std::int16_t simulator_link() const { return m_simulator_link; }
+    // A refresh has asked the link for its values, which have not come back yet.
+    bool refresh_pending() const { return m_read_pending; }
     const AircraftState& aircraft() const { return m_aircraft; }
     ChartActivity activity() const { return m_activity.activity(); }
     // -1 while the window is kept above all others, 0 while it is sent behind them.
@@ -125,8 +133,19 @@ private:
     void switch_airport(const airportdb::AirportRecord& airport);
     void zoom(bool in);
     void refresh_tick();
-    void lose_simulator_link();
-    void chart_clicked(Qt::MouseButton button, QPointF position);
+    void finish_refresh();
+    void link_event(const simlink::LinkEvent& event);
+    void take_values(const simlink::RawLiveValues& values);
+    void link_connected();
+    void lose_simulator_link(const char* warning);
+    void link_unavailable();
+    void show_link_status();
+    void chart_pressed(Qt::MouseButton button, QPointF position);
+    void pointer_moved(QPointF position);
+    void chart_released(Qt::MouseButton button, QPointF position);
+    void wheel_turned(QPoint angle_delta, QPointF position);
+    bool clear_style() const;
+    void show_following();
     void window_resized();
     void update_view_size();
     void clear_surface();
@@ -144,13 +163,26 @@ private:
     const airportdb::AirportRecord m_departure;
     const airportdb::AirportRecord m_destination;
     airportdb::AirportRecord m_current;
-    simlink::FsuipcClient& m_fsuipc;
+    simlink::SimLink& m_link;
     std::function<void()> m_end_program;
     std::function<void()> m_open_airport_list;
     ChartView m_view;
     AircraftState m_aircraft;
     ViewScale m_scale;
+    // A press of the primary button on the chart, until its release: where it was, the scale
+    // then, and whether it has become a drag that pans the chart.
+    struct Drag {
+        QPointF from;
+        ViewScale scale;
+        bool panning = false;
+    };
+    std::optional<Drag> m_drag;
+    int m_wheel_rest = 0;
     std::int16_t m_simulator_link = settings::vb_false;
+    // A refresh's read is with the link; the next tick skips its own rather than queue it.
+    bool m_read_pending = false;
+    // The first connection of this chart switches following on, as a connected opening does.
+    bool m_ever_connected = false;
     std::int16_t m_shown_on_top = settings::vb_false;
     ChartActivityState m_activity;
     bool m_opened = false;
@@ -172,12 +204,16 @@ private:
     QLabel* m_runway_label = nullptr;
     QLabel* m_zoom_label = nullptr;
     QLabel* m_pause_label = nullptr;
+    QLabel* m_following_label = nullptr;
+    QLabel* m_link_label = nullptr;
+    // Last, so that it ends first: no event of the link reaches a window being destroyed.
+    std::optional<simlink::SimLink::Session> m_link_session;
 };
 
 // What "GET AIRPORT" calls: creates the chart window, which deletes itself when closed, and
 // runs its opening sequence.
 ChartWindow* open_chart_window(ChartRun run, airportdb::AirportRecord departure,
-                               airportdb::AirportRecord destination, simlink::FsuipcClient& fsuipc,
+                               airportdb::AirportRecord destination, simlink::SimLink& link,
                                std::function<void()> end_program,
                                std::function<void()> open_airport_list);
 

@@ -50,6 +50,7 @@ void ChartWindow::build_menus() {
              &ChartWindow::pause_resume_refreshing);
     add_item(options_menu, "kb_assign1", "Keyboard Assigments", nullptr);
     add_item(options_menu, "pref1", "Preferences", &ChartWindow::open_preferences);
+    add_item(options_menu, "reconnect_now", "Reconnect now", &ChartWindow::reconnect_now);
     QMenu* about_menu = add_menu("abot2", "About");
     add_item(about_menu, "vlq_abot2", "Velquist v3.0", &ChartWindow::open_about);
 }
@@ -57,8 +58,9 @@ void ChartWindow::build_menus() {
 // The picture of the window's box at 800 x 600, without the aircraft, and where it went. The
 // window is drawn again at its own size afterwards.
 void ChartWindow::save_image_file() {
-    const SavedChartImage saved = save_chart_image(m_view, m_current, m_run.settings.display,
-                                                   m_run.magvar_grid, font(), m_run.program_folder);
+    const SavedChartImage saved =
+        save_chart_image(m_view, m_current, m_run.settings.display, m_run.preferences.chart_style,
+                         m_run.magvar_grid, font(), m_run.program_folder);
     clear_surface();
     draw_chart();
     if (saved.written) {
@@ -72,8 +74,8 @@ void ChartWindow::save_image_file() {
 // a printed page minimises the chart once the user was told, and the refresh goes on either way,
 // also while minimised.
 void ChartWindow::print_current_chart() {
-    const PrintResult result =
-        print_chart(m_view, m_current, m_run.settings.display, m_run.magvar_grid);
+    const PrintResult result = print_chart(m_view, m_current, m_run.settings.display,
+                                           m_run.preferences.chart_style, m_run.magvar_grid);
     const PrintMessage message = print_outcome_message(result);
     if (result.outcome == PrintOutcome::NoPrinter) {
         show_chart_message(message.text, message.icon);
@@ -115,7 +117,8 @@ void ChartWindow::pause_resume_refreshing() {
 
 void ChartWindow::open_preferences() {
     open_dialog([this](std::function<void()> closed) {
-        return new PreferencesWindow(this, m_run.program_folder, m_run.settings, std::move(closed));
+        return new PreferencesWindow(this, m_run.program_folder, m_run.settings, m_run.preferences,
+                                     std::move(closed));
     });
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window's place: restoring and recording its outer geometry, and its window order.
 #include "chart/chart_window.h"
+#include "chart/first_chart_window.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -12,12 +13,24 @@
 
 namespace velquist::chart {
 
-// The settings keep the outer geometry in twips. A window restored wholly outside every screen
+// The settings keep the outer geometry in twips; while they still hold the first run's, the
+// window has never been placed and opens at two thirds of the screen, centred. A window restored
+// wholly outside every screen
 // (a monitor was unplugged since) comes back onto the primary screen with its size. No window is
 // larger than the desktop, as Windows keeps them: a damaged size would otherwise size the drawing
 // bitmap, which is at least the window, as large as the window system allows.
 void ChartWindow::place_window() {
     const settings::SettingsRecord& s = m_run.settings;
+    const QScreen* primary_screen = QGuiApplication::primaryScreen();
+    if (holds_first_run_geometry(s) && primary_screen) {
+        const QRect available = primary_screen->availableGeometry();
+        const ScreenRect first = first_chart_window(
+            {available.left(), available.top(), available.width(), available.height()});
+        m_restored_outer = QRect(first.left, first.top, first.width, first.height);
+        move(m_restored_outer->topLeft());
+        resize(m_restored_outer->size());
+        return;
+    }
     QSize restored(platform::twips_to_pixels(s.chart_width, m_dpi),
                    platform::twips_to_pixels(s.chart_height, m_dpi));
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {

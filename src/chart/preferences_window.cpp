@@ -13,14 +13,18 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace velquist::chart {
 
 PreferencesWindow::PreferencesWindow(QWidget* chart, std::string program_folder,
                                      settings::SettingsRecord& settings,
+                                     settings::Preferences& preferences,
                                      std::function<void()> on_closed)
     : ChartDialog(chart, std::move(on_closed))
     , m_program_folder(std::move(program_folder))
-    , m_settings(settings) {
+    , m_settings(settings)
+    , m_preferences(preferences) {
     setObjectName(QStringLiteral("preferences_window"));
     setWindowTitle(QStringLiteral("Options"));
     const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
@@ -70,6 +74,23 @@ PreferencesWindow::PreferencesWindow(QWidget* chart, std::string program_folder,
         }
     });
 
+    auto* style = new QGroupBox(QStringLiteral("Chart style"));
+    auto* style_layout = new QHBoxLayout(style);
+    settings::ChartStyle& chosen = m_preferences.chart_style;
+    for (const auto& [caption, name, value] :
+         {std::tuple("Clear", "clear_style", settings::ChartStyle::Clear),
+          std::tuple("Classic", "classic_style", settings::ChartStyle::Classic)}) {
+        auto* option = new QRadioButton(QString::fromLatin1(caption));
+        option->setObjectName(QString::fromLatin1(name));
+        option->setChecked(chosen == value);
+        style_layout->addWidget(option);
+        connect(option, &QRadioButton::toggled, this, [&chosen, value = value](bool checked) {
+            if (checked) {
+                chosen = value;
+            }
+        });
+    }
+
     auto* ok = new QPushButton(QStringLiteral("Ok"));
     ok->setObjectName(QStringLiteral("ok"));
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
@@ -77,11 +98,13 @@ PreferencesWindow::PreferencesWindow(QWidget* chart, std::string program_folder,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(options);
     layout->addWidget(units);
+    layout->addWidget(style);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
 
 void PreferencesWindow::about_to_close() {
     save_settings_at_close(m_program_folder, m_settings);
+    save_preferences_at_close(m_program_folder, m_preferences);
 }
 
 } // namespace velquist::chart

@@ -21,4 +21,13 @@ void save_settings_at_close(std::string_view program_folder,
     }
 }
 
+void save_preferences_at_close(std::string_view program_folder,
+                               const settings::Preferences& preferences) {
+    if (!settings::save_preferences(program_folder, preferences)) {
+        platform::show_message(settings::preferences_not_written(program_folder) +
+                                   " The preferences chosen in this window are not kept.",
+                               platform::MessageIcon::Warning);
+    }
+}
+
 } // namespace velquist::chart

@@ -15,6 +15,15 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+struct PixelBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool operator==(const PixelBox&) const = default;
+};
+
 inline constexpr Rgb white{255, 255, 255};
 inline constexpr Rgb black{0, 0, 0};
 
@@ -42,6 +51,11 @@ public:
     virtual void draw_text(int x, int y, std::string_view cp1252) = 0;
     // The height of a line of text in pixels.
     virtual int text_height() const = 0;
+    // How far a text drawn at x reaches to the right, in pixels.
+    virtual int text_width(std::string_view cp1252) const = 0;
+    // From now on only the box from (left, top) to (right, bottom) is painted; nullopt paints the
+    // whole surface again.
+    virtual void set_clip(std::optional<PixelBox> box) = 0;
 };
 
 } // namespace velquist::platform

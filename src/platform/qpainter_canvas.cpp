@@ -15,12 +15,14 @@ QPainterCanvas::QPainterCanvas(QPaintDevice& device, const QFont& font, CanvasSt
     : m_device(device)
     , m_stamps(stamps ? *stamps : m_own_stamps)
     , m_painter(&device)
-    , m_font(font) {
+    , m_font(font)
+    , m_metrics(font) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
     m_font.setStyleStrategy(QFont::NoAntialias);
     m_painter.setFont(m_font);
     const QFontMetrics metrics(m_font, &device);
+    m_metrics = metrics;
     m_text_ascent = metrics.ascent();
     m_text_height = metrics.height();
     m_painter.setBackgroundMode(Qt::TransparentMode);
@@ -76,7 +78,7 @@ void QPainterCanvas::set_line_width(int width_px) {
 }
 
 void QPainterCanvas::draw_line(int x1, int y1, int x2, int y2) {
-    if (m_image) {
+    if (m_image && !m_clipped) {
         if (const CanvasStamps::Stamp* line =
                 m_stamps.line(std::int64_t{x2} - x1, std::int64_t{y2} - y1, m_pen)) {
             put(*line, x1, y1);
@@ -89,7 +91,7 @@ void QPainterCanvas::draw_line(int x1, int y1, int x2, int y2) {
 void QPainterCanvas::draw_ellipse(int left, int top, int right, int bottom,
                                   std::optional<Rgb> fill) {
     const QBrush brush = fill ? QBrush(to_qcolor(*fill)) : QBrush(Qt::NoBrush);
-    if (m_image) {
+    if (m_image && !m_clipped) {
         if (const CanvasStamps::Stamp* disc = m_stamps.ellipse(
                 std::int64_t{right} - left, std::int64_t{bottom} - top, m_pen, brush)) {
             put(*disc, left, top);
@@ -109,7 +111,7 @@ void QPainterCanvas::draw_text(int x, int y, std::string_view cp1252) {
     if (cp1252.empty()) {
         return;
     }
-    if (m_image) {
+    if (m_image && !m_clipped) {
         if (const CanvasStamps::Stamp* text =
                 m_stamps.text(cp1252, m_pen, m_font, m_text_ascent, *m_image)) {
             put(*text, x, y);
@@ -121,6 +123,19 @@ void QPainterCanvas::draw_text(int x, int y, std::string_view cp1252) {
 
 int QPainterCanvas::text_height() const {
     return m_text_height;
+}
+
+int QPainterCanvas::text_width(std::string_view cp1252) const {
+    return cp1252.empty() ? 0 : m_metrics.horizontalAdvance(to_qstring(cp1252));
+}
+
+void QPainterCanvas::set_clip(std::optional<PixelBox> box) {
+    m_clipped = box.has_value();
+    if (box) {
+        m_painter.setClipRect(QRect(QPoint(box->left, box->top), QPoint(box->right, box->bottom)));
+    } else {
+        m_painter.setClipping(false);
+    }
 }
 
 bool QPainterCanvas::painting() const {

@@ -5,6 +5,7 @@
 #include "platform/canvas_stamps.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace velquist::platform {
@@ -27,6 +28,8 @@ public:
     void draw_rectangle(int left, int top, int right, int bottom) override;
     void draw_text(int x, int y, std::string_view cp1252) override;
     int text_height() const override;
+    int text_width(std::string_view cp1252) const override;
+    void set_clip(std::optional<PixelBox> box) override;
 
     // False when the device would not start painting (a printer that cannot start the page).
     bool painting() const;
@@ -46,7 +49,10 @@ private:
     // (its begin has made the image's data its own); a printer gets the shapes themselves.
     QImage* m_image = nullptr;
     uchar* m_pixels = nullptr;
+    // Stamps ignore the painter's clip, so a clipped image is painted shape by shape.
+    bool m_clipped = false;
     QFont m_font;
+    QFontMetrics m_metrics;
     QPen m_pen;
     Rgb m_line_colour = black;
     int m_line_width = 1;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 namespace velquist::platform {
@@ -30,6 +31,11 @@ namespace velquist::platform {
 // Handles are plain numbers with 0 meaning "none" or "failed", as the Win32 calls return them.
 // The client never sleeps or reads a clock except through wait() and send_message's time-out,
 // so a test transport decides how much time passes.
+//
+// An operation throws only SimTransportUnavailable (beyond the standard library's allocation
+// failure): when the host system does not offer the calls the transport is made of at all, so
+// that the simulator can never be reached on it. A simulator that is missing, hung or gone is a
+// return value, never an exception.
 
 using SimWindow = std::uintptr_t;
 using SimMessage = std::uint32_t;
@@ -53,6 +59,11 @@ enum class SimSendStatus {
 struct SimSendOutcome {
     SimSendStatus status = SimSendStatus::failed;
     std::uintptr_t answer = 0;
+};
+
+class SimTransportUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 class SimTransport {

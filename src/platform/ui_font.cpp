@@ -2,15 +2,11 @@
 #include "platform/ui_font.h"
 
 #include <QCoreApplication>
-#include <QFont>
 #include <QFontDatabase>
-#include <QGuiApplication>
 
 namespace velquist::platform {
 
-namespace {
-
-QString installed_family(const QStringList& families, const QString& fallback_file) {
+QString ui_font_family(const QStringList& families, const QString& fallback_file) {
     for (const QString& family : families) {
         if (QFontDatabase::hasFamily(family)) {
             return family;
@@ -21,23 +17,13 @@ QString installed_family(const QStringList& families, const QString& fallback_fi
     return loaded.isEmpty() ? QString() : loaded.front();
 }
 
-} // namespace
-
-QString use_ui_font(const QStringList& families, const QString& fallback_file) {
-    const QString family = installed_family(families, fallback_file);
-    if (!family.isEmpty()) {
-        QFont font = QGuiApplication::font();
-        font.setFamilies({family});
-        QGuiApplication::setFont(font);
-    }
-    return family;
-}
-
-void use_platform_ui_font() {
+QString platform_ui_font_family() {
 #ifdef _WIN32
-    use_ui_font(
+    return ui_font_family(
         {QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"), QStringLiteral("MS Shell Dlg 2")},
         QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/DejaVuSans.ttf"));
+#else
+    return {};
 #endif
 }
 

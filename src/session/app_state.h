@@ -3,6 +3,7 @@
 
 #include "airportdb/airport_record.h"
 #include "geo/magnetic_variation.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 
 #include <cstdint>
@@ -15,6 +16,8 @@ namespace velquist::session {
 struct AppState {
     std::string program_folder;
     settings::SettingsRecord settings;
+    // velquist.ini's, loaded with the settings; a first run starts from the defaults.
+    settings::Preferences preferences;
     bool first_run = false;
     settings::SimulatorVersion scan_fs_version = settings::SimulatorVersion::Other;
     std::string scan_fs_path;

@@ -219,16 +219,31 @@ void ScanDriver::walk_file(platform::RegularFile& file) {
     m_image = std::move(*image);
     std::uint64_t room =
         static_cast<std::uint64_t>(m_image.file_length()) * database_bytes_per_file_byte;
-    const airportdb::DecodeContext context{&*m_database, &m_state.magvar_grid,
-                                           &m_state.scan_airport_count, &m_write_failed, &room};
-    const bool ok = scan::walk_bgl_image(m_image, [&context](const scan::BglImage& walked,
-                                                             std::int32_t group_pos,
-                                                             const std::string& airport_name) {
-        return airportdb::decode_airport(walked, group_pos, airport_name, context);
+    const bool ok = scan::walk_bgl_image(m_image, [this, &room](const scan::BglImage& walked,
+                                                                std::int32_t group_pos,
+                                                                const std::string& airport_name) {
+        return store_airport(
+            airportdb::decode_airport(walked, group_pos, airport_name, m_state.magvar_grid), room);
     });
     if (!ok) {
         file_failed();
     }
+}
+
+// A record that would take more than the file's room, or whose append fails, stays out of the
+// database whole and ends the file's walk; only a failed append makes the scan's a write failure.
+bool ScanDriver::store_airport(airportdb::AirportRecord record, std::uint64_t& room) {
+    switch (airportdb::append_airport_to(*m_database, record, room)) {
+    case airportdb::Appended::Yes:
+        ++m_state.scan_airport_count;
+        return true;
+    case airportdb::Appended::TooLarge:
+        return false;
+    case airportdb::Appended::Failed:
+        m_write_failed = true;
+        return false;
+    }
+    return false;
 }
 
 // Named in the finishing warning, as a folder that cannot be listed is.

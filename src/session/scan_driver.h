@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "airportdb/airport_record.h"
 #include "airportdb/database_file.h"
 #include "platform/file_listing.h"
 #include "platform/regular_file.h"
@@ -116,6 +117,7 @@ private:
     void start_listing();
     void scan_file(const std::filesystem::path& path);
     void walk_file(platform::RegularFile& file);
+    bool store_airport(airportdb::AirportRecord record, std::uint64_t& room);
     void file_failed();
     void put_database_in_place();
     void store_counts();

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "session/scan_driver.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 
 #include <filesystem>
@@ -70,6 +71,8 @@ StartupDecision decide_startup(std::string_view program_folder) {
     }
     platform::delete_file_quietly(platform::join_path(program_folder, legacy_airports_file_name));
     platform::delete_file_quietly(airspaces);
+    platform::delete_file_quietly(
+        platform::join_path(program_folder, settings::preferences_file_name));
     return {StartupPath::FirstRun, {}, {}};
 }
 

@@ -31,9 +31,9 @@ struct StartupDecision {
 // A normal start needs a whole settings file, an airport database that holds something, and no
 // legacy world_airspaces.dat. A settings file that exists but does not decode, beside a database,
 // takes the damaged-settings road. Any other state is a first run, and then every data file of
-// the program is purged first so that the scan starts from nothing; an empty database counts as
-// none, so a scan that stored nothing brings the setup back. On every road the temporary file of
-// a scan that was killed is removed.
+// the program is purged first so that the scan starts from nothing, the preferences in
+// velquist.ini too; an empty database counts as none, so a scan that stored nothing brings the
+// setup back. On every road the temporary file of a scan that was killed is removed.
 StartupDecision decide_startup(std::string_view program_folder);
 
 // The one message of the damaged-settings road, shown before the setup window.

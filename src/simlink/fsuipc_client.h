@@ -34,12 +34,15 @@ inline constexpr std::size_t fsuipc_block_size = 32768;
 // Queued requests plus the end marker may not pass this, although the block is larger.
 inline constexpr std::size_t fsuipc_queue_limit = 0x7F00;
 
-// The program's side of FSUIPC: a shared block of requests that the simulator carries out when
-// it receives the registered message. One client per process (fsuipc_client()); tests build
-// their own over a fake transport.
 // FSUIPC's numbers for the simulators it runs in; the link asks for one, or for any.
 enum class FsuipcSimulator : std::uint32_t { Any = 0, Fs2002 = 6 };
 
+// The program's side of FSUIPC: a shared block of requests that the simulator carries out when
+// it receives the registered message. The process's one client is the simulator link's
+// (sim_link.h), used on its thread only; tests build their own over a fake transport.
+//
+// The client throws nothing of its own; every operation lets the transport's
+// platform::SimTransportUnavailable pass, and a client it interrupted is left for fsuipc_close.
 class FsuipcClient {
 public:
     explicit FsuipcClient(platform::SimTransport& transport)
@@ -94,9 +97,6 @@ private:
     std::uint32_t m_signature = 0;
     std::uint16_t m_simulator_version = 0;
 };
-
-// The one client of the process, over the platform's own transport.
-FsuipcClient& fsuipc_client();
 
 // "FSASMLIB:IPC:" + process id in upper-case hexadecimal + ":1": the block's and the atom's name.
 std::string fsuipc_block_name(std::uint32_t process_id);

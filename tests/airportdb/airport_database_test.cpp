@@ -2,18 +2,19 @@
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_record_codec.h"
 #include "airportdb/database_file.h"
+#include "support/airport_records.h"
 #include "support/temp_folder.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <sys/resource.h>
+#include "support/file_size_limit.h"
 #endif
 
 namespace velquist::airportdb {
 namespace {
 
+using testing::named_airport;
 using testing::TempFolder;
 
 // Little-endian bytes pushed one by one, independently of the program's writer.
@@ -43,14 +44,6 @@ struct Bytes {
         return *this;
     }
 };
-
-AirportRecord named(std::string name, std::string icao, double latitude = 0) {
-    AirportRecord r;
-    r.name = std::move(name);
-    r.icao = std::move(icao);
-    r.latitude = latitude;
-    return r;
-}
 
 std::vector<std::uint8_t> database_bytes(const TempFolder& dir) {
     return dir.read("world_airports.dat");
@@ -82,7 +75,7 @@ std::vector<std::int32_t> append_all(const TempFolder& dir, std::vector<AirportR
 
 TEST(AirportDatabaseLayout, SmallestRecordIsSeventyTwoBytesWrittenByHand) {
     TempFolder dir;
-    AirportRecord r = named("ABC", "XYZ", 1.5);
+    AirportRecord r = named_airport("XYZ", "ABC", 1.5);
     r.longitude = -2.0;
     r.elevation_ft = 433;
     ASSERT_TRUE(append_airport(dir.str(), r));
@@ -101,7 +94,7 @@ TEST(AirportDatabaseLayout, SmallestRecordIsSeventyTwoBytesWrittenByHand) {
     EXPECT_EQ(r.next_pos, 73);
 
     // A second record starts where the first one's next_pos says.
-    AirportRecord second = named("D", "E");
+    AirportRecord second = named_airport("E", "D");
     ASSERT_TRUE(append_airport(dir.str(), second));
     EXPECT_EQ(second.next_pos, 73 + 2 + 1 + 2 + 1 + 4 + 8 + 8 + 4 + 14 + 24);
     EXPECT_EQ(load_airport(dir.str(), 73), second);
@@ -156,7 +149,7 @@ TEST(AirportDatabaseLayout, RunwayListHoldsOneElementMoreThanItsCount) {
 
 TEST(AirportDatabaseLayout, EveryFieldRoundTripsThroughTheFile) {
     TempFolder dir;
-    AirportRecord r = named("Seattle \xC9", "KSEA", 47.4479);
+    AirportRecord r = named_airport("KSEA", "Seattle \xC9", 47.4479);
     r.longitude = -122.3103;
     r.elevation_ft = -12;
     r.freq_clearance = "128";
@@ -257,8 +250,9 @@ TEST(AirportDatabaseWalk, EmptyOrMissingDatabaseListsNothingAndIsCreated) {
 
 TEST(AirportDatabaseWalk, EmptyFieldsHideNothingBehindThem) {
     TempFolder dir;
-    const auto starts = append_all(dir, {named("Alpha", "AAAA"), named("No Icao", ""),
-                                         named("", ""), named("", "NONA"), named("Omega", "ZZZZ")});
+    const auto starts = append_all(
+        dir, {named_airport("AAAA", "Alpha"), named_airport("", "No Icao"), named_airport("", ""),
+              named_airport("NONA", ""), named_airport("ZZZZ", "Omega")});
     const AirportList list = read_airport_list(dir.str());
     EXPECT_FALSE(list.damaged);
     const std::vector<AirportHead> expected = {{"Alpha", "AAAA", starts[0]},
@@ -310,7 +304,8 @@ TEST(AirportDatabaseWalk, DamagedNextPosEndsTheWalkThere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
-        const auto starts = append_all(dir, {named("A", "A"), named("B", "B"), named("C", "C")});
+        const auto starts = append_all(
+            dir, {named_airport("A", "A"), named_airport("B", "B"), named_airport("C", "C")});
         auto file = database_bytes(dir);
         c.damage(file, starts);
         write_database(dir, file);
@@ -329,7 +324,7 @@ TEST(AirportDatabaseWalk, DamagedNextPosEndsTheWalkThere) {
 // megabyte with 64 KB names exhausts memory).
 TEST(AirportDatabaseWalk, NextPosInsideItsOwnHeadEndsTheWalk) {
     TempFolder dir;
-    append_all(dir, {named("A", "A")});
+    append_all(dir, {named_airport("A", "A")});
     std::vector<std::uint8_t> file = database_bytes(dir);
     const auto base = static_cast<std::uint32_t>(file.size());
     // Cycle c of 8 bytes: a name count of 8 and an empty ICAO count, read by the head starting
@@ -349,7 +344,7 @@ TEST(AirportDatabaseWalk, NextPosInsideItsOwnHeadEndsTheWalk) {
 
 TEST(AirportDatabaseWalk, LoadOutsideTheFileGivesNothing) {
     TempFolder dir;
-    const auto starts = append_all(dir, {named("A", "A")});
+    const auto starts = append_all(dir, {named_airport("A", "A")});
     const auto length = static_cast<std::int32_t>(database_bytes(dir).size());
     for (const std::int32_t position : {0, -1, length + 1, length + 1000, INT32_MAX, 2}) {
         SCOPED_TRACE(position);
@@ -359,8 +354,9 @@ TEST(AirportDatabaseWalk, LoadOutsideTheFileGivesNothing) {
 
 TEST(AirportDatabaseFind, LastExactMatchWins) {
     TempFolder dir;
-    append_all(dir, {named("Boeing Field", "KBFI", 1), named("Seattle", "KSEA", 2),
-                     named("Boeing Field", "KBFI", 3), named("Seattle", "KSEA ", 4)});
+    append_all(dir,
+               {named_airport("KBFI", "Boeing Field", 1), named_airport("KSEA", "Seattle", 2),
+                named_airport("KBFI", "Boeing Field", 3), named_airport("KSEA ", "Seattle", 4)});
     EXPECT_EQ(find_airport(dir.str(), "KBFI - Boeing Field")->latitude, 3);
     EXPECT_EQ(find_airport(dir.str(), "KSEA - Seattle")->latitude, 2);
     EXPECT_FALSE(find_airport(dir.str(), "ksea - seattle").has_value());
@@ -380,43 +376,45 @@ TEST(AirportDatabaseFind, LastExactMatchWins) {
 
 TEST(AirportDatabaseAppend, FolderThatCannotHoldTheFileWritesNothing) {
     TempFolder dir;
-    AirportRecord r = named("A", "A");
+    AirportRecord r = named_airport("A", "A");
     EXPECT_FALSE(append_airport((dir.path() / "missing").string(), r));
     EXPECT_EQ(r.next_pos, 0);
     EXPECT_FALSE(dir.exists("missing"));
 }
 
+// Each record written takes its size from the room left; one that does not fit is neither written
+// nor a failure of the file.
+TEST(AirportDatabaseAppend, ARecordBeyondTheRoomLeftIsNotWritten) {
+    TempFolder dir;
+    DatabaseAppender database((dir.path() / std::string(database_file_name)).string());
+    std::uint64_t room = UINT64_MAX;
+    AirportRecord first = named_airport("AAAA", "Alpha");
+    AirportRecord second = first;
+    ASSERT_EQ(append_airport_to(database, first, room), Appended::Yes);
+    const auto size = static_cast<std::uint64_t>(first.next_pos - 1);
+    EXPECT_EQ(room, UINT64_MAX - size);
+
+    room = size - 1;
+    EXPECT_EQ(append_airport_to(database, second, room), Appended::TooLarge);
+    EXPECT_EQ(room, size - 1);
+    EXPECT_EQ(second.next_pos, 0);
+    room = size;
+    EXPECT_EQ(append_airport_to(database, second, room), Appended::Yes);
+    EXPECT_EQ(room, 0u);
+    EXPECT_FALSE(database.failed());
+    ASSERT_TRUE(database.close());
+    EXPECT_EQ(list_airports(dir.str()).size(), 2u);
+}
+
 // A short write is made by a file size limit, which only POSIX has.
 #ifndef _WIN32
-// Restores the file size limit and the signal it raises when a test ends.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_previous{};
-    void (*m_handler)(int) = nullptr;
-    bool m_ok = false;
-};
+using testing::FileSizeLimit;
 
 TEST(AirportDatabaseAppend, ShortWriteLeavesTheFileAsItWas) {
     TempFolder dir;
-    append_all(dir, {named("Alpha", "AAAA")});
+    append_all(dir, {named_airport("AAAA", "Alpha")});
     const auto before = database_bytes(dir);
-    AirportRecord big = named(std::string(3000, 'n'), "BIG");
+    AirportRecord big = named_airport("BIG", std::string(3000, 'n'));
     {
         // Room for part of the record only: the write comes up short.
         FileSizeLimit limit(before.size() + 100);
@@ -438,10 +436,10 @@ TEST(AirportDatabaseAppend, ShortWriteIntoTheHeldFileLeavesItAsItWas) {
     TempFolder dir;
     DatabaseAppender database((dir.path() / std::string(database_file_name)).string());
     std::uint64_t room = UINT64_MAX;
-    AirportRecord alpha = named("Alpha", "AAAA");
+    AirportRecord alpha = named_airport("AAAA", "Alpha");
     ASSERT_EQ(append_airport_to(database, alpha, room), Appended::Yes);
     const auto before = database_bytes(dir);
-    AirportRecord big = named(std::string(3000, 'n'), "BIG");
+    AirportRecord big = named_airport("BIG", std::string(3000, 'n'));
     {
         FileSizeLimit limit(before.size() + 100);
         ASSERT_TRUE(limit.ok());

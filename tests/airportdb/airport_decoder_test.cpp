@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
+#include "airportdb/database_file.h"
 #include "airportdb/frequency_text.h"
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
@@ -26,7 +27,7 @@ BglImage group_image(const std::vector<std::uint8_t>& records) {
 }
 
 AirportRecord decode(const std::vector<std::uint8_t>& records, const MagVarGrid& grid = {}) {
-    return decode_airport_facilities(group_image(records), 0, "Test Field", grid);
+    return decode_airport(group_image(records), 0, "Test Field", grid);
 }
 
 // A grid whose whole-degree point (lat, lon) holds `degrees` of variation.
@@ -336,47 +337,23 @@ TEST(AirportDecoder, RecordThatWouldNotMoveTheWalkEndsTheAirport) {
     EXPECT_EQ(decode(back).icao, "");
 }
 
-TEST(AirportDecoder, DecodeAirportAppendsAndCounts) {
+// What the scan appends: the decoded record loads back from the database as it was decoded.
+TEST(AirportDecoder, TheDecodedRecordIsStoredAsDecoded) {
     TempFolder dir;
-    const MagVarGrid grid;
-    std::int32_t count = 0;
-    bool write_failed = false;
-    std::uint64_t room = UINT64_MAX;
-    DatabaseAppender database(platform::join_path(dir.str(), database_file_name));
-    const DecodeContext ctx{&database, &grid, &count, &write_failed, &room};
     const BglImage image = group_image(concat({icao_record("kbfi"), runway_record(runway(13, 2)),
                                                com_record(static_cast<std::int32_t>(0xA), 6)}));
-    EXPECT_TRUE(decode_airport(image, 0, "Boeing Field", ctx));
-    EXPECT_TRUE(decode_airport(image, 0, "Boeing Field", ctx));
-    EXPECT_EQ(count, 2);
-    EXPECT_FALSE(write_failed);
-    const auto heads = list_airports(dir.str());
-    ASSERT_EQ(heads.size(), 2u);
-    const auto loaded = load_airport(dir.str(), heads[1].position);
+    AirportRecord record = decode_airport(image, 0, "Boeing Field", MagVarGrid{});
+    EXPECT_EQ(record.runways.elements[0].designator, "13R");
+    const AirportRecord decoded = record;
+    DatabaseAppender database(platform::join_path(dir.str(), database_file_name));
+    std::uint64_t room = UINT64_MAX;
+    ASSERT_EQ(append_airport_to(database, record, room), Appended::Yes);
+    ASSERT_TRUE(database.close());
+    const auto loaded = load_airport(dir.str(), 1);
     ASSERT_TRUE(loaded.has_value());
-    AirportRecord expected = decode_airport_facilities(image, 0, "Boeing Field", grid);
+    AirportRecord expected = decoded;
     expected.next_pos = loaded->next_pos;
     EXPECT_EQ(*loaded, expected);
-    EXPECT_EQ(loaded->runways.elements[0].designator, "13R");
-
-    // Each record written takes its size from the room left; one that does not fit is neither
-    // written nor counted, and is no write failure.
-    const auto size = static_cast<std::uint64_t>(loaded->next_pos - heads[1].position);
-    EXPECT_EQ(room, UINT64_MAX - 2 * size);
-    room = size - 1;
-    EXPECT_FALSE(decode_airport(image, 0, "Boeing Field", ctx));
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(room, size - 1);
-    EXPECT_EQ(list_airports(dir.str()).size(), 2u);
-    EXPECT_FALSE(write_failed);
-
-    // An append that fails reaches the caller and is not counted.
-    room = UINT64_MAX;
-    DatabaseAppender missing((dir.path() / "missing" / "world_airports.dat").string());
-    const DecodeContext nowhere{&missing, &grid, &count, &write_failed, &room};
-    EXPECT_FALSE(decode_airport(image, 0, "Boeing Field", nowhere));
-    EXPECT_EQ(count, 2);
-    EXPECT_TRUE(write_failed);
 }
 
 } // namespace

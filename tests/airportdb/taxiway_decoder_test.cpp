@@ -282,7 +282,7 @@ TEST(TaxiwayDecoder, GroupInsideAnAirportUsesItsReferencePoint) {
         concat({std::vector<std::uint8_t>(16, 1),
                 airport_header_record(latitude_raw(47.5), angle_raw(-122.3), 0),
                 taxiway_group_record({point_block({{0, 0, -500}}), names_block({})})}));
-    const AirportRecord r = decode_airport_facilities(image, 0, "X", {});
+    const AirportRecord r = decode_airport(image, 0, "X", {});
     ASSERT_EQ(r.taxi_point_count, 1);
     EXPECT_EQ(r.taxi_points.elements[0].lat,
               geo::offset_position(r.latitude, r.longitude, 180, 500).lat);

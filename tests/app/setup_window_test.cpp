@@ -5,6 +5,7 @@
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,6 +47,13 @@ protected:
     }
 
     QLineEdit* path_box() { return window->findChild<QLineEdit*>("path_box"); }
+    QListWidget* folders() { return window->findChild<QListWidget*>("folder_list"); }
+    // As the user types or pastes a path and presses Enter.
+    void type_path(const QString& path) {
+        path_box()->clear();
+        QTest::keyClicks(path_box(), path);
+        QTest::keyClick(path_box(), Qt::Key_Return);
+    }
     void press_next() {
         QTest::mouseClick(window->findChild<QPushButton*>("next_step"), Qt::LeftButton);
     }
@@ -63,7 +71,7 @@ TEST_F(SetupWindowTest, OpensOnTheProgramFolder) {
     EXPECT_EQ(window->windowTitle(), "Settings");
     EXPECT_EQ(path_box()->text(),
               QDir::toNativeSeparators(QString::fromStdString(state.program_folder)));
-    EXPECT_TRUE(path_box()->isReadOnly());
+    EXPECT_FALSE(path_box()->isReadOnly()) << "a path can be typed or pasted";
     EXPECT_EQ(state.scan_fs_version, settings::SimulatorVersion::Fs2002);
 }
 
@@ -100,6 +108,58 @@ TEST_F(SetupWindowTest, BrowsingToTheSimulatorCreatesTheSettings) {
     EXPECT_EQ(state.scan_fs_path, sim_folder);
 }
 
+// The highlighted folder is the chosen one, by a click or the arrow keys; opening it still takes
+// a double click or Enter.
+TEST_F(SetupWindowTest, AHighlightedFolderIsTheChosenOne) {
+    program.write("Sim/Fs2002/FS2002.EXE", "x");
+    program.make_folder("Sim/Other");
+    window->browse_to(QString::fromStdString((program.path() / "Sim").string()));
+    const auto items = folders()->findItems(QStringLiteral("Fs2002"), Qt::MatchEndsWith);
+    ASSERT_EQ(items.size(), 1);
+    const QRect row = folders()->visualItemRect(items.front());
+    const int listed = folders()->count();
+    QTest::mouseClick(folders()->viewport(), Qt::LeftButton, {}, row.center());
+    const std::string sim_folder = (program.path() / "Sim" / "Fs2002").string();
+    EXPECT_EQ(path_box()->text().toStdString(), sim_folder);
+    EXPECT_EQ(folders()->count(), listed) << "highlighted, not opened";
+
+    QTest::keyClick(folders(), Qt::Key_Down);
+    EXPECT_EQ(path_box()->text().toStdString(), (program.path() / "Sim" / "Other").string());
+    QTest::keyClick(folders(), Qt::Key_Up);
+    press_next();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "Settings file created successfully!");
+    EXPECT_EQ(state.scan_fs_path, sim_folder);
+}
+
+// A Wine prefix's folders are hidden ones; they are listed, and a path can be typed or pasted.
+TEST_F(SetupWindowTest, HiddenFoldersAreListedAndATypedPathIsOpenedWithEnter) {
+    program.write(".wine/drive_c/FS2002/fs2002.exe", "x");
+    window->browse_to(QString::fromStdString(program.str()));
+    EXPECT_FALSE(folders()->findItems(QStringLiteral(".wine"), Qt::MatchEndsWith).isEmpty());
+
+    const std::string sim_folder = (program.path() / ".wine" / "drive_c" / "FS2002").string();
+    type_path(QString::fromStdString(sim_folder));
+    EXPECT_EQ(path_box()->text().toStdString(), sim_folder);
+    EXPECT_EQ(folders()->currentItem()->text().trimmed(), "FS2002") << "opened in the list";
+    type_path(QStringLiteral("/no/such/folder"));
+    EXPECT_EQ(path_box()->text(), "/no/such/folder") << "left for NEXT STEP to refuse";
+    type_path(QString::fromStdString(sim_folder));
+    press_next();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "Settings file created successfully!");
+    EXPECT_EQ(state.scan_fs_path, sim_folder);
+}
+
+// The folder list takes the height the window is given.
+TEST_F(SetupWindowTest, TheFolderListGrowsWithTheWindow) {
+    QApplication::processEvents();
+    const int before = folders()->height();
+    window->resize(window->width(), window->height() + 300);
+    QApplication::processEvents();
+    EXPECT_GE(folders()->height(), before + 250);
+}
+
 TEST_F(SetupWindowTest, TheListShowsTheWayFromTheRootAndAnAncestorGoesUp) {
     auto* folders = window->findChild<QListWidget*>("folder_list");
     EXPECT_EQ(folders->item(0)->text().toStdString(), program.path().root_path().string());
@@ -108,8 +168,8 @@ TEST_F(SetupWindowTest, TheListShowsTheWayFromTheRootAndAnAncestorGoesUp) {
     EXPECT_EQ(path_box()->text().toStdString(), program.str());
 }
 
-// Only a drive root loses its separator; a POSIX folder that happens to be three characters
-// long is a real path and must stay absolute.
+// Only a drive root loses its separator, typed or chosen; a POSIX folder that happens to be three
+// characters long is a real path and must stay absolute.
 TEST_F(SetupWindowTest, OnlyADriveRootLosesItsSeparator) {
     struct Case {
         const char* shown;
@@ -118,7 +178,7 @@ TEST_F(SetupWindowTest, OnlyADriveRootLosesItsSeparator) {
     for (const Case c :
          {Case{"C:\\", "C:"}, {"d:/", "d:"}, {"/fs", "/fs"}, {"/", "/"}, {"C:\\Fs", "C:\\Fs"}}) {
         SCOPED_TRACE(c.shown);
-        path_box()->setText(QString::fromLatin1(c.shown));
+        type_path(QString::fromLatin1(c.shown));
         EXPECT_EQ(path_box()->text().toStdString(), c.kept);
     }
 }
@@ -150,6 +210,45 @@ TEST_F(SetupWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndSetupStays)
 
 // The setup keeps the folder as Windows-1252 text: an accented folder is taken, and one whose name
 // that text cannot hold is refused under its name rather than as a folder without the simulator.
+// The Wine prefixes of the user's home that hold the simulator are one click away; without any
+// the list is not shown.
+TEST(SetupWindowWine, TheSimulatorsOfTheWinePrefixesAreOneClickChoices) {
+    TempFolder home;
+    home.make_folder("program");
+    const testing::CurrentDirectory cwd(home.path() / "program");
+    const QByteArray old_home = qgetenv("HOME");
+    const QByteArray old_prefix = qgetenv("WINEPREFIX");
+    qputenv("HOME", QByteArray::fromStdString(home.str()));
+    qunsetenv("WINEPREFIX");
+    MessageRecorder recorder;
+    session::AppState state;
+    state.program_folder = (home.path() / "program").string();
+    {
+        SetupWindow without(state, {}, {});
+        EXPECT_FALSE(without.findChild<QListWidget*>("wine_simulators")->isVisibleTo(&without));
+        without.setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    home.write(".wine/drive_c/Program Files/Microsoft Games/Fs2002/FS2002.EXE", "x");
+    auto* window = new SetupWindow(state, {}, {});
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    auto* choices = window->findChild<QListWidget*>("wine_simulators");
+    ASSERT_TRUE(choices->isVisible());
+    ASSERT_EQ(choices->count(), 1);
+    const std::string sim_folder =
+        (home.path() / ".wine" / "drive_c" / "Program Files" / "Microsoft Games" / "Fs2002")
+            .string();
+    EXPECT_EQ(choices->item(0)->text().toStdString(), sim_folder);
+    QTest::mouseClick(choices->viewport(), Qt::LeftButton, {},
+                      choices->visualItemRect(choices->item(0)).center());
+    EXPECT_EQ(window->findChild<QLineEdit*>("path_box")->text().toStdString(), sim_folder);
+    delete window;
+    qputenv("HOME", old_home);
+    if (!old_prefix.isNull()) {
+        qputenv("WINEPREFIX", old_prefix);
+    }
+}
+
 TEST(SetupWindowStart, AnAccentedProgramFolderIsWhereTheListOpens) {
     TempFolder root;
     const std::string accented = "Programme \xC3\xA9t\xC3\xA9";

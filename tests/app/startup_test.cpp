@@ -7,6 +7,7 @@
 #include "picker/picker_window.h"
 #include "platform/paths.h"
 #include "settings/settings_record.h"
+#include "support/airport_records.h"
 #include "support/fire_timer.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
@@ -25,6 +26,7 @@ namespace velquist::app {
 namespace {
 
 using testing::fire;
+using testing::named_airport;
 
 using testing::TempFolder;
 
@@ -85,6 +87,7 @@ TEST(Startup, ANormalStartLoadsTheSettings) {
     record.airport_count = 77;
     dir.write("vlq_config.cfg", settings::encode_settings(record));
     dir.write("world_airports.dat", "db");
+    dir.write("velquist.ini", "[General]\nchart_style=classic\n");
     testing::CurrentDirectory cwd(dir.path());
     session::AppState state;
     int ended = 0;
@@ -92,18 +95,11 @@ TEST(Startup, ANormalStartLoadsTheSettings) {
     startup.begin();
     fire(startup.splash()->timer());
     EXPECT_FALSE(state.first_run);
+    EXPECT_EQ(state.preferences.chart_style, settings::ChartStyle::Classic);
     EXPECT_EQ(startup.setup(), nullptr);
     EXPECT_EQ(state.settings, record);
     EXPECT_EQ(state.scan_fs_path, "C:\\Fs2002");
     EXPECT_EQ(state.scan_airport_count, 77);
-}
-
-airportdb::AirportRecord airport(std::string icao, std::string name, double latitude) {
-    airportdb::AirportRecord record;
-    record.icao = std::move(icao);
-    record.name = std::move(name);
-    record.latitude = latitude;
-    return record;
 }
 
 // A program folder with its settings file and a database; the chart opener only records.
@@ -113,9 +109,9 @@ protected:
         const auto record =
             settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
         dir.write("vlq_config.cfg", settings::encode_settings(record));
-        for (auto a :
-             {airport("KSEA", "Seattle Tacoma Intl", 47.4), airport("BIKF", "Keflavik", 63.9),
-              airport("KSEA", "Seattle Tacoma Intl", 47.5)}) {
+        for (auto a : {named_airport("KSEA", "Seattle Tacoma Intl", 47.4),
+                       named_airport("BIKF", "Keflavik", 63.9),
+                       named_airport("KSEA", "Seattle Tacoma Intl", 47.5)}) {
             ASSERT_TRUE(airportdb::append_airport(dir.str(), a));
         }
     }

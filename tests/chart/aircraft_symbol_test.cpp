@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_renderer.h"
-#include "chart_fixture.h"
 #include "recording_canvas.h"
+#include "support/chart_fixture.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window's menu commands, its dialogs, its position recorder and its closing.
 #include "chart/chart_window.h"
-#include "chart_window_fixture.h"
 #include "platform/twips.h"
-#include "stand_in_process.h"
+#include "support/chart_window_fixture.h"
 #include "support/fire_timer.h"
+#include "support/stand_in_process.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -81,7 +81,8 @@ TEST_F(ChartCommandsTest, TheMenuTreeHasItsCaptionsAndNames) {
          "Options",
          {{"p_r_refresh", "Pause/Resume Current Chart's Refreshing"},
           {"kb_assign1", "Keyboard Assigments"},
-          {"pref1", "Preferences"}}},
+          {"pref1", "Preferences"},
+          {"reconnect_now", "Reconnect now"}}},
         {"abot2", "About", {{"vlq_abot2", "Velquist v3.0"}}},
     };
     const QList<QAction*> bar = window->menuBar()->actions();
@@ -101,9 +102,9 @@ TEST_F(ChartCommandsTest, TheMenuTreeHasItsCaptionsAndNames) {
     }
     // The key assignments come with the key state, which this chart was not given.
     EXPECT_FALSE(child<QAction>("kb_assign1")->isEnabled());
-    for (const char* offered :
-         {"load_airpts_lst", "save_imagefile", "print_cht1", "dp_airpt_chrt", "dst_airpt_chrt",
-          "show_all_cfreq", "show_hide_chart", "p_r_refresh", "pref1", "vlq_abot2"}) {
+    for (const char* offered : {"load_airpts_lst", "save_imagefile", "print_cht1", "dp_airpt_chrt",
+                                "dst_airpt_chrt", "show_all_cfreq", "show_hide_chart",
+                                "p_r_refresh", "pref1", "reconnect_now", "vlq_abot2"}) {
         EXPECT_TRUE(child<QAction>(offered)->isEnabled()) << offered;
     }
 }
@@ -273,12 +274,11 @@ TEST_F(ChartCommandsTest, LoadAirportsListClosesWithTheClosingStepsAndOpensTheLi
     testing::StandInProcess stand_in(sockets, {});
     ASSERT_TRUE(stand_in.ready());
     open();
-    ASSERT_TRUE(client->is_open());
+    ASSERT_EQ(window->simulator_link(), settings::vb_true);
     state.settings.display.show_gates = settings::vb_false;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     trigger("load_airpts_lst");
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(client->is_open());
     EXPECT_EQ(window->simulator_link(), settings::vb_false);
     EXPECT_FALSE(refresher()->isActive());
     EXPECT_FALSE(key_checker()->isActive());
@@ -412,6 +412,31 @@ TEST_F(ChartCommandsTest, ThePreferencesShowTheStoredOptionsAndTheCloseBoxSavesL
     EXPECT_EQ(state.settings.display.altimeter_units, 1);
     window->dialog()->close();
     EXPECT_EQ(static_cast<std::uint8_t>(saved_bytes().at(84)), 1);
+}
+
+TEST_F(ChartCommandsTest, TheChartStyleFrameChoosesAtOnceAndClosingWritesVelquistIni) {
+    open();
+    trigger("pref1");
+    EXPECT_EQ(in_dialog<QRadioButton>("clear_style")->text(), "Clear");
+    EXPECT_EQ(in_dialog<QRadioButton>("classic_style")->text(), "Classic");
+    EXPECT_EQ(in_dialog<QRadioButton>("clear_style")->parentWidget()->property("title"),
+              "Chart style");
+    EXPECT_TRUE(in_dialog<QRadioButton>("classic_style")->isChecked());
+    in_dialog<QRadioButton>("clear_style")->click();
+    EXPECT_EQ(state.preferences.chart_style, settings::ChartStyle::Clear);
+    EXPECT_FALSE(in_dialog<QRadioButton>("classic_style")->isChecked());
+    window->dialog()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->dialog() == nullptr; }, 2000));
+    EXPECT_EQ(settings::load_preferences(state.program_folder).chart_style,
+              settings::ChartStyle::Clear);
+
+    trigger("pref1");
+    EXPECT_TRUE(in_dialog<QRadioButton>("clear_style")->isChecked());
+    in_dialog<QRadioButton>("classic_style")->click();
+    QTest::mouseClick(in_dialog<QPushButton>("ok"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->dialog() == nullptr; }, 2000));
+    EXPECT_EQ(settings::load_preferences(state.program_folder).chart_style,
+              settings::ChartStyle::Classic);
 }
 
 TEST_F(ChartCommandsTest, TheAboutWindowNamesTheVersionTheLicenceAndTheData) {

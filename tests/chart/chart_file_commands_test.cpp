@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window's File menu: the picture saved into the program folder, and printing through
 // a private CUPS scheduler.
-#include "chart_window_fixture.h"
 #include "private_cups.h"
+#include "support/chart_window_fixture.h"
 #include "support/fire_timer.h"
 
 #include <QImage>

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whole frames of the demo airports and the hub, compared pixel for pixel with frames made earlier
-// by this same code. Each reference is the frame's size and a SHA-256 of its pixels rather than an
-// image, so that a hundred frames of up to 1920 x 1080 cost a few kilobytes in the tree.
+// Whole frames of the demo airports and the hub, in both styles, compared pixel for pixel with
+// frames made earlier by this same code. Each reference is the frame's size and a SHA-256 of its
+// pixels rather than an image, so that a hundred frames of up to 1920 x 1080 cost a few kilobytes
+// in the tree.
 //
 // VELQUIST_WRITE_GOLDEN_FRAMES=1 rewrites the reference file from the frames drawn now;
 // VELQUIST_GOLDEN_FRAMES_PNG=DIR also saves every frame there, to look at or to compare.
 #include "chart/chart_renderer.h"
+#include "chart/clear_renderer.h"
 #include "demo_airports.h"
 #include "hub_airport.h"
 #include "platform/qpainter_canvas.h"
+#include "settings/preferences.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -21,6 +24,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,12 +32,16 @@
 namespace velquist::chart {
 namespace {
 
+constexpr settings::ChartStyle classic = settings::ChartStyle::Classic;
+
 struct Frame {
     std::string name;
     const airportdb::AirportRecord* airport = nullptr;
     ChartView view;
     settings::DisplayOptions options;
     bool page = false; // drawn through To_Page_Point onto the page size
+    settings::ChartStyle style = classic;
+    std::optional<AircraftState> aircraft; // drawn with the chart, Clear frames only
 };
 
 struct Reference {
@@ -55,6 +63,47 @@ ChartView centred_on(ChartView view, double lat, double lon) {
     return view;
 }
 
+AircraftState aircraft_at(double lat, double lon, std::int16_t heading) {
+    AircraftState a;
+    a.latitude = lat;
+    a.longitude = lon;
+    a.heading = heading;
+    a.located = true;
+    return a;
+}
+
+// The Clear style: every demo airport at the steps a pilot uses most, its opening frame at
+// 1920 x 1080, the saved picture and the printed page, with the aircraft over the airport's
+// reference point; and the hub with the aircraft.
+void add_clear_frames(std::vector<Frame>& frames, const testing::DemoAirports& demo,
+                      const airportdb::AirportRecord& hub) {
+    const settings::DisplayOptions every = testing::every_layer();
+    const auto clear = settings::ChartStyle::Clear;
+    for (const airportdb::AirportRecord& a : demo.airports) {
+        const std::string id = "clear-" + (a.icao.empty() ? "noident" : a.icao);
+        const ChartView window = testing::opening_view(a.latitude, a.longitude, 1000, 750);
+        frames.push_back({id + "-open-1920x1080", &a,
+                          testing::opening_view(a.latitude, a.longitude, 1920, 1080), every, false,
+                          clear, std::nullopt});
+        for (const std::int16_t step : {35, 37, 40, 44}) {
+            frames.push_back({id + "-step" + std::to_string(step), &a, zoomed_to(window, step),
+                              every, false, clear, std::nullopt});
+        }
+        frames.push_back({id + "-aircraft-step40", &a, zoomed_to(window, 40), every, false, clear,
+                          aircraft_at(a.latitude, a.longitude, 135)});
+        frames.push_back({id + "-export-800x600", &a,
+                          testing::opening_view(a.latitude, a.longitude, 800, 600), every, false,
+                          clear, std::nullopt});
+        ChartView page = zoomed_to(window, 38);
+        page.page_width_px = 1650;
+        page.page_height_px = 2200;
+        frames.push_back({id + "-page-step38", &a, page, every, true, clear, std::nullopt});
+    }
+    frames.push_back({"clear-hub-aircraft-1920x1080", &hub, testing::hub_opening_view(), every,
+                      false, clear,
+                      aircraft_at(testing::hub_latitude, testing::hub_longitude, -60)});
+}
+
 // The opening frame of every demo airport in two window sizes, a walk through the zoom steps, the
 // first runways' ends at a close step (segments and labels cut by the edges), the image export's
 // 800 x 600, a printed page, and the hub the benchmark draws.
@@ -66,11 +115,11 @@ std::vector<Frame> frames_of(const testing::DemoAirports& demo,
         const std::string id = a.icao.empty() ? "noident" : a.icao;
         const ChartView window = testing::opening_view(a.latitude, a.longitude, 1000, 750);
         frames.push_back({id + "-open-1920x1080", &a,
-                          testing::opening_view(a.latitude, a.longitude, 1920, 1080), every,
-                          false});
+                          testing::opening_view(a.latitude, a.longitude, 1920, 1080), every, false,
+                          classic, std::nullopt});
         for (const std::int16_t step : {35, 36, 37, 40, 44, 48, 52}) {
-            frames.push_back(
-                {id + "-step" + std::to_string(step), &a, zoomed_to(window, step), every, false});
+            frames.push_back({id + "-step" + std::to_string(step), &a, zoomed_to(window, step),
+                              every, false, classic, std::nullopt});
         }
         const std::size_t counted =
             a.runway_count > 0 ? static_cast<std::size_t>(a.runway_count) : 0;
@@ -79,21 +128,24 @@ std::vector<Frame> frames_of(const testing::DemoAirports& demo,
             const airportdb::RunwayEntry& r = a.runways.elements[i];
             frames.push_back({id + "-runway" + std::to_string(i) + "-end1-step46", &a,
                               centred_on(zoomed_to(window, 46), r.end1_lat, r.end1_lon), every,
-                              false});
+                              false, classic, std::nullopt});
         }
         ChartView exported = testing::opening_view(a.latitude, a.longitude, 800, 600);
-        frames.push_back({id + "-export-800x600", &a, exported, every, false});
+        frames.push_back(
+            {id + "-export-800x600", &a, exported, every, false, classic, std::nullopt});
         ChartView page = zoomed_to(window, 38);
         page.page_width_px = 1650;
         page.page_height_px = 2200;
-        frames.push_back({id + "-page-step38", &a, page, every, true});
+        frames.push_back({id + "-page-step38", &a, page, every, true, classic, std::nullopt});
         settings::DisplayOptions headings_only = every;
         headings_only.show_runway_ids = headings_only.show_ils_freq = 0;
         headings_only.show_taxiway_ids = 0;
-        frames.push_back(
-            {id + "-headings-only-step40", &a, zoomed_to(window, 40), headings_only, false});
+        frames.push_back({id + "-headings-only-step40", &a, zoomed_to(window, 40), headings_only,
+                          false, classic, std::nullopt});
     }
-    frames.push_back({"hub-open-1920x1080", &hub, testing::hub_opening_view(), every, false});
+    frames.push_back({"hub-open-1920x1080", &hub, testing::hub_opening_view(), every, false,
+                      classic, std::nullopt});
+    add_clear_frames(frames, demo, hub);
     return frames;
 }
 
@@ -103,6 +155,11 @@ QImage draw(const Frame& frame, const geo::MagVarGrid& grid) {
     QImage image(width, height, QImage::Format_RGB32);
     platform::QPainterCanvas canvas(image, QApplication::font());
     canvas.clear();
+    if (frame.style == settings::ChartStyle::Clear) {
+        Draw_Clear_Chart(canvas, frame.view, width, height, *frame.airport, frame.options, grid,
+                         frame.aircraft ? &*frame.aircraft : nullptr);
+        return image;
+    }
     const ChartSurface surface{canvas, frame.page ? To_Page_Point : To_Screen_Point, width};
     Draw_Chart(surface, frame.view, *frame.airport, frame.options, grid);
     return image;

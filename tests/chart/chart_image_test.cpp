@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer on a real surface: what a user sees in the window's bitmap.
+#include "chart/chart_image.h"
 #include "chart/chart_renderer.h"
-#include "chart_fixture.h"
 #include "geo/magnetic_variation.h"
 #include "platform/qpainter_canvas.h"
+#include "support/chart_fixture.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 #include <set>
@@ -85,6 +88,58 @@ TEST_F(ChartImageTest, AtStep36EveryLayerShowsInItsColour) {
     for (const QRgb colour : colours_outside(QRect())) {
         EXPECT_TRUE(palette.count(colour)) << std::hex << colour;
     }
+}
+
+// The saved picture's text block, checked apart from the canvas that drew it: the same lines
+// painted by a plain painter on a white picture must give the very same pixels, so a title moved,
+// recoloured, left out or overdrawn shows. Below step 36 and without its name the chart itself
+// draws nothing, so only the text is on the picture.
+TEST_F(ChartImageTest, TheSavedPictureHasItsTitleAndFrequenciesInBlackFromTheTopLeftCorner) {
+    airport.name = "Test Field";
+    airport.icao = "LSTF";
+    airport.freq_tower = "118.1";
+    options.show_airport_name = settings::vb_false;
+    view.zoom_rate = 20;
+    view.view_width_px = 800;
+    view.view_height_px = 600;
+    QFont font = QApplication::font();
+    const QImage picture =
+        render_chart_image(view, airport, options, settings::ChartStyle::Classic, grid, font);
+    // Pixels are compared whole, so the oracle's text is aliased too.
+    font.setStyleStrategy(QFont::NoAntialias);
+
+    QImage expected(800, 600, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QFontMetrics metrics(font);
+        const QStringList lines = {"Velquist v3.0 - Test Field  (LSTF)",
+                                   "Clearance Freq:  Mhz",
+                                   "Ground Freq:  Mhz",
+                                   "Tower Freq: 118.1 Mhz",
+                                   "Departure Freq:  Mhz",
+                                   "Approach Freq:  Mhz",
+                                   "Center Freq:  Mhz",
+                                   "ATIS Freq:  Mhz"};
+        for (int i = 0; i < lines.size(); ++i) {
+            painter.drawText(QPointF(0, i * metrics.height() + metrics.ascent()), lines[i]);
+        }
+    }
+    ASSERT_EQ(picture.size(), expected.size());
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), expected);
+    const QRect title_box(
+        0, 0, QFontMetrics(font).horizontalAdvance("Velquist v3.0 - Test Field  (LSTF)"),
+        QFontMetrics(font).height());
+    int dark = 0;
+    for (int y = title_box.top(); y <= title_box.bottom(); ++y) {
+        for (int x = title_box.left(); x <= title_box.right(); ++x) {
+            dark += picture.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, title_box.width()) << "the title is in its box at the top-left corner";
 }
 
 } // namespace

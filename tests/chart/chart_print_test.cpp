@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Printing through a real CUPS scheduler of the test's own, read back from the PDF it stored.
+#include "chart/chart_page.h"
 #include "chart/chart_print.h"
 #include "chart/chart_renderer.h"
 #include "chart/chart_text.h"
-#include "chart_fixture.h"
 #include "private_cups.h"
+#include "support/chart_fixture.h"
 #include "support/temp_folder.h"
 
 #include <QImage>
@@ -106,15 +107,6 @@ bool has_colour_near(const QImage& image, QPoint centre, int radius, const QColo
     return false;
 }
 
-// The page follows the printer's colour mode: a queue Qt knows no colour of prints grey.
-QColor as_printed(platform::Rgb colour, QPrinter::ColorMode mode) {
-    if (mode == QPrinter::Color) {
-        return QColor(colour.red, colour.green, colour.blue);
-    }
-    const int grey = qGray(colour.red, colour.green, colour.blue);
-    return QColor(grey, grey, grey);
-}
-
 class ChartPrintTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -131,7 +123,9 @@ protected:
         ASSERT_EQ(cups->start_error(), "") << "the private CUPS scheduler cannot run here";
     }
 
-    PrintOutcome print() { return print_chart(view, airport, options, grid).outcome; }
+    PrintOutcome print() {
+        return print_chart(view, airport, options, settings::ChartStyle::Classic, grid).outcome;
+    }
 
     static std::unique_ptr<PrivateCups> cups;
     ChartView view = testing::square_view(40);
@@ -139,6 +133,8 @@ protected:
         airportdb::AirportRecord a =
             testing::AirportBuilder()
                 .runway(testing::runway("09", "27", 47.002, 7.992, 47.002, 8.008, 92, 272))
+                // Far beyond the box's bottom edge, where the printed chart must stop.
+                .runway(testing::runway("18", "36", 47.0, 8.004, 46.95, 8.004, 180, 360))
                 .build();
         a.freq_clearance = "121.9";
         a.freq_ground = "121.7";
@@ -150,6 +146,15 @@ protected:
 };
 
 std::unique_ptr<PrivateCups> ChartPrintTest::cups;
+
+// The green rows of one column of `image`, counted around `centre`: a line's printed width.
+int green_run(const QImage& image, QPoint centre, const QColor& green) {
+    int run = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        run += image.pixelColor(centre.x(), y) == green ? 1 : 0;
+    }
+    return run;
+}
 
 TEST_F(ChartPrintTest, TheDefaultPrinterGetsOnePageWithBorderChartAndTextBlock) {
     cups->add_printer("velquist-pdf");
@@ -163,13 +168,15 @@ TEST_F(ChartPrintTest, TheDefaultPrinterGetsOnePageWithBorderChartAndTextBlock) 
     EXPECT_EQ(number_after(info, R"(Pages:\s+(\d+))"), 1) << info;
     const double paper_width_pt = number_after(info, R"(Page size:\s+([0-9.]+) x)");
     const double paper_height_pt = number_after(info, R"(Page size:\s+[0-9.]+ x ([0-9.]+))");
+    EXPECT_LT(paper_width_pt, paper_height_pt) << "a square window prints upright";
 
     // The printer's own description of its page, which the printed page must follow.
     QPrinter printer(QPrinterInfo::printerInfo("velquist-pdf"), QPrinter::HighResolution);
     const int dpi = printer.resolution();
     const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
-    EXPECT_NEAR(view.page_width_px * 72.0 / dpi, paper_width_pt, 1.0);
-    EXPECT_NEAR(view.page_height_px * 72.0 / dpi, paper_height_pt, 1.0);
+    // The square window's chart is the printable area's width on each side, not stretched.
+    EXPECT_EQ(view.page_width_px, printable.width() - 1);
+    EXPECT_EQ(view.page_height_px, view.page_width_px);
 
     testing::TempFolder scratch;
     const QPoint origin = printable.topLeft();
@@ -184,27 +191,45 @@ TEST_F(ChartPrintTest, TheDefaultPrinterGetsOnePageWithBorderChartAndTextBlock) 
             EXPECT_TRUE(has_colour_near(area, QPoint(40 + inward * along, 40), 1, black));
             EXPECT_TRUE(has_colour_near(area, QPoint(40, 40 + inward * along), 1, black));
         }
-        EXPECT_EQ(area.pixelColor(40 + inward * 20, 40 + inward * 20), QColor(Qt::white));
+        EXPECT_EQ(area.pixelColor(40 + inward * 30, 40 + inward * 30), QColor(Qt::white));
     }
 
-    const QColor green = as_printed(runway_green, printer.colorMode());
-    const PixelPoint middle = To_Page_Point(view, 47.002, 8.0);
+    // Asked for in colour, and as wide as on screen: 2 screen pixels are 2/96 inch.
+    const QColor green(runway_green.red, runway_green.green, runway_green.blue);
+    const int runway_width = page_line_width(2, dpi);
+    ASSERT_GE(runway_width, dpi / 50);
+    const PixelPoint middle = To_Page_Point(view, 47.002, 7.996);
     const PixelPoint west_end = To_Page_Point(view, 47.002, 7.992);
     for (const PixelPoint on_runway : {middle, west_end}) {
         const QPoint at = origin + QPoint(on_runway.x, on_runway.y);
         SCOPED_TRACE("runway at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
-        const QImage area =
-            render_area(pdf, dpi, QRect(at - QPoint(20, 20), QSize(41, 41)), scratch.path());
-        EXPECT_TRUE(has_colour_near(area, QPoint(20, 20), 2, green));
-        EXPECT_FALSE(has_colour_near(area, QPoint(20, 8), 4, green)) << "above the runway";
-        if (on_runway == west_end) {
-            EXPECT_FALSE(has_colour_near(area, QPoint(8, 20), 4, green)) << "beyond its end";
+        const int reach = runway_width * 2;
+        const QImage area = render_area(
+            pdf, dpi, QRect(at - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1)),
+            scratch.path());
+        const QPoint centre(reach, reach);
+        EXPECT_TRUE(has_colour_near(area, centre, 2, green));
+        EXPECT_FALSE(has_colour_near(area, centre - QPoint(0, runway_width), 2, green))
+            << "above the runway";
+        if (on_runway == middle) {
+            EXPECT_NEAR(green_run(area, centre, green), runway_width, 2);
+        } else {
+            EXPECT_FALSE(has_colour_near(area, centre - QPoint(runway_width, 0), 2, green))
+                << "beyond its end";
         }
     }
 
+    // The long runway runs on to the chart's bottom edge and no further.
+    const QPoint chart_bottom =
+        origin + QPoint(To_Page_Point(view, 47.0, 8.004).x, view.page_height_px - 1);
+    const QImage edge =
+        render_area(pdf, dpi, QRect(chart_bottom - QPoint(40, 40), QSize(81, 81)), scratch.path());
+    EXPECT_TRUE(has_colour_near(edge, QPoint(40, 30), 2, green)) << "inside the chart";
+    EXPECT_FALSE(has_colour_near(edge, QPoint(40, 50), 2, green)) << "past the chart's edge";
+
     const double points_per_pixel = 72.0 / dpi;
     const QPointF text_origin = QPointF(origin) * points_per_pixel;
-    const QRectF text_corner(text_origin - QPointF(2, 2), QSizeF(250, 250));
+    const QRectF text_corner(text_origin - QPointF(2, 2), QSizeF(250, 150));
     std::vector<std::string> expected{"Velquist v3.0", single_spaced(airport_title(airport))};
     for (const std::string& line : frequency_lines(airport)) {
         expected.push_back(single_spaced(line));
@@ -218,6 +243,22 @@ TEST_F(ChartPrintTest, TheDefaultPrinterGetsOnePageWithBorderChartAndTextBlock) 
     EXPECT_EQ(first->text, "Velquist");
     EXPECT_NEAR(first->x, text_origin.x(), 3.0);
     EXPECT_NEAR(first->y, text_origin.y(), 3.0);
+    EXPECT_GT(paper_width_pt, 0);
+}
+
+TEST_F(ChartPrintTest, AWindowWiderThanTallPrintsOnALandscapePageOfItsShape) {
+    cups->add_printer("landscape");
+    cups->make_default("landscape");
+    view.view_width_px = 800;
+    view.view_height_px = 400;
+    ASSERT_EQ(print(), PrintOutcome::Printed);
+    const std::vector<fs::path> documents = cups->wait_for_documents("landscape");
+    ASSERT_EQ(documents.size(), 1u);
+    const std::string info = output_of("pdfinfo '" + documents.front().string() + "'");
+    EXPECT_GT(number_after(info, R"(Page size:\s+([0-9.]+) x)"),
+              number_after(info, R"(Page size:\s+[0-9.]+ x ([0-9.]+))"))
+        << info;
+    EXPECT_EQ(view.page_width_px, 2 * view.page_height_px);
 }
 
 TEST_F(ChartPrintTest, WithoutADefaultPrinterNothingIsPrintedAndTheViewStays) {
@@ -249,8 +290,10 @@ TEST_F(ChartPrintTest, APrinterThatFailsGivesFailed) {
              cups->add_printer("vanishing");
              QPrinter printer(QPrinterInfo::printerInfo("vanishing"), QPrinter::HighResolution);
              cups->remove_printer("vanishing");
-             return print_chart_on(printer, view, airport, options, grid) ? PrintOutcome::Printed
-                                                                          : PrintOutcome::Failed;
+             return print_chart_on(printer, view, airport, options, settings::ChartStyle::Classic,
+                                   grid)
+                        ? PrintOutcome::Printed
+                        : PrintOutcome::Failed;
          }},
         {"a queue whose device failed",
          [&] {
@@ -277,7 +320,8 @@ TEST(ChartPrint, APageThatCannotBeStartedGivesFailed) {
         QString::fromStdString((folder.path() / "missing" / "page.pdf").string()));
     ChartView view = testing::square_view(40);
     EXPECT_FALSE(print_chart_on(printer, view, testing::AirportBuilder().build(),
-                                testing::all_options(), geo::MagVarGrid()));
+                                testing::all_options(), settings::ChartStyle::Classic,
+                                geo::MagVarGrid()));
 }
 
 TEST(ChartPrint, TheWindowSaysWhatHappened) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_renderer.h"
-#include "chart_fixture.h"
 #include "geo/great_circle.h"
 #include "geo/magnetic_variation.h"
 #include "recording_canvas.h"
+#include "support/chart_fixture.h"
 
 #include <algorithm>
 #include <functional>

@@ -2,8 +2,8 @@
 #include "chart/chart_image.h"
 #include "chart/chart_save_image.h"
 #include "chart/chart_text.h"
-#include "chart_fixture.h"
 #include "platform/paths.h"
+#include "support/chart_fixture.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
@@ -39,7 +39,8 @@ protected:
     }
 
     SavedChartImage save(const airportdb::AirportRecord& airport, const std::string& folder) const {
-        return save_chart_image(view, airport, options, grid, QApplication::font(), folder);
+        return save_chart_image(view, airport, options, settings::ChartStyle::Classic, grid,
+                                QApplication::font(), folder);
     }
 
     // The picture of the view's box on 800 x 600 pixels, as the window's renderer draws it.
@@ -47,8 +48,10 @@ protected:
         ChartView picture = view;
         picture.view_width_px = 800;
         picture.view_height_px = 600;
-        return *encode_image(
-            render_chart_image(picture, airport, options, grid, QApplication::font()), "jpg");
+        return *encode_image(render_chart_image(picture, airport, options,
+                                                settings::ChartStyle::Classic, grid,
+                                                QApplication::font()),
+                             "jpg");
     }
 
     ChartView view = testing::square_view(40);

@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_text.h"
-#include "chart_fixture.h"
 #include "platform/native_files.h"
+#include "support/airport_records.h"
+#include "support/chart_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace velquist::chart {
 namespace {
 
-airportdb::AirportRecord named(std::string name, std::string icao) {
-    airportdb::AirportRecord airport;
-    airport.name = std::move(name);
-    airport.icao = std::move(icao);
-    return airport;
-}
-
+using testing::named_airport;
 TEST(ChartText, FrequencyLinesInTheirOrderAlsoWhenEmpty) {
     const airportdb::AirportRecord full = testing::seattle_with_frequencies();
     EXPECT_EQ(frequency_lines(full),
@@ -23,7 +18,7 @@ TEST(ChartText, FrequencyLinesInTheirOrderAlsoWhenEmpty) {
                                           "Approach Freq: 119.2 Mhz", "Center Freq: 125.6 Mhz",
                                           "ATIS Freq: 118.0 Mhz"}));
     EXPECT_EQ(
-        frequency_lines(named("", "")),
+        frequency_lines(named_airport("", "")),
         (std::array<std::string, 7>{"Clearance Freq:  Mhz", "Ground Freq:  Mhz", "Tower Freq:  Mhz",
                                     "Departure Freq:  Mhz", "Approach Freq:  Mhz",
                                     "Center Freq:  Mhz", "ATIS Freq:  Mhz"}));
@@ -50,23 +45,23 @@ TEST(ChartText, AnAirportsNameCannotSteerThePicturesPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(chart_image_file_name(named(c.airport, c.icao)), c.file);
+        EXPECT_EQ(chart_image_file_name(named_airport(c.icao, c.airport)), c.file);
     }
 }
 
 // Two long names that differ only in their identifiers keep two pictures.
 TEST(ChartText, ALongNameIsCutToWhatAFileSystemTakesBeforeItsIdentifier) {
-    const std::string file = chart_image_file_name(named(std::string(400, 'x'), "KSEA"));
+    const std::string file = chart_image_file_name(named_airport("KSEA", std::string(400, 'x')));
     EXPECT_EQ(file.size(), 255u);
     EXPECT_EQ(file.substr(243), "  (KSEA).jpg");
-    EXPECT_NE(chart_image_file_name(named(std::string(400, 'x'), "KBFI")), file);
-    const std::string huge = chart_image_file_name(named("Name", std::string(400, 'I')));
+    EXPECT_NE(chart_image_file_name(named_airport("KBFI", std::string(400, 'x'))), file);
+    const std::string huge = chart_image_file_name(named_airport(std::string(400, 'I'), "Name"));
     EXPECT_EQ(huge.size(), 255u);
     EXPECT_EQ(huge.substr(0, 5), "  (II");
 }
 
 TEST(ChartText, ANameOfAccentedLettersIsCutToWhatTheFileSystemStores) {
-    const std::string file = chart_image_file_name(named(std::string(400, '\xE9'), "KSEA"));
+    const std::string file = chart_image_file_name(named_airport("KSEA", std::string(400, '\xE9')));
     EXPECT_LE(platform::native_path(file).native().size(), 255u);
     EXPECT_EQ(file.substr(file.size() - 4), ".jpg");
     EXPECT_EQ(file.find_first_not_of('\xE9'), file.size() - 12);

@@ -2,18 +2,18 @@
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_renderer.h"
 #include "chart/chart_window.h"
-#include "chart_fixture.h"
-#include "chart_window_fixture.h"
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
 #include "platform/twips.h"
 #include "session/app_state.h"
 #include "settings/settings_record.h"
-#include "simlink/fsuipc_client.h"
-#include "stand_in_process.h"
+#include "simlink/sim_link.h"
+#include "support/chart_fixture.h"
+#include "support/chart_window_fixture.h"
 #include "support/fire_timer.h"
 #include "support/immutable_file.h"
 #include "support/message_recorder.h"
+#include "support/stand_in_process.h"
 #include "support/temp_folder.h"
 
 #include <QAction>
@@ -52,7 +52,7 @@ class FailingTransport final : public platform::SimTransport {
 public:
     std::uint32_t current_process_id() override { return 1; }
     platform::SimWindow find_window(std::string_view) override {
-        throw std::runtime_error("no window manager");
+        throw platform::SimTransportUnavailable("no window manager");
     }
     platform::SimMessage register_message(std::string_view) override { return 0; }
     platform::SimAtom add_atom(std::string_view) override { return 0; }
@@ -157,7 +157,7 @@ TEST_F(ChartWindowTest, WithoutTheSimulatorItWarnsAndKeepsTheSavedFollowing) {
         EXPECT_EQ(recorder.messages[0].text, not_connected);
         EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
         EXPECT_EQ(window->simulator_link(), settings::vb_false);
-        EXPECT_FALSE(client->is_open());
+        EXPECT_EQ(child<QLabel>("link_status_label")->text(), "Simulator: not connected, retrying");
         EXPECT_EQ(state.settings.display.follow_aircraft, saved);
         EXPECT_EQ(window->display_options().follow_aircraft, saved);
         EXPECT_TRUE(refresher()->isActive());
@@ -171,13 +171,12 @@ TEST_F(ChartWindowTest, WithTheSimulatorFollowingIsSwitchedOn) {
     open();
     EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(window->simulator_link(), settings::vb_true);
-    EXPECT_TRUE(client->is_open());
+    EXPECT_EQ(child<QLabel>("link_status_label")->text(), "Simulator: connected");
     EXPECT_EQ(state.settings.display.follow_aircraft, settings::vb_true);
     EXPECT_EQ(window->display_options().follow_aircraft, settings::vb_true);
     EXPECT_EQ(zoom_text(), "ZoomRate: 37x");
 
     window->close();
-    EXPECT_FALSE(client->is_open());
     EXPECT_EQ(window.isNull() ? settings::vb_false : window->simulator_link(), settings::vb_false);
     ASSERT_TRUE(saved_settings());
     EXPECT_EQ(saved_settings()->display.follow_aircraft, settings::vb_true);
@@ -185,8 +184,8 @@ TEST_F(ChartWindowTest, WithTheSimulatorFollowingIsSwitchedOn) {
 
 TEST_F(ChartWindowTest, AFailureWhileOpeningEndsTheProgram) {
     FailingTransport failing;
-    simlink::FsuipcClient failing_client(failing);
-    open(failing_client);
+    simlink::SimLink failing_link(failing);
+    open(failing_link);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text,
               "Your Microsoft Windows Version doesn't support the current API used by this "
@@ -390,7 +389,7 @@ TEST_F(ChartWindowTest, TheRefreshShowsAHeldAircraftWithItsAltimeterAndRunway) {
     ASSERT_TRUE(stand_in.ready());
     open();
     ASSERT_EQ(window->simulator_link(), settings::vb_true);
-    testing::fire(*refresher());
+    refresh();
 
     EXPECT_EQ(child<QLabel>("altimeter_label")->text(), "Altimeter: 29.92");
     EXPECT_EQ(child<QLabel>("active_runway_label")->text(), "Active Runway: 27");
@@ -413,12 +412,12 @@ TEST_F(ChartWindowTest, FollowingKeepsAMovingAircraftInTheMiddle) {
                                                "120", "--time-scale", "20"});
     ASSERT_TRUE(stand_in.ready());
     open();
-    testing::fire(*refresher());
+    refresh();
     const AircraftState first = window->aircraft();
     EXPECT_NEAR(centre_lat(), first.latitude, 1e-9);
     EXPECT_NEAR(centre_lon(), first.longitude, 1e-9);
     QTest::qWait(300);
-    testing::fire(*refresher());
+    refresh();
     const AircraftState second = window->aircraft();
     EXPECT_GT(std::abs(second.latitude - first.latitude) +
                   std::abs(second.longitude - first.longitude),
@@ -431,7 +430,7 @@ TEST_F(ChartWindowTest, ALinkLostMidFlightWarnsOnceWithTheTimersStoppedAndKeepsD
     testing::StandInProcess stand_in(sockets, {"--hold", "47.002,8.001,90"});
     ASSERT_TRUE(stand_in.ready());
     open();
-    testing::fire(*refresher());
+    refresh();
     ASSERT_GT(pixels_of(aircraft_green), 0);
     const AircraftState before = window->aircraft();
     stand_in.stop(SIGKILL);
@@ -440,15 +439,21 @@ TEST_F(ChartWindowTest, ALinkLostMidFlightWarnsOnceWithTheTimersStoppedAndKeepsD
         std::string text;
         bool refresher_running;
         bool key_checker_running;
-        bool link_open;
+        bool link_up;
+        std::string altimeter;
+        std::string runway;
+        int aircraft_pixels;
     };
     std::vector<Shown> shown;
     platform::set_message_sink([&](const std::string& text, platform::MessageIcon) {
-        shown.push_back(
-            {text, refresher()->isActive(), key_checker()->isActive(), client->is_open()});
+        shown.push_back({text, refresher()->isActive(), key_checker()->isActive(),
+                         window->simulator_link() != settings::vb_false,
+                         child<QLabel>("altimeter_label")->text().toStdString(),
+                         child<QLabel>("active_runway_label")->text().toStdString(),
+                         pixels_of(aircraft_green)});
     });
-    testing::fire(*refresher());
-    testing::fire(*refresher());
+    refresh();
+    refresh();
     platform::set_message_sink({});
 
     ASSERT_EQ(shown.size(), 1u);
@@ -456,7 +461,12 @@ TEST_F(ChartWindowTest, ALinkLostMidFlightWarnsOnceWithTheTimersStoppedAndKeepsD
                              "still display the currently airport's chart.");
     EXPECT_FALSE(shown[0].refresher_running);
     EXPECT_FALSE(shown[0].key_checker_running);
-    EXPECT_FALSE(shown[0].link_open);
+    EXPECT_FALSE(shown[0].link_up);
+    // Nothing stale stays on the chart while the pilot reads the warning.
+    EXPECT_EQ(shown[0].altimeter, "Altimeter: 0");
+    EXPECT_EQ(shown[0].runway, "Active Runway: -None-");
+    EXPECT_EQ(shown[0].aircraft_pixels, 0);
+    EXPECT_EQ(child<QLabel>("link_status_label")->text(), "Simulator: not connected, retrying");
     EXPECT_EQ(window->simulator_link(), settings::vb_false);
     EXPECT_TRUE(refresher()->isActive());
     EXPECT_EQ(window->aircraft(), before) << "what was read before stays";

@@ -3,8 +3,8 @@
 
 #include "airportdb/airport_database.h"
 #include "scan/magdec_file.h"
-#include "scan_command.h"
 #include "support/temp_folder.h"
+#include "velquist-db/scan_command.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/frequencies_message.h"
-#include "chart_fixture.h"
+#include "support/chart_fixture.h"
 
 #include <gtest/gtest.h>
 

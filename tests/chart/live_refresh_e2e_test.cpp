@@ -2,10 +2,10 @@
 // The live refresh over the POSIX transport against tools/fsuipc-sim holding an aircraft: the
 // stand-in encodes the values and the refresh decodes them, each written on its own.
 #include "chart/live_refresh.h"
-#include "chart_fixture.h"
 #include "platform/sim_transport_posix.h"
 #include "simlink/fsuipc_client.h"
-#include "stand_in_process.h"
+#include "support/chart_fixture.h"
+#include "support/stand_in_process.h"
 #include "support/temp_folder.h"
 
 #include <csignal>
@@ -30,7 +30,8 @@ TEST(LiveRefreshOverTheLink, ReadsTheHeldAircraftOnEveryRefresh) {
             .build();
 
     AircraftState aircraft;
-    const LiveReading first = read_live_values(client, aircraft, 1, airport);
+    const LiveReading first =
+        take_live_values(simlink::read_live_exchange(client), aircraft, 1, airport);
     ASSERT_FALSE(first.failed());
     // Within half a raw unit: 4.5e-6 degrees of latitude, 4.2e-8 of longitude.
     EXPECT_NEAR(aircraft.latitude, 47.4479, 1e-5);
@@ -41,7 +42,8 @@ TEST(LiveRefreshOverTheLink, ReadsTheHeldAircraftOnEveryRefresh) {
     EXPECT_EQ(first.runway_label, "Active Runway: 34");
 
     const AircraftState held = aircraft;
-    const LiveReading second = read_live_values(client, aircraft, 1, airport);
+    const LiveReading second =
+        take_live_values(simlink::read_live_exchange(client), aircraft, 1, airport);
     ASSERT_FALSE(second.failed());
     EXPECT_EQ(aircraft, held);
     client.fsuipc_close();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/live_refresh.h"
-#include "chart_fixture.h"
-#include "fake_sim_transport.h"
 #include "simlink/fsuipc_client.h"
+#include "support/chart_fixture.h"
+#include "support/fake_sim_transport.h"
 
 #include <gtest/gtest.h>
 #include <span>
@@ -37,7 +37,7 @@ protected:
     }
 
     LiveReading refresh(std::uint8_t units = 0) {
-        return read_live_values(client, aircraft, units, airport);
+        return take_live_values(simlink::read_live_exchange(client), aircraft, units, airport);
     }
 
     FakeSimTransport fake;

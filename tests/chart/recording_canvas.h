@@ -12,7 +12,7 @@ namespace velquist::testing {
 // A Canvas that keeps every primitive with the line colour and width it was drawn in.
 class RecordingCanvas final : public platform::Canvas {
 public:
-    enum class Kind { Clear, Line, Ellipse, Rectangle, Text };
+    enum class Kind { Clear, Line, Ellipse, Rectangle, Text, Clip };
 
     struct Op {
         Kind kind = Kind::Clear;
@@ -47,6 +47,14 @@ public:
         record(std::move(text));
     }
     int text_height() const override { return 13; }
+    int text_width(std::string_view cp1252) const override {
+        return 7 * static_cast<int>(cp1252.size());
+    }
+    // Recorded as a rectangle of its own kind; a clip taken off as one with all zeroes.
+    void set_clip(std::optional<platform::PixelBox> box) override {
+        const platform::PixelBox b = box.value_or(platform::PixelBox{});
+        record(op(Kind::Clip, b.left, b.top, b.right, b.bottom));
+    }
 
     std::vector<Op> of_kind(Kind kind) const {
         std::vector<Op> found;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velquist's own options, run as a user runs them from a shell.
-#include "run_tool.h"
+#include "e2e/run_tool.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // temporary file is left. The tmpfs lives in a mount namespace of the test's own, so it vanishes
 // with the scan; where the system allows no such namespace the test is skipped.
 #include "e2e/run_tool.h"
-#include "session/sim_world.h"
 #include "settings/settings_record.h"
+#include "support/sim_world.h"
 
 #include <filesystem>
 #include <fstream>

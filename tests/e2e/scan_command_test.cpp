@@ -2,8 +2,8 @@
 // velquist-db scan run as a user runs it, on generated simulator folders.
 #include "airportdb/airport_database.h"
 #include "e2e/run_tool.h"
-#include "session/sim_world.h"
 #include "settings/settings_record.h"
+#include "support/sim_world.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -4,9 +4,9 @@
 // first run then builds it whole. The scan is held mid-way by output that the test does not read.
 #include "e2e/held_process.h"
 #include "e2e/run_tool.h"
-#include "session/sim_world.h"
 #include "session/startup_decision.h"
 #include "settings/settings_record.h"
+#include "support/sim_world.h"
 
 #include <chrono>
 #include <csignal>

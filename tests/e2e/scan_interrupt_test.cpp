@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An interrupted velquist-db scan leaves no partial database behind. The interrupt arrives, as
 // from the keyboard, while the scan prints a status.
-#include "scan_command.h"
-#include "session/sim_world.h"
+#include "support/sim_world.h"
+#include "velquist-db/scan_command.h"
 
 #include <csignal>
 #include <cstdio>

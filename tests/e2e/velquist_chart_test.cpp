@@ -3,7 +3,7 @@
 #include "airportdb/airport_database.h"
 #include "chart/chart_image.h"
 #include "chart/chart_view.h"
-#include "run_tool.h"
+#include "e2e/run_tool.h"
 #include "settings/settings_record.h"
 #include "support/temp_folder.h"
 
@@ -30,14 +30,7 @@ protected:
     testing::TempFolder folder;
 };
 
-TEST_F(VelquistChartTest, ThePngIsWhatTheRendererDrawsForTheSameBox) {
-    const std::string out = folder.str() + "/ksea.png";
-    const auto run = chart({"ksea", "--zoom", "40", "--size", "640x480", "--out", out});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, out + "\n");
-    const QImage written(QString::fromStdString(out));
-    ASSERT_EQ(written.size(), QSize(640, 480));
-
+TEST_F(VelquistChartTest, ThePngIsWhatTheRendererDrawsForTheSameBoxInTheChosenStyle) {
     const auto record = airportdb::find_airport(folder.str(), "KSEA - Seattle Tacoma Intl");
     ASSERT_TRUE(record);
     chart::ChartView view;
@@ -49,9 +42,30 @@ TEST_F(VelquistChartTest, ThePngIsWhatTheRendererDrawsForTheSameBox) {
     }
     const settings::DisplayOptions first_run_layers =
         settings::default_settings("", settings::SimulatorVersion::Fs2002).display;
-    const QImage drawn =
-        chart::render_chart_image(view, *record, first_run_layers, {}, QGuiApplication::font());
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), drawn);
+    const struct {
+        std::vector<std::string> style_args;
+        settings::ChartStyle style;
+    } cases[] = {
+        {{}, settings::ChartStyle::Clear},
+        {{"--style", "classic"}, settings::ChartStyle::Classic},
+        {{"--style", "Clear"}, settings::ChartStyle::Clear},
+    };
+    std::vector<QImage> pictures;
+    for (const auto& c : cases) {
+        const std::string out = folder.str() + "/ksea.png";
+        std::vector<std::string> args = {"ksea", "--zoom", "40", "--size", "640x480", "--out", out};
+        args.insert(args.end(), c.style_args.begin(), c.style_args.end());
+        const auto run = chart(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, out + "\n");
+        const QImage written(QString::fromStdString(out));
+        ASSERT_EQ(written.size(), QSize(640, 480));
+        const QImage drawn = chart::render_chart_image(view, *record, first_run_layers, c.style, {},
+                                                       QGuiApplication::font());
+        EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), drawn);
+        pictures.push_back(drawn);
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
 }
 
 TEST_F(VelquistChartTest, APdfIsOnePageAndTheDefaultNameIsTheSavedPicturesName) {
@@ -82,6 +96,7 @@ TEST_F(VelquistChartTest, FailuresHaveTheirExitCodes) {
         {"size not WxH", {"KSEA", "--size", "800", "--out", folder.str() + "/x.png"}, 2},
         {"zoom beyond 55", {"KSEA", "--zoom", "56", "--out", folder.str() + "/x.png"}, 2},
         {"unknown layer", {"KSEA", "--layers", "ils,clouds"}, 2},
+        {"unknown style", {"KSEA", "--style", "sepia"}, 2},
         {"not a picture", {"KSEA", "--out", folder.str() + "/x.bmp"}, 2},
         {"folder that cannot be written", {"KSEA", "--out", folder.str() + "/no/such/x.png"}, 6},
     };
@@ -89,10 +104,14 @@ TEST_F(VelquistChartTest, FailuresHaveTheirExitCodes) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(chart(c.args).status, c.status);
     }
-    EXPECT_EQ(
-        testing::run_tool(VELQUIST_CHART, {"KSEA", "--program-folder", folder.str() + "/none"})
-            .status,
-        3);
+    // A folder without a database: said under the tool's own name.
+    const testing::ToolRun no_database =
+        testing::run_tool(VELQUIST_CHART, {"KSEA", "--program-folder", folder.str() + "/none"});
+    EXPECT_EQ(no_database.status, 3);
+    EXPECT_NE(no_database.err.find("velquist-chart: " + folder.str() + "/none holds no"),
+              std::string::npos)
+        << no_database.err;
+    EXPECT_EQ(no_database.err.find("velquist-db"), std::string::npos) << no_database.err;
 }
 
 } // namespace

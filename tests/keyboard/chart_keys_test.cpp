@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keys on a live chart: the chart's own KeyPress_Checker polls a scripted key state.
-#include "chart_window_fixture.h"
 #include "fake_key_state.h"
 #include "keyboard/chart_keys.h"
 #include "keyboard/key_list_window.h"
-#include "stand_in_process.h"
+#include "support/chart_window_fixture.h"
 #include "support/fire_timer.h"
+#include "support/stand_in_process.h"
 
 namespace velquist::keyboard {
 namespace {

@@ -2,10 +2,11 @@
 #include "airportdb/airport_database.h"
 #include "picker/picker_window.h"
 #include "session/scan_driver.h"
-#include "session/sim_world.h"
 #include "settings/settings_record.h"
+#include "support/airport_records.h"
 #include "support/fire_timer.h"
 #include "support/message_recorder.h"
+#include "support/sim_world.h"
 #include "support/temp_folder.h"
 
 #include <QComboBox>
@@ -23,18 +24,11 @@ namespace velquist::picker {
 namespace {
 
 using testing::fire;
+using testing::named_airport;
 
 using airportdb::AirportRecord;
 using testing::MessageRecorder;
 using testing::TempFolder;
-
-AirportRecord airport(std::string icao, std::string name, double latitude = 0) {
-    AirportRecord record;
-    record.icao = std::move(icao);
-    record.name = std::move(name);
-    record.latitude = latitude;
-    return record;
-}
 
 struct ChartCall {
     AirportRecord departure;
@@ -128,8 +122,9 @@ TEST_F(PickerWindowTest, OpensWithItsCaptionsAndThePreparationTimer) {
 }
 
 TEST_F(PickerWindowTest, ListsTheDatabaseInFileOrder) {
-    store({airport("KSEA", "Seattle Tacoma Intl"), airport("BIKF", "Keflavik"),
-           airport("KSEA", "Seattle Tacoma Intl"), airport("ENSB", "Svalbard Longyear")});
+    store({named_airport("KSEA", "Seattle Tacoma Intl"), named_airport("BIKF", "Keflavik"),
+           named_airport("KSEA", "Seattle Tacoma Intl"),
+           named_airport("ENSB", "Svalbard Longyear")});
     open_listed();
     EXPECT_EQ(lines(),
               (std::vector<std::string>{"KSEA - Seattle Tacoma Intl", "BIKF - Keflavik",
@@ -153,7 +148,7 @@ TEST_F(PickerWindowTest, AnEmptyDatabaseListsNothingAndGetAirportDoesNothing) {
 }
 
 TEST_F(PickerWindowTest, OnlyASelectedLineReachesABox) {
-    store({airport("KSEA", "Seattle Tacoma Intl"), airport("BIKF", "Keflavik")});
+    store({named_airport("KSEA", "Seattle Tacoma Intl"), named_airport("BIKF", "Keflavik")});
     open_listed();
 
     select(1);
@@ -178,7 +173,7 @@ TEST_F(PickerWindowTest, OnlyASelectedLineReachesABox) {
 }
 
 TEST_F(PickerWindowTest, GetAirportWithOneEmptyBoxDoesNothing) {
-    store({airport("KSEA", "Seattle Tacoma Intl")});
+    store({named_airport("KSEA", "Seattle Tacoma Intl")});
     open_listed();
     select(0);
     click("set_departure");
@@ -190,8 +185,9 @@ TEST_F(PickerWindowTest, GetAirportWithOneEmptyBoxDoesNothing) {
 }
 
 TEST_F(PickerWindowTest, GetAirportLoadsBothRecordsAndHandsOver) {
-    store({airport("KSEA", "Seattle Tacoma Intl", 47.4), airport("BIKF", "Keflavik", 63.9),
-           airport("KSEA", "Seattle Tacoma Intl", 47.5)});
+    store({named_airport("KSEA", "Seattle Tacoma Intl", 47.4),
+           named_airport("BIKF", "Keflavik", 63.9),
+           named_airport("KSEA", "Seattle Tacoma Intl", 47.5)});
     open_listed();
     select(0);
     click("set_departure");
@@ -208,7 +204,8 @@ TEST_F(PickerWindowTest, GetAirportLoadsBothRecordsAndHandsOver) {
 }
 
 TEST_F(PickerWindowTest, TheSameLineForBothLoadsOneRecordTwice) {
-    store({airport("BIKF", "Keflavik", 63.9), airport("ENSB", "Svalbard Longyear", 78.2)});
+    store({named_airport("BIKF", "Keflavik", 63.9),
+           named_airport("ENSB", "Svalbard Longyear", 78.2)});
     open_listed();
     select(1);
     click("set_departure");
@@ -237,8 +234,9 @@ TEST_F(PickerWindowTest, CloseProgramEndsTheProgram) {
 }
 
 TEST_F(PickerWindowTest, TypedTextStandsForTheFirstLineWithThatIcaoOrThatText) {
-    store({airport("KSEA", "Seattle Tacoma Intl"), airport("BIKF", "Keflavik"),
-           airport("KSEA", "Seattle Tacoma Old"), airport("ENSB", "Svalbard Longyear")});
+    store({named_airport("KSEA", "Seattle Tacoma Intl"), named_airport("BIKF", "Keflavik"),
+           named_airport("KSEA", "Seattle Tacoma Old"),
+           named_airport("ENSB", "Svalbard Longyear")});
     open_listed();
     const struct {
         const char* typed;
@@ -280,27 +278,29 @@ TEST_F(PickerWindowTest, TypedTextStandsForTheFirstLineWithThatIcaoOrThatText) {
 // The database changed under the picker: a box whose line is gone keeps the airport it loaded
 // before, and the chart opens on that.
 TEST_F(PickerWindowTest, GetAirportWithAnUnmatchedBoxKeepsTheEarlierRecord) {
-    store({airport("KSEA", "Seattle Tacoma Intl", 47.4), airport("BIKF", "Keflavik", 63.9)});
+    store({named_airport("KSEA", "Seattle Tacoma Intl", 47.4),
+           named_airport("BIKF", "Keflavik", 63.9)});
     open_listed();
-    state.departure_airport = airport("LOAR", "Altlichtenwarth", 48.6);
-    state.destination_airport = airport("SCCI", "Punta Arenas", -53.0);
+    state.departure_airport = named_airport("LOAR", "Altlichtenwarth", 48.6);
+    state.destination_airport = named_airport("SCCI", "Punta Arenas", -53.0);
     select(0);
     click("set_departure");
     select(1);
     click("set_destination");
     std::filesystem::remove(std::filesystem::path(state.program_folder) / "world_airports.dat");
-    store({airport("BIKF", "Keflavik", 64.0)});
+    store({named_airport("BIKF", "Keflavik", 64.0)});
     click("get_airport");
     ASSERT_TRUE(chart);
-    EXPECT_EQ(chart->departure, airport("LOAR", "Altlichtenwarth", 48.6));
+    EXPECT_EQ(chart->departure, named_airport("LOAR", "Altlichtenwarth", 48.6));
     EXPECT_EQ(chart->destination.icao, "BIKF");
     EXPECT_EQ(chart->destination.latitude, 64.0);
     EXPECT_EQ(state.destination_airport, chart->destination);
 }
 
 TEST_F(PickerWindowTest, TypingCompletesOnTheIcaoAndOnWordsOfTheName) {
-    store({airport("KSEA", "Seattle Tacoma Intl"), airport("KBFI", "Boeing Field King Co Intl"),
-           airport("LOAR", "Altlichtenwarth")});
+    store({named_airport("KSEA", "Seattle Tacoma Intl"),
+           named_airport("KBFI", "Boeing Field King Co Intl"),
+           named_airport("LOAR", "Altlichtenwarth")});
     open_listed();
     list()->lineEdit()->selectAll();
     QTest::keyClicks(list()->lineEdit(), "kin");

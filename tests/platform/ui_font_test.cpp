@@ -1,40 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ui_font.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
 namespace velquist::platform {
 namespace {
 
-class UiFont : public ::testing::Test {
-protected:
-    void TearDown() override { QGuiApplication::setFont(original); }
-    const QFont original = QGuiApplication::font();
-};
+const QString missing_family = QStringLiteral("No Such Family");
+const QString missing_file = QStringLiteral("missing.ttf");
 
-TEST_F(UiFont, TheFirstFamilyTheSystemHasIsTaken) {
+TEST(UiFont, TheFirstFamilyTheSystemHasIsTaken) {
     const QString installed = QFontDatabase::families().value(0);
     ASSERT_FALSE(installed.isEmpty()) << "the test needs one installed font";
-    EXPECT_EQ(use_ui_font({QStringLiteral("No Such Family"), installed, QStringLiteral("Other")},
-                          QStringLiteral("missing.ttf")),
+    EXPECT_EQ(ui_font_family({missing_family, installed, QStringLiteral("Other")}, missing_file),
               installed);
-    EXPECT_EQ(QGuiApplication::font().family(), installed);
 }
 
-TEST_F(UiFont, WithoutThemTheShippedFileIsLoaded) {
-    EXPECT_EQ(use_ui_font({QStringLiteral("No Such Family")}, QStringLiteral(VELQUIST_TEST_FONT)),
-              QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("DejaVu Sans"));
+TEST(UiFont, WithoutThemTheShippedFileIsLoaded) {
+    const QString family = ui_font_family({missing_family}, QStringLiteral(VELQUIST_TEST_FONT));
+    EXPECT_EQ(family, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(QFontInfo(QFont(family)).family(), QStringLiteral("DejaVu Sans"));
 }
 
-TEST_F(UiFont, WithNeitherQtsChoiceStays) {
-    EXPECT_TRUE(
-        use_ui_font({QStringLiteral("No Such Family")}, QStringLiteral("missing.ttf")).isEmpty());
-    EXPECT_EQ(QGuiApplication::font(), original);
+TEST(UiFont, WithNeitherTheFamilyIsEmpty) {
+    EXPECT_TRUE(ui_font_family({missing_family}, missing_file).isEmpty());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
 #include "session/scan_driver.h"
-#include "session/sim_world.h"
+#include "support/sim_world.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

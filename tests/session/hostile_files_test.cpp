@@ -9,9 +9,9 @@
 #include "scan/bgl_walk.h"
 #include "scan/scenery_library.h"
 #include "session/scan_driver.h"
-#include "session/sim_world.h"
 #include "session/startup_decision.h"
 #include "settings/settings_record.h"
+#include "support/sim_world.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -7,18 +7,18 @@
 #include "platform/paths.h"
 #include "session/airport_count.h"
 #include "session/scan_driver.h"
-#include "session/sim_world.h"
 #include "session/startup_decision.h"
 #include "settings/settings_record.h"
+#include "support/sim_world.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #ifndef _WIN32
-#include <sys/resource.h>
+#include "support/file_size_limit.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -26,30 +26,8 @@
 namespace velquist::session {
 namespace {
 
-// File size limits are POSIX only.
 #ifndef _WIN32
-// Lowers the process's file size limit while it lives; a write beyond it fails instead of raising
-// the signal that would end the test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_saved_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_saved_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_saved_handler)(int) = nullptr;
-};
+using testing::FileSizeLimit;
 #endif
 
 using testing::SimWorld;

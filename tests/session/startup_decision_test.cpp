@@ -41,6 +41,7 @@ TEST(StartupDecision, TableOverTheDataFiles) {
             dir.write("world_airspaces.dat", "old");
         }
         dir.write("all_fs_airports.dat", "old");
+        dir.write("velquist.ini", "[General]\nchart_style=classic\n");
         dir.write("keep.txt", "user file");
 
         EXPECT_EQ(decide_startup(dir.str()).path, c.path);
@@ -49,6 +50,7 @@ TEST(StartupDecision, TableOverTheDataFiles) {
         EXPECT_EQ(dir.exists("world_airports.dat"), normal);
         EXPECT_FALSE(dir.exists("world_airspaces.dat"));
         EXPECT_EQ(dir.exists("all_fs_airports.dat"), normal);
+        EXPECT_EQ(dir.exists("velquist.ini"), normal);
         EXPECT_TRUE(dir.exists("keep.txt"));
     }
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fake_sim_transport.h"
 #include "simlink/fsuipc_client.h"
+#include "support/fake_sim_transport.h"
 
 #include <array>
 #include <cstring>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The client over the POSIX transport against tools/fsuipc-sim running as its own process.
-#include "flight_checks.h"
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
 #include "platform/sim_transport_posix_frames.h"
 #include "simlink/fsuipc_client.h"
-#include "six_values.h"
-#include "socket_probe.h"
-#include "stand_in_faults.h"
-#include "stand_in_process.h"
+#include "support/flight_checks.h"
+#include "support/six_values.h"
+#include "support/socket_probe.h"
+#include "support/stand_in_faults.h"
+#include "support/stand_in_process.h"
 #include "support/temp_folder.h"
 
 #include <array>
@@ -126,6 +126,28 @@ TEST_F(FsuipcLinkTest, SecondStandInOnTheSameClassIsRefused) {
     FsuipcClient client(transport);
     FsuipcResult result = FsuipcResult::bad_answer;
     EXPECT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
+}
+
+// One process holding a hundred connections that never send keeps no one else out.
+TEST_F(FsuipcLinkTest, IdleConnectionsLeaveTheStandInServingOthers) {
+    StandInProcess stand_in(directory, {"--hold", "47.4479,-122.3103,270"});
+    ASSERT_TRUE(stand_in.ready());
+    std::vector<int> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(testing::idle_connection(socket_of("FS98MAIN")));
+        ASSERT_GE(idle.back(), 0) << i;
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    FsuipcClient client(transport);
+    FsuipcResult result = FsuipcResult::ok;
+    ASSERT_TRUE(client.fsuipc_open(FsuipcSimulator::Fs2002, result));
+    SixValues values;
+    EXPECT_TRUE(read_six_values(client, values, result));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    client.fsuipc_close();
+    for (const int fd : idle) {
+        close(fd);
+    }
 }
 
 // The checks that keep other users out, tried as root by acting as another user.

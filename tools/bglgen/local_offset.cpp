@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "local_offset.h"
+#include "bglgen/local_offset.h"
 
 #include "geo/angles.h"
 

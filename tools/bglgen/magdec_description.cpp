@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "magdec_description.h"
+#include "bglgen/magdec_description.h"
 
 #include "base/rounding.h"
 #include "bgl_writer/bgl_builder.h"
-#include "description_error.h"
+#include "bglgen/description_error.h"
 
 #include <string>
 

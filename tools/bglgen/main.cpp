@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // bglgen: writes BGL scenery files and magdec.bgl from JSON descriptions.
 #include "base/version.h"
-#include "magdec_description.h"
-#include "scenery_description.h"
+#include "bglgen/magdec_description.h"
+#include "bglgen/scenery_description.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>

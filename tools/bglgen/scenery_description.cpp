@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scenery_description.h"
+#include "bglgen/scenery_description.h"
 
 #include "base/rounding.h"
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
-#include "local_offset.h"
+#include "bglgen/local_offset.h"
 #include "platform/ansi_text.h"
 
 #include <array>

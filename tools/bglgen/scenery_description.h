@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "description_error.h"
+#include "bglgen/description_error.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>

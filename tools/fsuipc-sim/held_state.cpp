@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "held_state.h"
+#include "fsuipc-sim/held_state.h"
 
 #include <array>
 #include <charconv>

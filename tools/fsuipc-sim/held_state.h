@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "scripted_flight.h"
+#include "fsuipc-sim/scripted_flight.h"
 
 #include <string_view>
 

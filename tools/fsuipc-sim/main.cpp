@@ -3,10 +3,10 @@
 // held state to the program over the same transport the program uses, with faults that can be
 // switched on.
 #include "base/version.h"
+#include "fsuipc-sim/stand_in_options.h"
+#include "fsuipc-sim/stand_in_service.h"
 #include "platform/sim_transport_posix_access.h"
-#include "sim_window_posix.h"
-#include "stand_in_options.h"
-#include "stand_in_service.h"
+#include "sim_window/sim_window_posix.h"
 
 #include <CLI/CLI.hpp>
 #include <chrono>

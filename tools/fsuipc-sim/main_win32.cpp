@@ -3,9 +3,9 @@
 // simulator's class answering the registered message, serving the same flight or held state as
 // on POSIX with the same fault switches. Ctrl+C, or WM_CLOSE to its window, stops it.
 #include "base/version.h"
-#include "sim_window_win32.h"
-#include "stand_in_options.h"
-#include "stand_in_service.h"
+#include "fsuipc-sim/stand_in_options.h"
+#include "fsuipc-sim/stand_in_service.h"
+#include "sim_window/sim_window_win32.h"
 
 #include <CLI/CLI.hpp>
 #include <atomic>

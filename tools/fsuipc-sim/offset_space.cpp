@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "offset_space.h"
+#include "fsuipc-sim/offset_space.h"
 
 #include "base/little_endian.h"
 

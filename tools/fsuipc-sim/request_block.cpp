@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "request_block.h"
+#include "fsuipc-sim/request_block.h"
 
 #include "base/little_endian.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "offset_space.h"
+#include "fsuipc-sim/offset_space.h"
 
 #include <cstdint>
 #include <functional>

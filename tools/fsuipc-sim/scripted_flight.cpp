@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scripted_flight.h"
+#include "fsuipc-sim/scripted_flight.h"
 
 #include "base/rounding.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stand_in_options.h"
+#include "fsuipc-sim/stand_in_options.h"
 
 namespace velquist::fsuipc_sim {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "held_state.h"
+#include "fsuipc-sim/held_state.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stand_in_service.h"
+#include "fsuipc-sim/stand_in_service.h"
 
-#include "request_block.h"
-#include "scripted_flight.h"
+#include "fsuipc-sim/request_block.h"
+#include "fsuipc-sim/scripted_flight.h"
 
 #include <cstdio>
 #include <string>

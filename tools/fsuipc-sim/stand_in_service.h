@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "offset_space.h"
-#include "sim_incoming.h"
-#include "stand_in_options.h"
+#include "fsuipc-sim/offset_space.h"
+#include "fsuipc-sim/stand_in_options.h"
+#include "sim_window/sim_incoming.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chart_command.h"
+#include "velquist-chart/chart_command.h"
 
-#include "airport_key.h"
 #include "airportdb/airport_database.h"
 #include "chart/chart_image.h"
 #include "chart/chart_text.h"
 #include "chart/chart_view.h"
-#include "database_present.h"
-#include "exit_codes.h"
-#include "folder_argument.h"
+#include "cli_common/airport_key.h"
+#include "cli_common/database_present.h"
+#include "cli_common/exit_codes.h"
 #include "platform/ansi_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -90,15 +89,12 @@ std::optional<settings::DisplayOptions> parse_layers(const std::string& text) {
 }
 
 int run_chart_command(const ChartCommandOptions& options, std::FILE* out, std::FILE* err) {
-    const auto program_folder = folder_argument(options.program_folder, "velquist-chart", err);
-    if (!program_folder) {
-        return exit_usage;
+    DatabaseFolder given = database_folder(options.program_folder, "velquist-chart", err);
+    if (!given.folder) {
+        return given.exit_code;
     }
     ChartCommandOptions o = options;
-    o.program_folder = *program_folder;
-    if (!database_present(o.program_folder, "chart", err)) {
-        return exit_no_database;
-    }
+    o.program_folder = std::move(*given.folder);
     AirportKey match(o.key);
     const airportdb::AirportWalkEnd end = airportdb::walk_airports(
         o.program_folder, [&match](const airportdb::AirportHead& head) { match.offer(head); });
@@ -130,11 +126,11 @@ int run_chart_command(const ChartCommandOptions& options, std::FILE* out, std::F
 
     std::optional<std::vector<std::uint8_t>> bytes;
     if (format == "pdf") {
-        bytes = chart::render_chart_pdf(view, *airport, layers, grid);
+        bytes = chart::render_chart_pdf(view, *airport, layers, o.style, grid);
     } else if (format == "png" || format == "jpg") {
-        bytes = chart::encode_image(
-            chart::render_chart_image(view, *airport, layers, grid, QGuiApplication::font()),
-            format);
+        bytes = chart::encode_image(chart::render_chart_image(view, *airport, layers, o.style, grid,
+                                                              QGuiApplication::font()),
+                                    format);
     } else {
         std::fprintf(err, "velquist-chart: %s is not a .png, .jpg or .pdf file.\n",
                      platform::cp1252_to_utf8(path).c_str());
@@ -185,6 +181,14 @@ void add_chart_options(CLI::App& app, ChartCommandOptions& o, int& exit_code) {
             }
         },
         "Layers to draw, comma-separated (default: the settings file's)");
+    app.add_option_function<std::string>(
+        "--style",
+        [&o](const std::string& text) {
+            if (!settings::chart_style_from_name(text, o.style)) {
+                throw CLI::ValidationError("--style", "expected clear or classic");
+            }
+        },
+        "Chart style, clear or classic (default clear)");
     app.add_option("--out", o.out,
                    "File to write, .png, .jpg or .pdf (default: \"NAME  (ICAO).jpg\" here)");
     app.callback([&o, &exit_code] { exit_code = run_chart_command(o, stdout, stderr); });

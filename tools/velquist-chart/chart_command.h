@@ -2,6 +2,7 @@
 #pragma once
 
 #include "settings/display_options.h"
+#include "settings/preferences.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
@@ -11,8 +12,6 @@
 
 namespace velquist::tools {
 
-inline constexpr int exit_cannot_write = 6;
-
 struct ChartCommandOptions {
     std::string key;
     std::string program_folder = ".";
@@ -21,6 +20,8 @@ struct ChartCommandOptions {
     int height_px = 600;
     // The settings file's layers (or the first run's) when not given.
     std::optional<settings::DisplayOptions> layers;
+    // Clear unless asked otherwise, whatever the program folder's velquist.ini says.
+    settings::ChartStyle style = settings::ChartStyle::Clear;
     // The picture's file; by default the saved picture's name in the current folder.
     std::string out;
 };

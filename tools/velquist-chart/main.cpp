@@ -2,10 +2,12 @@
 // velquist-chart: an airport's chart from the database as a picture or a PDF page, drawn by the
 // chart window's renderer, without a display.
 #include "base/version.h"
-#include "chart_command.h"
-#include "exit_codes.h"
+#include "cli_common/command_line.h"
+#include "cli_common/exit_codes.h"
 #include "platform/ui_font.h"
+#include "velquist-chart/chart_command.h"
 
+#include <QFont>
 #include <QGuiApplication>
 
 int main(int argc, char** argv) {
@@ -16,19 +18,20 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 #endif
-    QGuiApplication gui(argc, argv);
-    velquist::platform::use_platform_ui_font();
+    // Qt sees the program's name alone: it would take options of its own, "--style" among them,
+    // out of the command line before ours are read.
+    int qt_argc = 1;
+    QGuiApplication gui(qt_argc, argv);
+    if (const QString family = velquist::platform::platform_ui_font_family(); !family.isEmpty()) {
+        QFont font = QGuiApplication::font();
+        font.setFamilies({family});
+        QGuiApplication::setFont(font);
+    }
     CLI::App app{"Draws an airport of the Velquist database (world_airports.dat) as a chart.",
                  "velquist-chart"};
     app.set_version_flag("--version", velquist::base::version_line("velquist-chart"));
     velquist::tools::ChartCommandOptions options;
     int exit_code = velquist::tools::exit_ok;
     velquist::tools::add_chart_options(app, options, exit_code);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : velquist::tools::exit_usage;
-    }
-    return exit_code;
+    return velquist::tools::parse_and_run(app, argc, argv, exit_code);
 }

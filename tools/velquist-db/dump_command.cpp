@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dump_command.h"
+#include "velquist-db/dump_command.h"
 
-#include "airport_key.h"
 #include "airportdb/airport_database.h"
-#include "database_present.h"
-#include "exit_codes.h"
-#include "folder_argument.h"
+#include "cli_common/airport_key.h"
+#include "cli_common/database_present.h"
+#include "cli_common/exit_codes.h"
+#include "cli_common/folder_argument.h"
 #include "platform/ansi_text.h"
-#include "record_json.h"
+#include "velquist-db/record_json.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,14 +40,11 @@ void print_element(std::FILE* out, const nlohmann::ordered_json& json, bool firs
 
 int run_dump_command(const std::string& folder_given, const std::string& key, std::FILE* out,
                      std::FILE* err) {
-    const auto folder = folder_argument(folder_given, "velquist-db dump", err);
-    if (!folder) {
-        return exit_usage;
+    const DatabaseFolder given = database_folder(folder_given, "velquist-db dump", err);
+    if (!given.folder) {
+        return given.exit_code;
     }
-    const std::string& program_folder = *folder;
-    if (!database_present(program_folder, "dump", err)) {
-        return exit_no_database;
-    }
+    const std::string& program_folder = *given.folder;
     auto load = [&](std::int32_t position) {
         auto record = airportdb::load_airport(program_folder, position);
         if (!record) {

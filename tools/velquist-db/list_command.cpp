@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "list_command.h"
+#include "velquist-db/list_command.h"
 
 #include "airportdb/airport_database.h"
-#include "database_present.h"
-#include "exit_codes.h"
-#include "folder_argument.h"
+#include "cli_common/database_present.h"
+#include "cli_common/exit_codes.h"
+#include "cli_common/folder_argument.h"
 #include "platform/ansi_text.h"
 
 #include <cstdio>
@@ -44,14 +44,11 @@ std::string escaped_controls(std::string_view text) {
 } // namespace
 
 int run_list_command(const std::string& folder_given, std::FILE* out, std::FILE* err) {
-    const auto folder = folder_argument(folder_given, "velquist-db list", err);
-    if (!folder) {
-        return exit_usage;
+    const DatabaseFolder given = database_folder(folder_given, "velquist-db list", err);
+    if (!given.folder) {
+        return given.exit_code;
     }
-    const std::string& program_folder = *folder;
-    if (!database_present(program_folder, "list", err)) {
-        return exit_no_database;
-    }
+    const std::string& program_folder = *given.folder;
     const airportdb::AirportWalkEnd end =
         airportdb::walk_airports(program_folder, [out](const airportdb::AirportHead& head) {
             std::fprintf(out, "%s\n",

@@ -2,10 +2,11 @@
 // velquist-db: the airport database without a window. Each command lives in its own file and
 // registers itself on the application with add_<name>_command.
 #include "base/version.h"
-#include "dump_command.h"
-#include "exit_codes.h"
-#include "list_command.h"
-#include "scan_command.h"
+#include "cli_common/command_line.h"
+#include "cli_common/exit_codes.h"
+#include "velquist-db/dump_command.h"
+#include "velquist-db/list_command.h"
+#include "velquist-db/scan_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -18,11 +19,5 @@ int main(int argc, char** argv) {
     velquist::tools::add_list_command(app, exit_code);
     velquist::tools::add_dump_command(app, exit_code);
     velquist::tools::add_scan_command(app, exit_code);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : velquist::tools::exit_usage;
-    }
-    return exit_code;
+    return velquist::tools::parse_and_run(app, argc, argv, exit_code);
 }

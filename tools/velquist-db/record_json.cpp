@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record_json.h"
+#include "velquist-db/record_json.h"
 
 #include "platform/ansi_text.h"
 

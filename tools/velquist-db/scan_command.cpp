@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scan_command.h"
+#include "velquist-db/scan_command.h"
 
-#include "exit_codes.h"
-#include "folder_argument.h"
+#include "cli_common/exit_codes.h"
+#include "cli_common/folder_argument.h"
 #include "platform/ansi_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -6,9 +6,9 @@
 // program, so that one process makes both kinds of call; this file holds the POSIX ones.
 #include "base/version.h"
 #include "platform/sim_transport_posix_access.h"
-#include "sim_window_posix.h"
+#include "sim_window/sim_window_posix.h"
 #include "simlink/fsuipc_client.h"
-#include "wine_side.h"
+#include "wine-bridge/wine_side.h"
 
 #include <CLI/CLI.hpp>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sim_transport_win32.h"
 #include "simlink/fsuipc_client.h"
-#include "wine_side.h"
+#include "wine-bridge/wine_side.h"
 
 #include <algorithm>
 #include <cstring>

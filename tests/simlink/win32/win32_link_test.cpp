@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The client over the Win32 transport against tools/fsuipc-sim's Windows build running as its own
 // process: real window messages, a real global atom and a real file mapping.
-#include "flight_checks.h"
 #include "platform/sim_transport_win32.h"
-#include "quick_transport.h"
 #include "simlink/fsuipc_client.h"
-#include "six_values.h"
-#include "stand_in_faults.h"
+#include "support/flight_checks.h"
+#include "support/quick_transport.h"
+#include "support/six_values.h"
+#include "support/stand_in_faults.h"
 #include "support/temp_folder.h"
 #include "win32_stand_in.h"
 

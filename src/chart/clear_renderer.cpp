@@ -1,0 +1,568 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/clear_renderer.h"
+
+#include "base/rounding.h"
+#include "chart/chart_renderer.h"
+#include "chart/clear_aircraft.h"
+#include "chart/label_placer.h"
+#include "chart/proportional_view.h"
+#include "chart/record_lists.h"
+#include "chart/scale_bar.h"
+#include "chart/taxiway_runs.h"
+#include "geo/angles.h"
+#include "geo/great_circle.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace velquist::chart {
+
+namespace {
+
+using geo::LatLon;
+
+constexpr double taxiway_width_ft = 60;
+constexpr double unknown_runway_width_ft = 150;
+constexpr int min_taxiway_px = 2;
+constexpr int min_runway_px = 4;
+constexpr int centre_line_from_px = 8;
+constexpr int min_parking_radius_px = 2;
+constexpr std::int16_t feather_length_ft = 1800;
+constexpr std::int16_t feather_half_opening_deg = 5;
+constexpr int margin_px = 10;
+constexpr int north_arrow_px = 26;
+constexpr char here_text[] = "You are Here";
+constexpr char degree_sign[] = "\xB0"; // Windows-1252
+
+bool on(std::int16_t flag) {
+    return flag != 0;
+}
+
+struct Label {
+    int x = 0;
+    int y = 0;
+    std::string text;
+};
+
+// The corners a scale may take, in the order preferred when several are empty.
+enum Corner { bottom_left, bottom_right, top_right, corner_count };
+
+class ClearPainter {
+public:
+    ClearPainter(platform::Canvas& canvas, const ChartView& view,
+                 const airportdb::AirportRecord& airport, const settings::DisplayOptions& options,
+                 const geo::MagVarGrid& grid)
+        : m_canvas(canvas)
+        , m_view(view)
+        , m_airport(airport)
+        , m_options(options)
+        , m_grid(grid)
+        , m_placer(view.view_width_px, view.view_height_px)
+        , m_feet_per_px(feet_per_pixel(view))
+        , m_text_height(canvas.text_height()) {}
+
+    void draw(const AircraftState* aircraft) {
+        if (m_view.zoom_rate < first_zoom_rate || m_view.view_width_px <= 0 ||
+            m_view.view_height_px <= 0) {
+            return;
+        }
+        std::optional<ClearAircraftSymbol> symbol;
+        std::optional<Label> here;
+        if (aircraft && aircraft->located &&
+            strictly_inside(m_view, aircraft->latitude, aircraft->longitude)) {
+            symbol = clear_aircraft_symbol(pixel({aircraft->latitude, aircraft->longitude}),
+                                           geo::normalize_heading(aircraft->heading));
+            m_placer.reserve(symbol->box);
+            here = place_beside(*symbol);
+        }
+        lay_out_scale();
+        const bool layers = m_view.zoom_rate >= airport_layers_zoom_rate;
+        if (layers) {
+            if (on(m_options.show_taxiways)) {
+                draw_taxiways();
+            }
+            if (on(m_options.show_gates)) {
+                draw_parkings();
+            }
+            draw_runways();
+            if (on(m_options.show_ils)) {
+                draw_feathers();
+            }
+        }
+        if (symbol) {
+            block_corners(symbol->box);
+        }
+        if (here) {
+            block_corners(label_box(here->x, here->y, width_of(here->text)));
+        }
+        const std::optional<Corner> corner = emptiest_corner();
+        if (corner) {
+            m_placer.reserve(m_scale_box[*corner]);
+        }
+        if (on(m_options.show_airport_name)) {
+            place_airport_name();
+        }
+        if (layers) {
+            place_runway_labels();
+            if (on(m_options.show_gates)) {
+                place_parking_labels();
+            }
+            if (on(m_options.show_taxiways) && on(m_options.show_taxiway_ids)) {
+                place_taxiway_names();
+            }
+        }
+        if (corner) {
+            draw_scale(*corner);
+        }
+        if (here) {
+            m_labels.push_back(*here);
+        }
+        draw_labels();
+        if (symbol) {
+            draw_clear_aircraft(m_canvas, *symbol);
+        }
+        m_canvas.set_line_colour(platform::black);
+        m_canvas.set_line_width(1);
+    }
+
+private:
+    PixelPoint pixel(LatLon p) const { return To_Screen_Point(m_view, p.lat, p.lon); }
+
+    int feet_to_px(double feet, int at_least) const {
+        const double px = m_feet_per_px > 0 ? feet / m_feet_per_px : 0;
+        return px > at_least ? static_cast<int>(std::min(px, 1e4)) : at_least;
+    }
+
+    // Counts what is drawn into each corner the scale may take.
+    void note_drawn(PixelPoint a, PixelPoint b, int width) {
+        const PixelBox box{std::min(a.x, b.x) - width, std::min(a.y, b.y) - width,
+                           std::max(a.x, b.x) + width + 1, std::max(a.y, b.y) + width + 1};
+        for (int c = 0; c < corner_count; ++c) {
+            if (box.overlaps(m_scale_box[c])) {
+                ++m_drawn_in[c];
+            }
+        }
+    }
+
+    void line(LatLon from, LatLon to, int width) {
+        const PixelPoint a = pixel(from);
+        const PixelPoint b = pixel(to);
+        m_canvas.draw_line(a.x, a.y, b.x, b.y);
+        note_drawn(a, b, width);
+    }
+
+    std::optional<LatLon> taxi_point(std::int32_t position) const {
+        const auto* point = element_at(m_airport.taxi_points, m_airport.taxi_point_count, position);
+        return point ? std::optional<LatLon>({point->lat, point->lon}) : std::nullopt;
+    }
+
+    std::optional<LatLon> parking_point(std::int32_t position) const {
+        const auto* parking = element_at(m_airport.parkings, m_airport.parking_count, position);
+        return parking ? std::optional<LatLon>({parking->lat, parking->lon}) : std::nullopt;
+    }
+
+    std::optional<std::pair<LatLon, LatLon>> path_ends(const airportdb::TaxiwayPath& path) const {
+        using airportdb::TaxiwayPathKind;
+        if (!path.is(TaxiwayPathKind::Taxiway) && !path.is(TaxiwayPathKind::Runway) &&
+            !path.is(TaxiwayPathKind::Parking)) {
+            return std::nullopt;
+        }
+        const std::optional<LatLon> start = taxi_point(path.start_point);
+        const std::optional<LatLon> end = path.is(TaxiwayPathKind::Parking)
+                                              ? parking_point(path.end_point)
+                                              : taxi_point(path.end_point);
+        if (!start || !end || !passes_inside(m_view, start->lat, start->lon, end->lat, end->lon)) {
+            return std::nullopt;
+        }
+        return std::pair(*start, *end);
+    }
+
+    void draw_taxiways() {
+        const int width = feet_to_px(taxiway_width_ft, min_taxiway_px);
+        const int lead_in_width = std::max(1, width / 2);
+        m_canvas.set_line_colour(clear_taxiway_grey);
+        const std::size_t n = usable(m_airport.taxi_paths, m_airport.taxi_path_count);
+        for (std::size_t i = 0; i < n; ++i) {
+            const airportdb::TaxiwayPath& path = m_airport.taxi_paths.elements[i];
+            if (const auto ends = path_ends(path)) {
+                const int w = path.is(airportdb::TaxiwayPathKind::Parking) ? lead_in_width : width;
+                m_canvas.set_line_width(w);
+                line(ends->first, ends->second, w);
+            }
+        }
+    }
+
+    int parking_radius_px(const airportdb::ParkingEntry& parking) const {
+        return feet_to_px(parking.radius_ft, min_parking_radius_px);
+    }
+
+    void draw_parkings() {
+        m_canvas.set_line_colour(clear_parking_edge);
+        m_canvas.set_line_width(1);
+        const std::size_t n = usable(m_airport.parkings, m_airport.parking_count);
+        for (std::size_t i = 0; i < n; ++i) {
+            const airportdb::ParkingEntry& parking = m_airport.parkings.elements[i];
+            if (!strictly_inside(m_view, parking.lat, parking.lon)) {
+                continue;
+            }
+            const PixelPoint p = pixel({parking.lat, parking.lon});
+            const int r = parking_radius_px(parking);
+            m_canvas.draw_ellipse(p.x - r, p.y - r, p.x + r, p.y + r, clear_parking_fill);
+            note_drawn(p, p, r);
+        }
+    }
+
+    void draw_runways() {
+        const std::size_t n = usable(m_airport.runways, m_airport.runway_count);
+        for (std::size_t i = 0; i < n; ++i) {
+            const airportdb::RunwayEntry& runway = m_airport.runways.elements[i];
+            const int width = feet_to_px(
+                runway.width_raw > 0 ? runway.width_raw : unknown_runway_width_ft, min_runway_px);
+            const LatLon end1{runway.end1_lat, runway.end1_lon};
+            const LatLon end2{runway.end2_lat, runway.end2_lon};
+            m_canvas.set_line_colour(clear_runway_grey);
+            m_canvas.set_line_width(width);
+            line(end1, end2, width);
+            if (width >= centre_line_from_px) {
+                m_canvas.set_line_colour(platform::white);
+                m_canvas.set_line_width(1);
+                line(end1, end2, 1);
+            }
+        }
+    }
+
+    void draw_feather(LatLon end, std::int16_t mag_heading) {
+        const std::int16_t t = geo::true_heading(mag_heading, end.lat, end.lon, m_grid);
+        const std::int16_t back = geo::normalize_heading(t - 180);
+        const LatLon p1 = geo::offset_position_feet(
+            end.lat, end.lon, geo::normalize_heading(back - feather_half_opening_deg),
+            feather_length_ft);
+        const LatLon p2 = geo::offset_position_feet(
+            end.lat, end.lon, geo::normalize_heading(back + feather_half_opening_deg),
+            feather_length_ft);
+        line(end, p1, 1);
+        line(p1, p2, 1);
+        line(p2, end, 1);
+    }
+
+    void draw_feathers() {
+        m_canvas.set_line_colour(clear_feather_blue);
+        m_canvas.set_line_width(1);
+        const std::size_t n = usable(m_airport.runways, m_airport.runway_count);
+        for (std::size_t i = 0; i < n; ++i) {
+            const airportdb::RunwayEntry& runway = m_airport.runways.elements[i];
+            if (!runway.ils_freq.empty() &&
+                strictly_inside(m_view, runway.end1_lat, runway.end1_lon)) {
+                draw_feather({runway.end1_lat, runway.end1_lon}, runway.mag_heading);
+            }
+            if (!runway.ils_freq_recip.empty() &&
+                strictly_inside(m_view, runway.end2_lat, runway.end2_lon)) {
+                draw_feather({runway.end2_lat, runway.end2_lon}, runway.mag_heading_recip);
+            }
+        }
+    }
+
+    // A frame measures the same few names again and again; measuring is the costly part.
+    int width_of(const std::string& text) {
+        const auto [at, added] = m_widths.try_emplace(text, 0);
+        if (added) {
+            at->second = m_canvas.text_width(text);
+        }
+        return at->second;
+    }
+
+    // A label's box reaches a pixel beyond its text on every side, where the halo is drawn.
+    PixelBox label_box(int x, int y, int width) const {
+        return {x - 1, y - 1, x + width + 1, y + m_text_height + 1};
+    }
+
+    // The first of the texts' candidate centres where its box is free; false when none is.
+    template <typename Centres>
+    bool place_centred(const std::string& text, const Centres& centres) {
+        if (text.empty()) {
+            return false;
+        }
+        const int width = width_of(text);
+        for (const auto& [cx, cy] : centres) {
+            const int x = static_cast<int>(std::lround(cx - width / 2.0));
+            const int y = static_cast<int>(std::lround(cy - m_text_height / 2.0));
+            if (m_placer.place(label_box(x, y, width))) {
+                m_labels.push_back({x, y, text});
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // "You are Here" to the right of the symbol, else left of it, above or below.
+    std::optional<Label> place_beside(const ClearAircraftSymbol& symbol) {
+        const int width = width_of(here_text);
+        const PixelBox& s = symbol.box;
+        const int mid_y = (s.top + s.bottom) / 2 - m_text_height / 2;
+        const int mid_x = (s.left + s.right) / 2 - width / 2;
+        const std::array<PixelPoint, 4> corners = {{{s.right + 2, mid_y},
+                                                    {s.left - width - 2, mid_y},
+                                                    {mid_x, s.top - m_text_height - 2},
+                                                    {mid_x, s.bottom + 2}}};
+        for (const PixelPoint& p : corners) {
+            if (m_placer.place(label_box(p.x, p.y, width))) {
+                return Label{p.x, p.y, here_text};
+            }
+        }
+        return std::nullopt;
+    }
+
+    void place_airport_name() {
+        if (!strictly_inside(m_view, m_airport.latitude, m_airport.longitude)) {
+            return;
+        }
+        const PixelPoint p = pixel({m_airport.latitude, m_airport.longitude});
+        const double up = m_text_height + 2;
+        place_centred(m_airport.name, std::array<std::pair<double, double>, 3>{
+                                          {{p.x, p.y}, {p.x, p.y - up}, {p.x, p.y + up}}});
+    }
+
+    std::string end_label(const std::string& designator, std::int16_t heading,
+                          const std::string& ils_freq) const {
+        std::string label;
+        auto add = [&label](const std::string& part) {
+            label += label.empty() ? part : " " + part;
+        };
+        if (on(m_options.show_runway_ids) && !designator.empty()) {
+            add(designator);
+        }
+        if (on(m_options.show_runway_headings)) {
+            add(std::to_string(heading) + degree_sign);
+        }
+        if (on(m_options.show_ils_freq) && !ils_freq.empty()) {
+            add("ILS " + ils_freq);
+        }
+        return label;
+    }
+
+    // Beyond the runway's end, in line with it, else one or two label lengths further out: never
+    // beside the end, where it would read as the label of a parallel runway.
+    void place_end_label(const std::string& text, PixelPoint end, PixelPoint other, int width) {
+        if (text.empty()) {
+            return;
+        }
+        double ux = end.x - other.x;
+        double uy = end.y - other.y;
+        const double length = std::hypot(ux, uy);
+        if (length > 0) {
+            ux /= length;
+            uy /= length;
+        } else {
+            ux = 0;
+            uy = -1;
+        }
+        const double text_width = width_of(text);
+        const double reach =
+            width / 2.0 + 3 + std::abs(ux) * text_width / 2 + std::abs(uy) * m_text_height / 2.0;
+        const double cx = end.x + ux * reach;
+        const double cy = end.y + uy * reach;
+        const double step = std::abs(ux) * (text_width + 4) + std::abs(uy) * (m_text_height + 3);
+        place_centred(text, std::array<std::pair<double, double>, 3>{
+                                {{cx, cy},
+                                 {cx + ux * step, cy + uy * step},
+                                 {cx + 2 * ux * step, cy + 2 * uy * step}}});
+    }
+
+    void place_runway_labels() {
+        if (!on(m_options.show_runway_ids) && !on(m_options.show_runway_headings) &&
+            !on(m_options.show_ils_freq)) {
+            return;
+        }
+        const std::size_t n = usable(m_airport.runways, m_airport.runway_count);
+        for (std::size_t i = 0; i < n; ++i) {
+            const airportdb::RunwayEntry& r = m_airport.runways.elements[i];
+            const int width =
+                feet_to_px(r.width_raw > 0 ? r.width_raw : unknown_runway_width_ft, min_runway_px);
+            const PixelPoint end1 = pixel({r.end1_lat, r.end1_lon});
+            const PixelPoint end2 = pixel({r.end2_lat, r.end2_lon});
+            place_end_label(end_label(r.designator, r.mag_heading, r.ils_freq), end1, end2, width);
+            place_end_label(end_label(r.designator_recip, r.mag_heading_recip, r.ils_freq_recip),
+                            end2, end1, width);
+        }
+    }
+
+    // Inside its disc, only when the disc holds it.
+    void place_parking_labels() {
+        const std::size_t n = usable(m_airport.parkings, m_airport.parking_count);
+        for (std::size_t i = 0; i < n; ++i) {
+            const airportdb::ParkingEntry& parking = m_airport.parkings.elements[i];
+            if (parking.label.empty() || !strictly_inside(m_view, parking.lat, parking.lon)) {
+                continue;
+            }
+            const int diameter = 2 * parking_radius_px(parking);
+            if (m_text_height > diameter || width_of(parking.label) > diameter - 2) {
+                continue;
+            }
+            const PixelPoint p = pixel({parking.lat, parking.lon});
+            place_centred(parking.label,
+                          std::array<std::pair<double, double>, 1>{{{p.x, p.y + 0.5}}});
+        }
+    }
+
+    // Once per run, at the middle of its longest segment on the surface; the longest runs first.
+    void place_taxiway_names() {
+        struct Candidate {
+            double length_px = 0;
+            PixelPoint a;
+            PixelPoint b;
+            std::size_t path = 0;
+        };
+        std::vector<Candidate> candidates;
+        for (const std::vector<std::size_t>& run : taxiway_runs(m_airport)) {
+            Candidate best;
+            for (const std::size_t i : run) {
+                const auto ends = path_ends(m_airport.taxi_paths.elements[i]);
+                if (!ends) {
+                    continue;
+                }
+                const PixelPoint a = pixel(ends->first);
+                const PixelPoint b = pixel(ends->second);
+                const PixelPoint mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                const double length = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+                if (mid.x > 0 && mid.y > 0 && mid.x < m_view.view_width_px &&
+                    mid.y < m_view.view_height_px && length > best.length_px) {
+                    best = {length, a, b, i};
+                }
+            }
+            if (best.length_px > 0) {
+                candidates.push_back(best);
+            }
+        }
+        std::stable_sort(
+            candidates.begin(), candidates.end(),
+            [](const Candidate& x, const Candidate& y) { return x.length_px > y.length_px; });
+        const double off = m_text_height / 2.0 + 3;
+        for (const Candidate& c : candidates) {
+            const double mx = (c.a.x + c.b.x) / 2.0;
+            const double my = (c.a.y + c.b.y) / 2.0;
+            place_centred(m_airport.taxi_paths.elements[c.path].name,
+                          std::array<std::pair<double, double>, 3>{
+                              {{mx, my}, {mx, my - 2 * off}, {mx, my + 2 * off}}});
+        }
+    }
+
+    // The scale block: the feet bar over the metres bar, each with its length beside it, and
+    // the north arrow to their left; its box in each corner it may take.
+    void lay_out_scale() {
+        const int target = m_view.view_width_px / 5;
+        m_feet_bar = scale_bar_feet(m_feet_per_px, target);
+        m_metre_bar = scale_bar_metres(m_feet_per_px, target);
+        const int text_width = std::max(width_of(m_feet_bar.text), width_of(m_metre_bar.text));
+        m_scale_width = north_arrow_px + 8 + std::max(m_feet_bar.length_px, m_metre_bar.length_px) +
+                        4 + text_width;
+        m_scale_height = std::max(north_arrow_px + m_text_height, 2 * m_text_height + 8);
+        const int w = m_view.view_width_px;
+        const int h = m_view.view_height_px;
+        m_scale_box[bottom_left] = {margin_px, h - margin_px - m_scale_height,
+                                    margin_px + m_scale_width, h - margin_px};
+        m_scale_box[bottom_right] = {w - margin_px - m_scale_width, h - margin_px - m_scale_height,
+                                     w - margin_px, h - margin_px};
+        m_scale_box[top_right] = {w - margin_px - m_scale_width, margin_px, w - margin_px,
+                                  margin_px + m_scale_height};
+    }
+
+    // The scale never shares a corner with the aircraft or its label.
+    void block_corners(const PixelBox& box) {
+        for (int c = 0; c < corner_count; ++c) {
+            m_blocked[c] = m_blocked[c] || box.overlaps(m_scale_box[c]);
+        }
+    }
+
+    // Nothing when the aircraft takes every corner, or the surface is too small for the scale.
+    std::optional<Corner> emptiest_corner() const {
+        std::optional<Corner> best;
+        for (int c = 0; c < corner_count; ++c) {
+            const PixelBox& box = m_scale_box[c];
+            const bool fits = box.left >= 0 && box.top >= 0 && box.right <= m_view.view_width_px &&
+                              box.bottom <= m_view.view_height_px && box.left < box.right;
+            if (fits && !m_blocked[c] && (!best || m_drawn_in[c] < m_drawn_in[*best])) {
+                best = static_cast<Corner>(c);
+            }
+        }
+        return best;
+    }
+
+    void draw_bar(int x, int y, const ScaleBarLength& bar) {
+        if (bar.length_px <= 0) {
+            return;
+        }
+        m_canvas.draw_line(x, y, x + bar.length_px, y);
+        m_canvas.draw_line(x, y - 3, x, y + 3);
+        m_canvas.draw_line(x + bar.length_px, y - 3, x + bar.length_px, y + 3);
+        m_labels.push_back({x + bar.length_px + 4, y - m_text_height / 2, bar.text});
+    }
+
+    void draw_scale(Corner corner) {
+        const PixelBox& box = m_scale_box[corner];
+        m_canvas.set_line_colour(platform::black);
+        m_canvas.set_line_width(1);
+        // North arrow: "N" over a shaft with its head; north is straight up in this projection.
+        const int ax = box.left + north_arrow_px / 2;
+        const int top = box.top + m_text_height;
+        m_labels.push_back({ax - width_of("N") / 2, box.top, "N"});
+        m_canvas.set_line_width(2);
+        m_canvas.draw_line(ax, top + 2, ax, box.bottom - 2);
+        m_canvas.draw_line(ax - 5, top + 8, ax, top + 2);
+        m_canvas.draw_line(ax + 5, top + 8, ax, top + 2);
+        m_canvas.set_line_width(1);
+        const int bars_left = box.left + north_arrow_px + 8;
+        const int middle = (box.top + box.bottom) / 2;
+        draw_bar(bars_left, middle - m_text_height / 2 - 2, m_feet_bar);
+        draw_bar(bars_left, middle + m_text_height / 2 + 2, m_metre_bar);
+    }
+
+    void draw_labels() {
+        m_canvas.set_line_colour(clear_label_halo);
+        for (const Label& label : m_labels) {
+            for (const auto& [dx, dy] :
+                 {std::pair(-1, -1), std::pair(0, -1), std::pair(1, -1), std::pair(-1, 0),
+                  std::pair(1, 0), std::pair(-1, 1), std::pair(0, 1), std::pair(1, 1)}) {
+                m_canvas.draw_text(label.x + dx, label.y + dy, label.text);
+            }
+        }
+        m_canvas.set_line_colour(platform::black);
+        for (const Label& label : m_labels) {
+            m_canvas.draw_text(label.x, label.y, label.text);
+        }
+    }
+
+    platform::Canvas& m_canvas;
+    const ChartView& m_view;
+    const airportdb::AirportRecord& m_airport;
+    const settings::DisplayOptions& m_options;
+    const geo::MagVarGrid& m_grid;
+    LabelPlacer m_placer;
+    double m_feet_per_px = 0;
+    int m_text_height = 0;
+    std::vector<Label> m_labels;
+    std::unordered_map<std::string, int> m_widths;
+    ScaleBarLength m_feet_bar;
+    ScaleBarLength m_metre_bar;
+    int m_scale_width = 0;
+    int m_scale_height = 0;
+    std::array<PixelBox, corner_count> m_scale_box{};
+    std::array<int, corner_count> m_drawn_in{};
+    std::array<bool, corner_count> m_blocked{};
+};
+
+} // namespace
+
+void Draw_Clear_Chart(platform::Canvas& canvas, const ChartView& box, std::int32_t width_px,
+                      std::int32_t height_px, const airportdb::AirportRecord& airport,
+                      const settings::DisplayOptions& options, const geo::MagVarGrid& grid,
+                      const AircraftState* aircraft) {
+    const ChartView view = proportional_view(box, width_px, height_px);
+    ClearPainter(canvas, view, airport, options, grid).draw(aircraft);
+}
+
+} // namespace velquist::chart

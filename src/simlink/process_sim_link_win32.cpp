@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/sim_transport_win32.h"
+#include "simlink/sim_link.h"
+
+namespace velquist::simlink {
+
+SimLink& sim_link() {
+    // The transport is made first, so it is destroyed after the link has closed through it.
+    static platform::Win32SimTransport transport;
+    static SimLink link(transport);
+    return link;
+}
+
+} // namespace velquist::simlink
