@@ -143,7 +143,8 @@ TEST_F(SetupWindowTest, HiddenFoldersAreListedAndATypedPathIsOpenedWithEnter) {
     EXPECT_EQ(path_box()->text().toStdString(), sim_folder);
     EXPECT_EQ(folders()->currentItem()->text().trimmed(), "FS2002") << "opened in the list";
     type_path(QStringLiteral("/no/such/folder"));
-    EXPECT_EQ(path_box()->text(), "/no/such/folder") << "left for NEXT STEP to refuse";
+    EXPECT_EQ(path_box()->text(), QDir::toNativeSeparators(QStringLiteral("/no/such/folder")))
+        << "left for NEXT STEP to refuse";
     type_path(QString::fromStdString(sim_folder));
     press_next();
     ASSERT_EQ(recorder.messages.size(), 1u);
@@ -179,7 +180,7 @@ TEST_F(SetupWindowTest, OnlyADriveRootLosesItsSeparator) {
          {Case{"C:\\", "C:"}, {"d:/", "d:"}, {"/fs", "/fs"}, {"/", "/"}, {"C:\\Fs", "C:\\Fs"}}) {
         SCOPED_TRACE(c.shown);
         type_path(QString::fromLatin1(c.shown));
-        EXPECT_EQ(path_box()->text().toStdString(), c.kept);
+        EXPECT_EQ(path_box()->text(), QDir::toNativeSeparators(QString::fromLatin1(c.kept)));
     }
 }
 
@@ -210,6 +211,8 @@ TEST_F(SetupWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndSetupStays)
 
 // The setup keeps the folder as Windows-1252 text: an accented folder is taken, and one whose name
 // that text cannot hold is refused under its name rather than as a folder without the simulator.
+#ifndef _WIN32
+// Wine's prefixes are looked for only from Linux.
 // The Wine prefixes of the user's home that hold the simulator are one click away; without any
 // the list is not shown.
 TEST(SetupWindowWine, TheSimulatorsOfTheWinePrefixesAreOneClickChoices) {
@@ -248,6 +251,7 @@ TEST(SetupWindowWine, TheSimulatorsOfTheWinePrefixesAreOneClickChoices) {
         qputenv("WINEPREFIX", old_prefix);
     }
 }
+#endif
 
 TEST(SetupWindowStart, AnAccentedProgramFolderIsWhereTheListOpens) {
     TempFolder root;
