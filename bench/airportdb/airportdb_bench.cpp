@@ -4,6 +4,7 @@
 // after the first iteration.
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
+#include "airportdb/airport_lookup.h"
 #include "airportdb/airport_record_codec.h"
 #include "airportdb/database_file.h"
 #include "bgl_writer/bgl_builder.h"
@@ -225,6 +226,23 @@ void BM_ListAirports(benchmark::State& state) {
 }
 BENCHMARK(BM_ListAirports)->Unit(benchmark::kMillisecond);
 
+// The listing's limit: the whole file read in one read, into memory allocated once.
+void BM_ReadDatabaseWhole(benchmark::State& state) {
+    const Database& db = database();
+    const std::string path = (fs::path(db.folder.str()) / "world_airports.dat").string();
+    std::vector<std::uint8_t> bytes(db.bytes);
+    for (auto _ : state) {
+        auto file = airportdb::DatabaseFile::open_for_reading(path);
+        if (!file || !file->read_at(0, bytes)) {
+            state.SkipWithError("the database was not read whole");
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(db.bytes));
+}
+BENCHMARK(BM_ReadDatabaseWhole)->Unit(benchmark::kMillisecond);
+
 // The last record matches: the whole walk and one load.
 void BM_FindLastAirport(benchmark::State& state) {
     const Database& db = database();
@@ -238,6 +256,21 @@ void BM_FindLastAirport(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * database_airports);
 }
 BENCHMARK(BM_FindLastAirport)->Unit(benchmark::kMillisecond);
+
+// "GET AIRPORT" for the last record with the list already read: one load, no walk.
+void BM_GetListedLastAirport(benchmark::State& state) {
+    const Database& db = database();
+    const auto heads = airportdb::list_airports(db.folder.str());
+    for (auto _ : state) {
+        const auto found =
+            airportdb::find_listed_airports(db.folder.str(), heads, db.last_line, db.last_line);
+        if (!found.departure) {
+            state.SkipWithError("the last airport was not found");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_GetListedLastAirport)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargestRecord(benchmark::State& state) {
     const Database& db = database();

@@ -118,11 +118,8 @@ void BM_DrawClearChartFrame(benchmark::State& state) {
     const chart::ChartView view = testing::hub_opening_view();
     const settings::DisplayOptions options = testing::every_layer();
     const geo::MagVarGrid grid;
-    chart::AircraftState aircraft;
-    aircraft.latitude = testing::hub_latitude;
-    aircraft.longitude = testing::hub_longitude;
-    aircraft.heading = 60;
-    aircraft.located = true;
+    const chart::AircraftState aircraft =
+        testing::aircraft_at(testing::hub_latitude, testing::hub_longitude, 60);
     QImage surface(view.view_width_px, view.view_height_px, QImage::Format_RGB32);
     platform::CanvasStamps stamps;
     for (auto _ : state) {

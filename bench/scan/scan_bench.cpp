@@ -3,6 +3,8 @@
 // variation grid costs, each next to merely reading the same bytes into memory. The files are read
 // from the page cache after the first run.
 #include "bgl_writer/bgl_builder.h"
+#include "platform/regular_file.h"
+#include "scan/bgl_file.h"
 #include "scan/bgl_walk.h"
 #include "scan/magdec_file.h"
 
@@ -92,15 +94,22 @@ void BM_ReadFacilityFileBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * file_size(path));
 }
 
+// The file read as the scan reads it, into one image kept from run to run as the scan keeps it.
+bool read_walkable(const std::string& path, BglImage& image) {
+    auto file = velquist::platform::RegularFile::open(path, velquist::platform::OpenMode::Read);
+    return file &&
+           velquist::scan::read_bgl_file(*file, image) == velquist::scan::BglFileRead::Walkable;
+}
+
 void BM_CheckAndLoadFacilityFile(benchmark::State& state) {
     const std::string path = files().bgl_path();
+    BglImage image;
     for (auto _ : state) {
-        auto file = velquist::platform::RegularFile::open(path, velquist::platform::OpenMode::Read);
-        if (!file || !velquist::scan::bgl_signature_ok(*file)) {
-            state.SkipWithError("signature not found");
+        if (!read_walkable(path, image)) {
+            state.SkipWithError("no walkable file");
             break;
         }
-        benchmark::DoNotOptimize(velquist::scan::load_bgl_image(*file));
+        benchmark::DoNotOptimize(image.bytes.data());
     }
     state.SetBytesProcessed(state.iterations() * file_size(path));
 }
@@ -130,13 +139,12 @@ void BM_WalkFacilityImage(benchmark::State& state) {
 // A whole tick's share of the scan for this file: check, load and walk.
 void BM_CheckLoadAndWalkFacilityFile(benchmark::State& state) {
     const std::string path = files().bgl_path();
+    BglImage image;
     for (auto _ : state) {
-        auto file = velquist::platform::RegularFile::open(path, velquist::platform::OpenMode::Read);
-        if (!file || !velquist::scan::bgl_signature_ok(*file)) {
-            state.SkipWithError("signature not found");
+        if (!read_walkable(path, image)) {
+            state.SkipWithError("no walkable file");
             break;
         }
-        const BglImage image = velquist::scan::load_bgl_image(*file).value_or(BglImage{});
         int handled = 0;
         if (!velquist::scan::walk_bgl_image(image,
                                             [&](const BglImage&, std::int32_t, const std::string&) {

@@ -14,6 +14,7 @@
 // that dwarfs the rest.
 #include "bench_scenery.h"
 #include "bgl_writer/bgl_builder.h"
+#include "scan/bgl_file.h"
 #include "session/app_state.h"
 #include "session/scan_driver.h"
 
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,7 +40,8 @@ using namespace velquist;
 using Clock = std::chrono::steady_clock;
 
 constexpr int files_per_area = 100;
-// 8 files in 15 carry the signature (1,600 of 3,000); the others are scenery of other kinds.
+// 8 files in 15 hold airports (1,600 of 3,000); the others are scenery of other kinds, BGL files
+// all the same, with the signature and no facility section.
 constexpr int signature_share = 8;
 constexpr int share_of = 15;
 constexpr std::size_t file_bytes = 205u << 10;
@@ -82,7 +85,7 @@ void generate(const fs::path& dir, int file_count, int large_mib) {
     bench::write_bytes(dir / "FS2002" / "Scenery" / "magdec.bgl",
                        bgl_writer::build_magdec(variation));
     std::string library = "[General]\r\nTitle=FS2002 World Scenery\r\n";
-    std::vector<std::uint8_t> other = bgl_writer::BglBuilder().signature(0x12345678).build();
+    std::vector<std::uint8_t> other = bgl_writer::BglBuilder().facility_position(0).build();
     other.resize(file_bytes, 0x3C);
     int airport = 0;
     int signature_files = 0;
@@ -143,13 +146,29 @@ void ensure_world(const fs::path& dir, int file_count, int large_mib) {
     }
 }
 
+// A file and what of it the scan needs: all of it when its header has a facility section to walk,
+// otherwise the head that tells so.
+struct NeededRead {
+    fs::path path;
+    std::uint64_t bytes = 0;
+};
+
 struct WorldFiles {
-    std::vector<fs::path> signature_files;
-    std::uint64_t signature_bytes = 0;
+    std::vector<NeededRead> needed;
+    std::uint64_t needed_bytes = 0;
     std::uint64_t all_bytes = 0;
     std::uint64_t largest = 0;
     int count = 0;
+    int walkable = 0;
 };
+
+std::int32_t word_at(const std::vector<char>& head, std::size_t pos) {
+    std::int32_t value = 0;
+    if (pos + sizeof value <= head.size()) {
+        std::memcpy(&value, head.data() + pos, sizeof value);
+    }
+    return value;
+}
 
 WorldFiles world_files(const fs::path& fs_dir) {
     WorldFiles files;
@@ -161,14 +180,15 @@ WorldFiles world_files(const fs::path& fs_dir) {
         ++files.count;
         files.all_bytes += size;
         files.largest = std::max(files.largest, size);
-        std::uint32_t signature = 0;
-        std::ifstream in(entry.path(), std::ios::binary);
-        in.seekg(118);
-        in.read(reinterpret_cast<char*>(&signature), sizeof signature);
-        if (signature == 0x87654321) {
-            files.signature_files.push_back(entry.path());
-            files.signature_bytes += size;
-        }
+        std::vector<char> head(160);
+        std::ifstream(entry.path(), std::ios::binary).read(head.data(), 160);
+        const bool walkable = static_cast<std::uint32_t>(word_at(head, 118)) == 0x87654321 &&
+                              word_at(head, 144) == 1 && word_at(head, 156) > 0;
+        files.walkable += walkable ? 1 : 0;
+        const std::uint64_t needed =
+            walkable ? size : std::min<std::uint64_t>(size, scan::bgl_head_length);
+        files.needed.push_back({entry.path(), needed});
+        files.needed_bytes += needed;
     }
     return files;
 }
@@ -177,26 +197,24 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The floor: each signature file opened and read whole into memory, as cat would.
+// The floor: what the scan needs of each file read into memory with plain reads.
 double raw_read(const WorldFiles& files) {
     std::vector<char> buffer;
     const auto start = Clock::now();
     std::uint64_t total = 0;
-    for (const fs::path& path : files.signature_files) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
+    for (const NeededRead& read : files.needed) {
+        std::FILE* file = std::fopen(read.path.c_str(), "rb");
         if (file == nullptr) {
             continue;
         }
-        std::fseek(file, 0, SEEK_END);
-        buffer.resize(static_cast<std::size_t>(std::ftell(file)));
-        std::fseek(file, 0, SEEK_SET);
+        buffer.resize(static_cast<std::size_t>(read.bytes));
         total += std::fread(buffer.data(), 1, buffer.size(), file);
         std::fclose(file);
     }
     const double elapsed = seconds_since(start);
-    if (total != files.signature_bytes) {
+    if (total != files.needed_bytes) {
         std::fprintf(stderr, "read %llu bytes of %llu\n", static_cast<unsigned long long>(total),
-                     static_cast<unsigned long long>(files.signature_bytes));
+                     static_cast<unsigned long long>(files.needed_bytes));
     }
     return elapsed;
 }
@@ -291,13 +309,14 @@ int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
     const fs::path dir =
         options.cache /
-        ("scan-world-" + std::to_string(options.files) +
+        ("scan-world-v2-" + std::to_string(options.files) +
          (options.large_mib > 0 ? "-large" + std::to_string(options.large_mib) : ""));
     ensure_world(dir, options.files, options.large_mib);
     const WorldFiles files = world_files(dir / "FS2002");
-    std::printf("world: %d files, %.1f MiB; %zu with the signature, %.1f MiB; largest %.2f MiB\n",
-                files.count, mib(files.all_bytes), files.signature_files.size(),
-                mib(files.signature_bytes), mib(files.largest));
+    std::printf("world: %d files, %.1f MiB, largest %.2f MiB; %d with a facility section; the "
+                "scan needs %.1f MiB of it\n",
+                files.count, mib(files.all_bytes), mib(files.largest), files.walkable,
+                mib(files.needed_bytes));
 
     raw_read(files); // warms the page cache
     double best_read = 1e9;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes through the scan's path for one file: the file opened as the scan opens it,
-// signature check, load, and the facility walk with a handler that reads the record group it is
-// given.
+// its header read and, when it has something to walk, the rest, and the facility walk with a
+// handler that reads the record group it is given.
 #include "platform/regular_file.h"
+#include "scan/bgl_file.h"
 #include "scan/bgl_walk.h"
 #include "scratch_folder.h"
 
@@ -52,13 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) {
         __builtin_trap();
     }
-    // Any answer will do here: the sanitizers judge how the bytes were read.
-    static_cast<void>(velquist::scan::bgl_signature_ok(*file));
-    const auto image = velquist::scan::load_bgl_image(*file);
-    if (!image || image->bytes.size() != size + 1 ||
-        !std::equal(data, data + size, image->bytes.begin())) {
+    // The walk runs on whatever image the read left, walkable or not: the sanitizers judge how the
+    // bytes were read. A walkable image must be the whole file.
+    BglImage image;
+    const velquist::scan::BglFileRead read = velquist::scan::read_bgl_file(*file, image);
+    if (read == velquist::scan::BglFileRead::Walkable &&
+        (image.bytes.size() != size + 1 || !std::equal(data, data + size, image.bytes.begin()))) {
         __builtin_trap();
     }
-    static_cast<void>(velquist::scan::walk_bgl_image(*image, read_group));
+    static_cast<void>(velquist::scan::walk_bgl_image(image, read_group));
     return 0;
 }

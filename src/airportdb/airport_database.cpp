@@ -61,15 +61,49 @@ std::optional<StoredHead> read_head(DatabaseFile& file, std::uint64_t offset) {
     return std::nullopt;
 }
 
+// A walk reads the file a window at a time, a MiB holding the heads of hundreds of records, rather
+// than once per record. The window always holds a whole head's room from the offset asked for, so
+// a head parses from it exactly as from the file.
+class HeadWindow {
+public:
+    static constexpr std::uint64_t window_bytes = std::uint64_t{1} << 20;
+    static_assert(window_bytes >= longest_head);
+
+    explicit HeadWindow(DatabaseFile& file)
+        : m_file(file) {}
+
+    // The head of the record at the 0-based `offset`, or nullopt when it does not fit in the file.
+    std::optional<StoredHead> head_at(std::uint64_t offset) {
+        const std::uint64_t wanted = std::min(m_file.length() - offset, longest_head);
+        if (offset < m_start || offset - m_start + wanted > m_bytes.size()) {
+            m_bytes.resize(
+                static_cast<std::size_t>(std::min(m_file.length() - offset, window_bytes)));
+            m_start = offset;
+            if (!m_file.read_at(offset, m_bytes)) {
+                m_bytes.clear();
+                return std::nullopt;
+            }
+        }
+        return parse_head(std::span<const std::uint8_t>(m_bytes).subspan(
+            static_cast<std::size_t>(offset - m_start), static_cast<std::size_t>(wanted)));
+    }
+
+private:
+    DatabaseFile& m_file;
+    std::vector<std::uint8_t> m_bytes;
+    std::uint64_t m_start = 0;
+};
+
 // Follows next_pos from position 1 and calls visit(head, position) for every record that has a
 // name or an ICAO identifier. False when the walk stopped at a damaged spot. A next_pos must lead
 // past its own head: heads that overlap would let a small file yield more text than it holds.
 template <typename Visit>
 bool walk(DatabaseFile& file, Visit&& visit, std::size_t* records = nullptr) {
     const std::int64_t end = static_cast<std::int64_t>(file.length()) + 1;
+    HeadWindow window(file);
     std::int64_t position = 1;
     while (position < end) {
-        const auto head = read_head(file, static_cast<std::uint64_t>(position - 1));
+        const auto head = window.head_at(static_cast<std::uint64_t>(position - 1));
         if (!head || head->next_pos < position + head->size || head->next_pos > end) {
             return false;
         }
@@ -103,6 +137,20 @@ std::optional<AirportRecord> load_at(DatabaseFile& file, std::int32_t position) 
         return std::nullopt;
     }
     return record;
+}
+
+// Position 0 stands for no record; one record that is both is loaded once.
+FoundAirports load_both(DatabaseFile& file, std::int32_t departure, std::int32_t destination) {
+    FoundAirports found;
+    if (departure != 0) {
+        found.departure = load_at(file, departure);
+    }
+    if (destination == departure) {
+        found.destination = found.departure;
+    } else if (destination != 0) {
+        found.destination = load_at(file, destination);
+    }
+    return found;
 }
 
 } // namespace
@@ -191,10 +239,9 @@ std::optional<AirportRecord> find_airport(std::string_view program_folder, std::
 
 FoundAirports find_airports(std::string_view program_folder, std::string_view departure_text,
                             std::string_view destination_text) {
-    FoundAirports found;
     auto file = DatabaseFile::open_for_reading(database_path(program_folder));
     if (!file) {
-        return found;
+        return {};
     }
     std::int32_t departure = 0;
     std::int32_t destination = 0;
@@ -207,15 +254,16 @@ FoundAirports find_airports(std::string_view program_folder, std::string_view de
             destination = position;
         }
     });
-    if (departure != 0) {
-        found.departure = load_at(*file, departure);
+    return load_both(*file, departure, destination);
+}
+
+FoundAirports load_airports(std::string_view program_folder, std::int32_t departure,
+                            std::int32_t destination) {
+    auto file = DatabaseFile::open_for_reading(database_path(program_folder));
+    if (!file) {
+        return {};
     }
-    if (destination == departure) {
-        found.destination = found.departure;
-    } else if (destination != 0) {
-        found.destination = load_at(*file, destination);
-    }
-    return found;
+    return load_both(*file, departure, destination);
 }
 
 } // namespace velquist::airportdb

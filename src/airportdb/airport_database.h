@@ -97,4 +97,8 @@ struct FoundAirports {
                                           std::string_view departure_text,
                                           std::string_view destination_text);
 
+// The records starting at two positions a walk already found, with no walk; 0 stands for none.
+[[nodiscard]] FoundAirports load_airports(std::string_view program_folder, std::int32_t departure,
+                                          std::int32_t destination);
+
 } // namespace velquist::airportdb

@@ -51,4 +51,28 @@ std::optional<std::size_t> find_typed_airport(const std::vector<AirportHead>& he
     return first_with_icao(heads, typed);
 }
 
+std::int32_t last_with_line(const std::vector<AirportHead>& heads, std::string_view line) {
+    const auto last =
+        std::ranges::find_if(heads.rbegin(), heads.rend(), [&](const AirportHead& head) {
+            return line_text(head.icao, head.name) == line;
+        });
+    return last == heads.rend() ? 0 : last->position;
+}
+
+FoundAirports find_listed_airports(std::string_view program_folder,
+                                   const std::vector<AirportHead>& heads,
+                                   std::string_view departure_line,
+                                   std::string_view destination_line) {
+    FoundAirports found = load_airports(program_folder, last_with_line(heads, departure_line),
+                                        last_with_line(heads, destination_line));
+    const auto stands_for = [](const std::optional<AirportRecord>& record, std::string_view line) {
+        return record && line_text(record->icao, record->name) == line;
+    };
+    if (stands_for(found.departure, departure_line) &&
+        stands_for(found.destination, destination_line)) {
+        return found;
+    }
+    return find_airports(program_folder, departure_line, destination_line);
+}
+
 } // namespace velquist::airportdb

@@ -4,6 +4,7 @@
 #include "airportdb/airport_database.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -20,5 +21,18 @@ std::optional<std::size_t> first_with_icao(const std::vector<AirportHead>& heads
 // text that is only blanks.
 std::optional<std::size_t> find_typed_airport(const std::vector<AirportHead>& heads,
                                               std::string_view typed);
+
+// The position of the last listed record whose line text is `line`, exactly (case and blanks
+// count), or 0 when none is.
+std::int32_t last_with_line(const std::vector<AirportHead>& heads, std::string_view line);
+
+// What find_airports gives for the two lines, found in the list already read rather than by a
+// second walk over the database: the records are loaded at the positions of their last listed
+// lines. Only when the database no longer holds those records there (it changed since it was
+// listed) does one walk find them.
+[[nodiscard]] FoundAirports find_listed_airports(std::string_view program_folder,
+                                                 const std::vector<AirportHead>& heads,
+                                                 std::string_view departure_line,
+                                                 std::string_view destination_line);
 
 } // namespace velquist::airportdb

@@ -52,30 +52,47 @@ std::optional<std::uint64_t> DatabaseAppender::length() {
             m_failed = true;
             return std::nullopt;
         }
-        m_opened_length = m_length = *size;
+        m_opened_length = m_written = *size;
         m_file = std::move(opened);
+        m_gathered.reserve(buffer_bytes);
     }
-    return m_length;
+    return m_written + m_gathered.size();
+}
+
+bool DatabaseAppender::write_gathered() {
+    if (m_gathered.empty()) {
+        return true;
+    }
+    const std::size_t size = m_gathered.size();
+    const bool fits = size <= m_disk_room && m_written <= m_disk_room - size;
+    if (!fits || !m_file->write_at(m_written, m_gathered)) {
+        static_cast<void>(m_file->truncate(m_written));
+        m_failed = true;
+        m_gathered.clear();
+        return false;
+    }
+    m_written += size;
+    m_gathered.clear();
+    return true;
 }
 
 bool DatabaseAppender::append(std::span<const std::uint8_t> bytes) {
-    if (!length()) {
+    if (m_failed || !length()) {
         return false;
     }
-    const bool fits = bytes.size() <= m_disk_room && m_length <= m_disk_room - bytes.size();
-    if (!fits || !m_file->write_at(m_length, bytes)) {
-        static_cast<void>(m_file->truncate(m_length));
-        m_failed = true;
+    if (m_gathered.size() + bytes.size() > buffer_bytes && !write_gathered()) {
         return false;
     }
-    m_length += bytes.size();
-    return true;
+    m_gathered.insert(m_gathered.end(), bytes.begin(), bytes.end());
+    // A record larger than the buffer goes out at once, on its own.
+    return m_gathered.size() < buffer_bytes || write_gathered();
 }
 
 bool DatabaseAppender::close() {
     if (!m_file) {
         return true;
     }
+    const bool written = write_gathered();
     const bool closed = m_file->close();
     m_file.reset();
     if (!closed) {
@@ -86,13 +103,13 @@ bool DatabaseAppender::close() {
             static_cast<void>(again->truncate(m_opened_length));
         }
     }
-    return closed;
+    return written && closed && !m_failed;
 }
 
 bool DatabaseAppender::put_in_place(std::string_view target) {
     // The flush goes through the descriptor that wrote, the one the system reports a failed
     // write-back to.
-    const bool flushed = m_file && m_file->flush_to_disk();
+    const bool flushed = m_file && write_gathered() && m_file->flush_to_disk();
     const bool closed = close();
     if (m_failed || !flushed || !closed || !platform::rename_over(m_path, target)) {
         m_failed = true;

@@ -3,6 +3,7 @@
 
 #include "platform/regular_file.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -46,16 +47,20 @@ private:
 };
 
 // A database file held open for a whole run of appends (a scan's), opened at the first of them, so
-// that a run that appends nothing creates no file. Each record goes behind the file's contents in
-// one write; a failed write cuts the file back to its length before it, so that no partial record
-// stays behind.
+// that a run that appends nothing creates no file. Records are gathered behind the file's contents
+// and written a buffer at a time, always whole records, still strictly behind what is there; a
+// failed write cuts the file back to its length before it, so that no partial record stays behind.
 //
 // A scan writes a temporary file this way and then puts it in the place of world_airports.dat.
-// Any write that fails during the run (an append, or the flush and close at its end) marks the
+// Any write that fails during the run (a buffer's, or the flush and close at its end) marks the
 // run failed for good, and a failed run is never put in place: a full disk keeps the old database.
+// A buffer that cannot be written fails the append that fills it, or else the close or the
+// putting in place.
 class DatabaseAppender {
 public:
     static constexpr std::uint64_t unlimited = UINT64_MAX;
+    // Records are written once this many bytes of them are gathered.
+    static constexpr std::size_t buffer_bytes = std::size_t{1} << 20;
 
     // `disk_room` stands in for a disk that holds only that many bytes of the file: a write that
     // would take the file past it fails as the system's would. Tests fail a chosen record this
@@ -64,17 +69,20 @@ public:
         : m_path(std::move(path))
         , m_disk_room(disk_room) {}
 
-    // The file's length, opening it when needed; nullopt when it cannot be opened.
+    // The file's length with the records gathered for it, opening it when needed; nullopt when it
+    // cannot be opened.
     [[nodiscard]] std::optional<std::uint64_t> length();
 
-    // False when this record could not be written; failed() is then true for the rest of the run.
+    // False when this record or the gathered ones before it could not be written; failed() is
+    // then true, and every later append fails, for the rest of the run.
     [[nodiscard]] bool append(std::span<const std::uint8_t> bytes);
 
     // A write failed at some point of the run, or the file could not be opened.
     bool failed() const { return m_failed; }
 
-    // Closes the file; false when the system reports a failure of the last writes, in which case
-    // the file is cut back to its length at opening.
+    // Writes the gathered records and closes the file; false when any write of the run failed,
+    // this last one included (the file is then cut back to its length before it), or the system
+    // reports a failure of the last writes (the file is then cut back to its length at opening).
     [[nodiscard]] bool close();
 
     // The end of a run that wrote a file of its own: when every write succeeded, the file is
@@ -88,11 +96,16 @@ public:
     void discard();
 
 private:
+    // Writes what is gathered; false, with the run failed, when that fails.
+    [[nodiscard]] bool write_gathered();
+
     std::string m_path;
     std::uint64_t m_disk_room;
     std::optional<platform::RegularFile> m_file;
     std::uint64_t m_opened_length = 0;
-    std::uint64_t m_length = 0;
+    // The file's length on the disk; the gathered records follow it.
+    std::uint64_t m_written = 0;
+    std::vector<std::uint8_t> m_gathered;
     bool m_failed = false;
 };
 

@@ -7,14 +7,37 @@
 #include "picker/picker_window.h"
 #include "simlink/sim_link.h"
 
+#include <QCoreApplication>
+
+#include <filesystem>
+
 namespace velquist::app {
+
+namespace {
+
+// The installed launcher sits beside the program; a program run from its build tree finds the
+// one built there.
+std::filesystem::path wine_bridge_launcher() {
+    const std::filesystem::path beside =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+        "velquist-wine-bridge";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(beside, error)) {
+        return beside;
+    }
+    const std::filesystem::path built = VELQUIST_BUILT_WINE_BRIDGE_LAUNCHER;
+    return std::filesystem::is_regular_file(built, error) ? built : std::filesystem::path();
+}
+
+} // namespace
 
 void open_chart_window(session::AppState& state, airportdb::AirportRecord departure,
                        airportdb::AirportRecord destination, ChartExits exits) {
-    chart::ChartWindow* chart = chart::open_chart_window(
-        {state.program_folder, state.settings, state.magvar_grid, state.preferences},
-        std::move(departure), std::move(destination), simlink::sim_link(),
-        std::move(exits.end_program), std::move(exits.open_airport_list));
+    chart::ChartWindow* chart =
+        chart::open_chart_window({state.program_folder, state.settings, state.magvar_grid,
+                                  state.preferences, wine_bridge_launcher()},
+                                 std::move(departure), std::move(destination), simlink::sim_link(),
+                                 std::move(exits.end_program), std::move(exits.open_airport_list));
     keyboard::attach_keyboard(*chart, system_key_state(), state.program_folder, state.settings);
 }
 

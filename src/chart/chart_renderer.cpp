@@ -89,41 +89,21 @@ private:
         m_canvas.draw_line(a.x, a.y, b.x, b.y);
     }
 
-    std::optional<LatLon> taxi_point(std::int32_t position) const {
-        const auto* point = element_at(m_airport.taxi_points, m_airport.taxi_point_count, position);
-        return point ? std::optional<LatLon>({point->lat, point->lon}) : std::nullopt;
-    }
-
-    std::optional<LatLon> parking_point(std::int32_t position) const {
-        const auto* parking = element_at(m_airport.parkings, m_airport.parking_count, position);
-        return parking ? std::optional<LatLon>({parking->lat, parking->lon}) : std::nullopt;
-    }
-
     void draw_taxiways() {
         const std::size_t n = usable(m_airport.taxi_paths, m_airport.taxi_path_count);
         for (std::size_t i = 0; i < n; ++i) {
             const airportdb::TaxiwayPath& path = m_airport.taxi_paths.elements[i];
-            using airportdb::TaxiwayPathKind;
-            if (!path.is(TaxiwayPathKind::Taxiway) && !path.is(TaxiwayPathKind::Runway) &&
-                !path.is(TaxiwayPathKind::Parking)) {
-                continue;
-            }
-            const std::optional<LatLon> start = taxi_point(path.start_point);
-            const std::optional<LatLon> end = path.is(TaxiwayPathKind::Parking)
-                                                  ? parking_point(path.end_point)
-                                                  : taxi_point(path.end_point);
-            if (!start || !end) {
-                continue;
-            }
+            const auto ends = path_end_points(m_airport, path);
             // Not only the segments with an end inside: a long one may cross the whole box.
-            if (!passes_inside(m_view, start->lat, start->lon, end->lat, end->lon)) {
+            if (!ends || !passes_inside(m_view, ends->first.lat, ends->first.lon, ends->second.lat,
+                                        ends->second.lon)) {
                 continue;
             }
             m_canvas.set_line_colour(taxiway_grey);
-            line(*start, *end);
-            if (on(m_options.show_taxiway_ids) && path.is(TaxiwayPathKind::Taxiway) &&
+            line(ends->first, ends->second);
+            if (on(m_options.show_taxiway_ids) && path.is(airportdb::TaxiwayPathKind::Taxiway) &&
                 !path.name.empty() && path.name != " ") {
-                draw_taxiway_name(*start, *end, path.name);
+                draw_taxiway_name(ends->first, ends->second, path.name);
             }
         }
     }

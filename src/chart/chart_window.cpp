@@ -10,6 +10,7 @@
 #include "chart/proportional_view.h"
 #include "chart/settings_at_close.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 #include "platform/qpainter_canvas.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
@@ -49,6 +50,7 @@ constexpr char receive_error_message[] =
     "currently airport's chart.";
 constexpr char link_up_text[] = "Simulator: connected";
 constexpr char link_down_text[] = "Simulator: not connected, retrying";
+constexpr char wine_bridge_log_name[] = "velquist-wine-bridge.log";
 constexpr char cannot_open_message[] =
     "Your Microsoft Windows Version doesn't support the current API used by this program. The "
     "program will shutdown.";
@@ -218,6 +220,7 @@ void ChartWindow::open() {
     show();
     fit_outer_size();
     make_topmost();
+    start_wine_bridge();
     // The link answers on its own thread; each event is handed to this window's thread, and
     // dropped with the window when it has gone by then.
     m_link_session = m_link.start([this](const simlink::LinkEvent& event) {
@@ -315,6 +318,7 @@ void ChartWindow::refresh_tick() {
     if (m_shown_on_top) {
         make_topmost();
     }
+    check_wine_bridge();
     if (m_simulator_link && !m_read_pending) {
         m_read_pending = true;
         m_link_session->read_values();
@@ -412,6 +416,40 @@ void ChartWindow::link_unavailable() {
 
 void ChartWindow::show_link_status() {
     set_label(m_link_label, QString::fromLatin1(m_simulator_link ? link_up_text : link_down_text));
+}
+
+// A simulator inside a Wine prefix is reached through the bridge, which the chart starts itself
+// so that no terminal is needed; the link finds its sockets by its own retries.
+void ChartWindow::start_wine_bridge() {
+    if (m_run.wine_bridge_launcher.empty()) {
+        return;
+    }
+    const std::optional<std::filesystem::path> prefix =
+        simlink::wine_prefix_of(platform::resolve_path(m_run.settings.fs_path));
+    if (!prefix) {
+        return;
+    }
+    m_wine_bridge_log = platform::join_path(m_run.program_folder, wine_bridge_log_name);
+    m_wine_bridge = simlink::WineBridgeStart::start(m_run.wine_bridge_launcher, *prefix,
+                                                    platform::resolve_path(m_wine_bridge_log));
+}
+
+// A bridge that already served this user is the one used; one that could not start is said once.
+void ChartWindow::check_wine_bridge() {
+    if (!m_wine_bridge) {
+        return;
+    }
+    const simlink::WineBridgeState state = m_wine_bridge->state();
+    if (state == simlink::WineBridgeState::running) {
+        return;
+    }
+    m_wine_bridge.reset();
+    if (state == simlink::WineBridgeState::failed) {
+        show_chart_message("Velquist could not start its bridge to FS2002 under Wine. What the "
+                           "bridge said is in " +
+                               platform::shown_path(m_wine_bridge_log) + ".",
+                           platform::MessageIcon::Warning);
+    }
 }
 
 void ChartWindow::reconnect_now() {
@@ -544,6 +582,8 @@ void ChartWindow::clear_surface() {
 }
 
 void ChartWindow::draw_chart() {
+    // The style may have changed in the preferences since the scale was last set.
+    Set_View_Scale();
     const bool link_up = m_simulator_link != settings::vb_false;
     {
         platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
@@ -652,6 +692,7 @@ void ChartWindow::closeEvent(QCloseEvent* event) {
         m_dialog->close();
     }
     m_link_session.reset();
+    m_wine_bridge.reset();
     m_simulator_link = settings::vb_false;
     save_settings_at_close(m_run.program_folder, m_run.settings);
     if (m_to_airport_list && m_open_airport_list) {

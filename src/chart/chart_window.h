@@ -11,6 +11,7 @@
 #include "settings/preferences.h"
 #include "settings/settings_record.h"
 #include "simlink/sim_link.h"
+#include "simlink/wine_bridge_start.h"
 
 #include <QImage>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +39,9 @@ struct ChartRun {
     settings::SettingsRecord& settings;
     const geo::MagVarGrid& magvar_grid;
     settings::Preferences& preferences;
+    // The Wine bridge's launcher, started for a simulator folder inside a Wine prefix; empty
+    // where there is none.
+    std::filesystem::path wine_bridge_launcher = {};
 };
 
 // The chart of one airport, the current one (a copy of the departure or the destination
@@ -140,6 +145,8 @@ private:
     void lose_simulator_link(const char* warning);
     void link_unavailable();
     void show_link_status();
+    void start_wine_bridge();
+    void check_wine_bridge();
     void chart_pressed(Qt::MouseButton button, QPointF position);
     void pointer_moved(QPointF position);
     void chart_released(Qt::MouseButton button, QPointF position);
@@ -206,6 +213,8 @@ private:
     QLabel* m_pause_label = nullptr;
     QLabel* m_following_label = nullptr;
     QLabel* m_link_label = nullptr;
+    std::unique_ptr<simlink::WineBridgeStart> m_wine_bridge;
+    std::string m_wine_bridge_log;
     // Last, so that it ends first: no event of the link reaches a window being destroyed.
     std::optional<simlink::SimLink::Session> m_link_session;
 };

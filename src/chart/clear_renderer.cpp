@@ -34,6 +34,9 @@ constexpr int centre_line_from_px = 8;
 constexpr int min_parking_radius_px = 2;
 constexpr std::int16_t feather_length_ft = 1800;
 constexpr std::int16_t feather_half_opening_deg = 5;
+// The scale's sizes in pixels of a screen whose text is this high; on a page they grow with its
+// text, so the scale reads the same on paper.
+constexpr int screen_text_px = 14;
 constexpr int margin_px = 10;
 constexpr int north_arrow_px = 26;
 constexpr char here_text[] = "You are Here";
@@ -156,30 +159,14 @@ private:
         note_drawn(a, b, width);
     }
 
-    std::optional<LatLon> taxi_point(std::int32_t position) const {
-        const auto* point = element_at(m_airport.taxi_points, m_airport.taxi_point_count, position);
-        return point ? std::optional<LatLon>({point->lat, point->lon}) : std::nullopt;
-    }
-
-    std::optional<LatLon> parking_point(std::int32_t position) const {
-        const auto* parking = element_at(m_airport.parkings, m_airport.parking_count, position);
-        return parking ? std::optional<LatLon>({parking->lat, parking->lon}) : std::nullopt;
-    }
-
+    // A path drawn and passing through the box: its two ends.
     std::optional<std::pair<LatLon, LatLon>> path_ends(const airportdb::TaxiwayPath& path) const {
-        using airportdb::TaxiwayPathKind;
-        if (!path.is(TaxiwayPathKind::Taxiway) && !path.is(TaxiwayPathKind::Runway) &&
-            !path.is(TaxiwayPathKind::Parking)) {
+        const auto ends = path_end_points(m_airport, path);
+        if (!ends || !passes_inside(m_view, ends->first.lat, ends->first.lon, ends->second.lat,
+                                    ends->second.lon)) {
             return std::nullopt;
         }
-        const std::optional<LatLon> start = taxi_point(path.start_point);
-        const std::optional<LatLon> end = path.is(TaxiwayPathKind::Parking)
-                                              ? parking_point(path.end_point)
-                                              : taxi_point(path.end_point);
-        if (!start || !end || !passes_inside(m_view, start->lat, start->lon, end->lat, end->lon)) {
-            return std::nullopt;
-        }
-        return std::pair(*start, *end);
+        return ends;
     }
 
     void draw_taxiways() {
@@ -453,22 +440,28 @@ private:
 
     // The scale block: the feet bar over the metres bar, each with its length beside it, and
     // the north arrow to their left; its box in each corner it may take.
+    int scaled(int screen_px) const {
+        return std::max(1, (screen_px * m_text_height + screen_text_px / 2) / screen_text_px);
+    }
+
     void lay_out_scale() {
         const int target = m_view.view_width_px / 5;
         m_feet_bar = scale_bar_feet(m_feet_per_px, target);
         m_metre_bar = scale_bar_metres(m_feet_per_px, target);
         const int text_width = std::max(width_of(m_feet_bar.text), width_of(m_metre_bar.text));
-        m_scale_width = north_arrow_px + 8 + std::max(m_feet_bar.length_px, m_metre_bar.length_px) +
-                        4 + text_width;
-        m_scale_height = std::max(north_arrow_px + m_text_height, 2 * m_text_height + 8);
+        const int arrow = scaled(north_arrow_px);
+        m_scale_width = arrow + scaled(8) + std::max(m_feet_bar.length_px, m_metre_bar.length_px) +
+                        scaled(4) + text_width;
+        m_scale_height = std::max(arrow + m_text_height, 2 * m_text_height + scaled(8));
         const int w = m_view.view_width_px;
         const int h = m_view.view_height_px;
-        m_scale_box[bottom_left] = {margin_px, h - margin_px - m_scale_height,
-                                    margin_px + m_scale_width, h - margin_px};
-        m_scale_box[bottom_right] = {w - margin_px - m_scale_width, h - margin_px - m_scale_height,
-                                     w - margin_px, h - margin_px};
-        m_scale_box[top_right] = {w - margin_px - m_scale_width, margin_px, w - margin_px,
-                                  margin_px + m_scale_height};
+        const int margin = scaled(margin_px);
+        m_scale_box[bottom_left] = {margin, h - margin - m_scale_height, margin + m_scale_width,
+                                    h - margin};
+        m_scale_box[bottom_right] = {w - margin - m_scale_width, h - margin - m_scale_height,
+                                     w - margin, h - margin};
+        m_scale_box[top_right] = {w - margin - m_scale_width, margin, w - margin,
+                                  margin + m_scale_height};
     }
 
     // The scale never shares a corner with the aircraft or its label.
@@ -496,29 +489,30 @@ private:
         if (bar.length_px <= 0) {
             return;
         }
+        const int tick = scaled(3);
         m_canvas.draw_line(x, y, x + bar.length_px, y);
-        m_canvas.draw_line(x, y - 3, x, y + 3);
-        m_canvas.draw_line(x + bar.length_px, y - 3, x + bar.length_px, y + 3);
-        m_labels.push_back({x + bar.length_px + 4, y - m_text_height / 2, bar.text});
+        m_canvas.draw_line(x, y - tick, x, y + tick);
+        m_canvas.draw_line(x + bar.length_px, y - tick, x + bar.length_px, y + tick);
+        m_labels.push_back({x + bar.length_px + scaled(4), y - m_text_height / 2, bar.text});
     }
 
     void draw_scale(Corner corner) {
         const PixelBox& box = m_scale_box[corner];
         m_canvas.set_line_colour(platform::black);
-        m_canvas.set_line_width(1);
         // North arrow: "N" over a shaft with its head; north is straight up in this projection.
-        const int ax = box.left + north_arrow_px / 2;
-        const int top = box.top + m_text_height;
+        const int ax = box.left + scaled(north_arrow_px) / 2;
+        const int tip = box.top + m_text_height + scaled(2);
+        const int head = scaled(6);
         m_labels.push_back({ax - width_of("N") / 2, box.top, "N"});
-        m_canvas.set_line_width(2);
-        m_canvas.draw_line(ax, top + 2, ax, box.bottom - 2);
-        m_canvas.draw_line(ax - 5, top + 8, ax, top + 2);
-        m_canvas.draw_line(ax + 5, top + 8, ax, top + 2);
-        m_canvas.set_line_width(1);
-        const int bars_left = box.left + north_arrow_px + 8;
+        m_canvas.set_line_width(scaled(2));
+        m_canvas.draw_line(ax, tip, ax, box.bottom - scaled(2));
+        m_canvas.draw_line(ax - scaled(5), tip + head, ax, tip);
+        m_canvas.draw_line(ax + scaled(5), tip + head, ax, tip);
+        m_canvas.set_line_width(scaled(1));
+        const int bars_left = box.left + scaled(north_arrow_px) + scaled(8);
         const int middle = (box.top + box.bottom) / 2;
-        draw_bar(bars_left, middle - m_text_height / 2 - 2, m_feet_bar);
-        draw_bar(bars_left, middle + m_text_height / 2 + 2, m_metre_bar);
+        draw_bar(bars_left, middle - m_text_height / 2 - scaled(2), m_feet_bar);
+        draw_bar(bars_left, middle + m_text_height / 2 + scaled(2), m_metre_bar);
     }
 
     void draw_labels() {

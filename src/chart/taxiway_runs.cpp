@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/taxiway_runs.h"
 
+#include "chart/record_lists.h"
+
 #include <algorithm>
 #include <numeric>
 #include <string_view>
@@ -33,11 +35,9 @@ private:
 
 std::vector<std::vector<std::size_t>> taxiway_runs(const airportdb::AirportRecord& airport) {
     const auto& paths = airport.taxi_paths.elements;
-    const std::size_t path_count =
-        std::min(paths.size(), static_cast<std::size_t>(std::max(0, airport.taxi_path_count)));
-    const auto point_count = static_cast<std::int32_t>(
-        std::min(airport.taxi_points.elements.size(),
-                 static_cast<std::size_t>(std::max(0, airport.taxi_point_count))));
+    const std::size_t path_count = usable(airport.taxi_paths, airport.taxi_path_count);
+    const auto point_count =
+        static_cast<std::int32_t>(usable(airport.taxi_points, airport.taxi_point_count));
     auto named = [&](std::size_t i) {
         const airportdb::TaxiwayPath& p = paths[i];
         return p.is(airportdb::TaxiwayPathKind::Taxiway) && !p.name.empty() && p.name != " " &&

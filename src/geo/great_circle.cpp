@@ -87,6 +87,25 @@ double central_angle(double phi1, double lambda1, double phi2, double lambda2) {
                       std::cos(phi1) * std::cos(phi2) * std::cos(lambda1 - lambda2));
 }
 
+// The compass offsets take a closed form where it stores the same value as the great-circle
+// steps: north and south, the latitude is phi1 +- d; east and west, the longitude is the start's
+// plus asin(sin d / cos phi) with cos phi from one square root. Both are the exact answer of the
+// formula, which the steps reach through more roundings. Away from the poles (where asin is ill
+// conditioned), for legs under 0.01 radian (64 km) and away from the date line (where the steps
+// wrap), the two differ by less than 1e-6 of the sixth decimal, so any value that lies farther
+// than 1e-4 of it from a half-way point rounds the same either way. Nearer a half-way point, and
+// at a result that rounds to zero (whose sign the steps decide), the steps themselves decide.
+constexpr double closed_form_max_latitude = 85;
+constexpr double closed_form_max_angle = 0.01;
+constexpr double closed_form_max_longitude = 179.9;
+constexpr double stored_decimals_scale = 1e6;
+constexpr double half_way_guard = 1e-4;
+
+bool rounds_clear_of_half_way(double degrees) {
+    const double scaled = degrees * stored_decimals_scale;
+    return std::abs(scaled - std::floor(scaled) - 0.5) > half_way_guard && std::abs(scaled) > 1;
+}
+
 } // namespace
 
 LatLon offset_position(double lat, double lon, double course, double distance) {
@@ -98,15 +117,24 @@ LatLon offset_position(double lat, double lon, double course, double distance) {
 
 CompassOffsets::CompassOffsets(double lat, double lon)
     : m_point{lat, lon}
-    , m_start(start_at(lat * pi / 180, -lon * pi / 180)) {}
+    , m_phi(lat * pi / 180)
+    , m_start(start_at(m_phi, -lon * pi / 180))
+    , m_closed_form(std::abs(lat) <= closed_form_max_latitude) {}
 
 // A distance neither above nor below 0 moves nothing, as in the decoder's reading of the offsets.
 double CompassOffsets::latitude(double distance) const {
     if (!(distance > 0 || distance < 0)) {
         return m_point.lat;
     }
-    const double phi = travel_latitude(m_start, distance > 0 ? north : south,
-                                       leg_of(central_angle_metres(distance)));
+    const double d = central_angle_metres(distance);
+    if (m_closed_form && d <= closed_form_max_angle) {
+        const double phi = distance > 0 ? m_phi + d : m_phi - d;
+        const double degrees = phi * 180 / pi;
+        if (rounds_clear_of_half_way(degrees)) {
+            return base::round_half_even(degrees, 6);
+        }
+    }
+    const double phi = travel_latitude(m_start, distance > 0 ? north : south, leg_of(d));
     return base::round_half_even(phi * 180 / pi, 6);
 }
 
@@ -114,8 +142,17 @@ double CompassOffsets::longitude(double distance) const {
     if (!(distance > 0 || distance < 0)) {
         return m_point.lon;
     }
+    const double d = central_angle_metres(distance);
+    const Leg leg = leg_of(d);
+    if (m_closed_form && d <= closed_form_max_angle) {
+        const double sin_phi = m_start.sin_phi * leg.cos_d;
+        const double turn = std::asin(leg.sin_d / std::sqrt(1 - sin_phi * sin_phi)) * 180 / pi;
+        const double degrees = distance > 0 ? m_point.lon + turn : m_point.lon - turn;
+        if (std::abs(degrees) <= closed_form_max_longitude && rounds_clear_of_half_way(degrees)) {
+            return base::round_half_even(degrees, 6);
+        }
+    }
     const Course& course = distance > 0 ? east : west;
-    const Leg leg = leg_of(central_angle_metres(distance));
     const double lambda =
         travel_longitude(m_start, course, leg, travel_latitude(m_start, course, leg));
     return base::round_half_even(-lambda * 180 / pi, 6);

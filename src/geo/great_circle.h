@@ -46,7 +46,10 @@ public:
 
 private:
     LatLon m_point;
+    double m_phi; // radians
     Start m_start;
+    // Far enough from the poles for the closed forms.
+    bool m_closed_form;
 };
 
 // Great-circle distance in feet, 0..32767: longer distances are reported as 32767.

@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/twips.h"
+#include "session/scan_tick.h"
 
 #include <QCloseEvent>
 #include <QCompleter>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
 
 namespace velquist::picker {
@@ -160,7 +162,19 @@ void PickerWindow::show_status(std::string_view status) {
     }
 }
 
+// Painting the bar costs more than handling a small file, so it is painted only when what it
+// shows moves: its filled width, or its scale. The count in its text follows at those paints, and
+// at the last counted file, so that the bar ends on the whole count.
 void PickerWindow::show_progress(const session::ScanProgress& progress) {
+    const PaintedProgress painted{session::filled_width(progress, m_progress_bar->width()),
+                                  progress.minimum, progress.maximum,
+                                  progress.value >= progress.maximum - 1};
+    if (painted == m_painted_progress) {
+        return;
+    }
+    m_painted_progress = painted;
+    m_progress_bar->setFormat(platform::to_qstring(session::progress_text(progress)));
+    m_progress_bar->setTextVisible(true);
     m_progress_bar->setRange(static_cast<int>(std::lround(progress.minimum)),
                              static_cast<int>(std::lround(progress.maximum)));
     m_progress_bar->setValue(static_cast<int>(std::lround(progress.value)));
@@ -188,8 +202,11 @@ void PickerWindow::prepare_tick() {
     m_scan_bgls.start();
 }
 
+// Files are handled until the tick's budget has passed, not one per tick: the window still
+// answers between ticks, and the scan takes about as long as without a window.
 void PickerWindow::scan_tick() {
-    if (m_driver.scan_step() == session::ScanTick::Scanning) {
+    if (session::run_scan_tick(m_driver, std::chrono::steady_clock::now) ==
+        session::ScanTick::Scanning) {
         return;
     }
     m_scan_bgls.stop();
@@ -258,8 +275,8 @@ void PickerWindow::get_airport() {
     }
     set_inputs_enabled(false);
     set_status(QStringLiteral("Getting Airports Info..."));
-    airportdb::FoundAirports found =
-        airportdb::find_airports(m_state.program_folder, m_departure_line, m_destination_line);
+    airportdb::FoundAirports found = airportdb::find_listed_airports(
+        m_state.program_folder, m_heads, m_departure_line, m_destination_line);
     if (found.departure) {
         m_state.departure_airport = std::move(*found.departure);
     }

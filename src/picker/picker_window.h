@@ -32,7 +32,7 @@ std::string unknown_airport_message(std::string_view typed);
 
 // "Choosing airports": lists the database, or on a first run hosts the scan that builds it, and
 // lets the user choose the departure and destination airports. Its timers pace the scan driver:
-// Read_Sceneries_Paths prepares once, Scan_Bgls handles one file per tick.
+// Read_Sceneries_Paths prepares once, Scan_Bgls handles files for a few milliseconds per tick.
 class PickerWindow : public QWidget, private session::ScanView {
     Q_OBJECT
 public:
@@ -72,6 +72,15 @@ private:
     std::string m_departure_line;
     std::string m_destination_line;
     bool m_handed_over = false;
+    // What the progress bar was last painted with.
+    struct PaintedProgress {
+        int filled_width = -1;
+        float minimum = 0;
+        float maximum = 0;
+        bool all_counted = false;
+        bool operator==(const PaintedProgress&) const = default;
+    };
+    PaintedProgress m_painted_progress;
 
     QComboBox* m_airport_list = nullptr;
     QPushButton* m_set_departure = nullptr;

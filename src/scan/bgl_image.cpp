@@ -6,9 +6,10 @@
 
 namespace velquist::scan {
 
-BglImage BglImage::from_file_bytes(std::vector<std::uint8_t> file_bytes) {
+BglImage BglImage::from_file_bytes(const std::vector<std::uint8_t>& file_bytes) {
     BglImage image;
-    image.bytes = std::move(file_bytes);
+    image.bytes.reserve(file_bytes.size() + 1);
+    image.bytes.assign(file_bytes.begin(), file_bytes.end());
     image.bytes.push_back(0);
     return image;
 }

@@ -5,19 +5,36 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velquist::scan {
+
+// Leaves the bytes a resize adds uninitialised: a file's read fills them, so clearing them first
+// would only cost a pass over every byte.
+template <typename T> struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using ImageBytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
 // A whole file held as bytes. For a file of L bytes it holds positions 0..L: the file's bytes and
 // one extra byte of value 0 at L. Every reader takes a signed 32-bit position and reads 0 outside
 // the image, so a damaged file can steer a reader anywhere without a read outside the buffer.
 struct BglImage {
-    std::vector<std::uint8_t> bytes{0};
+    ImageBytes bytes = ImageBytes(1, 0);
 
     // The image of a file's contents: the bytes plus the trailing zero.
-    static BglImage from_file_bytes(std::vector<std::uint8_t> file_bytes);
+    static BglImage from_file_bytes(const std::vector<std::uint8_t>& file_bytes);
 
     // Position L, the extra zero byte.
     std::int64_t file_length() const { return static_cast<std::int64_t>(bytes.size()) - 1; }

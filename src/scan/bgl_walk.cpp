@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/bgl_walk.h"
 
-#include "base/little_endian.h"
-
 #include <algorithm>
-#include <array>
 #include <limits>
 
 namespace velquist::scan {
@@ -56,44 +53,8 @@ bool name_entry(const BglImage& image, std::int64_t entry, std::int64_t length, 
 
 } // namespace
 
-BglSignature read_bgl_signature(platform::RegularFile& file) {
-    std::array<std::uint8_t, 4> bytes{};
-    const auto got = file.read_at(bgl_signature_pos, bytes);
-    if (!got) {
-        return BglSignature::Unreadable;
-    }
-    if (*got != bytes.size()) {
-        return BglSignature::Absent;
-    }
-    base::LittleEndianReader reader(bytes);
-    return reader.u32() == bgl_signature ? BglSignature::Present : BglSignature::Absent;
-}
-
-bool bgl_signature_ok(platform::RegularFile& file) {
-    return read_bgl_signature(file) == BglSignature::Present;
-}
-
-bool bgl_too_large(const platform::RegularFile& file) {
-    const auto length = file.size();
-    return length && *length > max_bgl_file_length;
-}
-
-std::optional<BglImage> load_bgl_image(platform::RegularFile& file,
-                                       std::vector<std::uint8_t> storage) {
-    const auto length = file.size();
-    if (!length || *length > max_bgl_file_length) {
-        return std::nullopt;
-    }
-    // Room for the image's extra zero byte up front, so that adding it does not copy the file.
-    std::vector<std::uint8_t> bytes = std::move(storage);
-    bytes.reserve(static_cast<std::size_t>(*length) + 1);
-    bytes.resize(static_cast<std::size_t>(*length));
-    const auto got = file.read_at(0, bytes);
-    if (!got) {
-        return std::nullopt;
-    }
-    bytes.resize(*got);
-    return BglImage::from_file_bytes(std::move(bytes));
+bool facility_section_present(const BglImage& image) {
+    return read_i32(image, bgl_header_value_pos) == 1 && read_i32(image, bgl_facility_pos) > 0;
 }
 
 // Damaged files are walked to an end in bounded work: the block chain stops when a block would
@@ -102,13 +63,10 @@ std::optional<BglImage> load_bgl_image(platform::RegularFile& file,
 // never meets the last rule (its entries come in file order), and it keeps overlapping blocks from
 // handing the same entry, and so the same airport, twice.
 bool walk_bgl_image(const BglImage& image, const AirportHandler& handler) {
-    if (read_i32(image, bgl_header_value_pos) != 1) {
+    if (!facility_section_present(image)) {
         return true;
     }
     const std::int32_t section = read_i32(image, bgl_facility_pos);
-    if (section <= 0) {
-        return true;
-    }
     const std::int64_t end = image.file_length();
     FailureRule failures;
     std::int64_t last_entry = -1;

@@ -41,8 +41,7 @@ MagvarLoad load_magvar_grid(geo::MagVarGrid& grid, std::string_view path) {
     if (!head) {
         return {};
     }
-    const std::int64_t table =
-        read_i32(BglImage::from_file_bytes(std::move(*head)), magvar_table_pointer_pos);
+    const std::int64_t table = read_i32(BglImage::from_file_bytes(*head), magvar_table_pointer_pos);
     if (table <= 0) {
         return {};
     }
@@ -54,7 +53,7 @@ MagvarLoad load_magvar_grid(geo::MagVarGrid& grid, std::string_view path) {
     const bool whole =
         values->size() == table_bytes && first + static_cast<std::int64_t>(table_bytes) - 1 <=
                                              std::numeric_limits<std::int32_t>::max();
-    const BglImage image = BglImage::from_file_bytes(std::move(*values));
+    const BglImage image = BglImage::from_file_bytes(*values);
     for (std::size_t k = 0; k < grid.values.size(); ++k) {
         const auto at = static_cast<std::int64_t>(2 * k);
         grid.values[k] = first + at <= std::numeric_limits<std::int32_t>::max()

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/native_files.h"
 #include "platform/paths.h"
+#include "scan/bgl_file.h"
 #include "scan/bgl_walk.h"
 #include "scan/magdec_file.h"
 #include "session/startup_decision.h"
@@ -184,9 +185,9 @@ void ScanDriver::start_listing() {
 
 // A file that cannot be opened or read, or whose walk fails, is counted and skipped; the airports
 // it already gave stay in the database. Only a regular file is opened, so a FIFO or device named
-// like a BGL cannot hold the scan up.
-// The file is opened under the name its folder's listing gave: two names that differ only in letter
-// case are two files.
+// like a BGL cannot hold the scan up. A file whose header shows no facility section is not read
+// further: it adds nothing either way. The file is opened under the name its folder's listing
+// gave: two names that differ only in letter case are two files.
 void ScanDriver::scan_file(const std::filesystem::path& path) {
     ++m_tally.files;
     auto file = platform::RegularFile::open_native(path, platform::OpenMode::Read);
@@ -194,29 +195,24 @@ void ScanDriver::scan_file(const std::filesystem::path& path) {
         file_failed();
         return;
     }
-    const scan::BglSignature signature = scan::read_bgl_signature(*file);
-    if (signature == scan::BglSignature::Unreadable) {
-        file_failed();
+    switch (scan::read_bgl_file(*file, m_image)) {
+    case scan::BglFileRead::Walkable:
+        walk_image();
         return;
-    }
-    if (signature == scan::BglSignature::Absent) {
+    case scan::BglFileRead::NotBgl:
+    case scan::BglFileRead::NothingToWalk:
         return;
-    }
-    if (scan::bgl_too_large(*file)) {
+    case scan::BglFileRead::TooLarge:
         ++m_tally.failed_files;
         m_oversized_files.push_back(m_current_file);
         return;
-    }
-    walk_file(*file);
-}
-
-void ScanDriver::walk_file(platform::RegularFile& file) {
-    auto image = scan::load_bgl_image(file, std::move(m_image.bytes));
-    if (!image) {
+    case scan::BglFileRead::Unreadable:
         file_failed();
         return;
     }
-    m_image = std::move(*image);
+}
+
+void ScanDriver::walk_image() {
     std::uint64_t room =
         static_cast<std::uint64_t>(m_image.file_length()) * database_bytes_per_file_byte;
     const bool ok = scan::walk_bgl_image(m_image, [this, &room](const scan::BglImage& walked,
@@ -292,14 +288,13 @@ void ScanDriver::store_counts() {
     m_settings_failed = !settings::save_settings(m_state.program_folder, m_state.settings);
 }
 
-// The bar's last step is this tick's: it ends full, and stays so.
+// The bar keeps the last file's step: at most the files counted of its scale, one step short of
+// full.
 void ScanDriver::finish() {
     m_scanning = false;
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
     put_database_in_place();
-    m_progress.value = m_progress.maximum;
-    paint_progress();
     set_status("Updating Configuration...");
     store_counts();
 }
@@ -367,6 +362,8 @@ ScanMessage ScanDriver::finishing_message() const {
 
 void ScanDriver::complete() {
     m_state.first_run = false;
+    m_progress = {0, 0, static_cast<float>(m_file_total) + 1};
+    paint_progress();
 }
 
 void ScanDriver::discard_partial_database() {

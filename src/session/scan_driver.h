@@ -8,6 +8,7 @@
 #include "scan/bgl_image.h"
 #include "scan/scenery_library.h"
 #include "session/app_state.h"
+#include "session/scan_progress.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,14 +18,6 @@
 #include <vector>
 
 namespace velquist::session {
-
-struct ScanProgress {
-    float value = 0;
-    float minimum = 0;
-    float maximum = 1;
-
-    bool operator==(const ScanProgress&) const = default;
-};
 
 // Where a scan shows its statuses and progress as they happen: the picker paints them at once,
 // the command-line tool prints them.
@@ -95,7 +88,8 @@ public:
     // be reported as a success.
     ScanMessage finishing_message() const;
 
-    // The last finishing step, once the list is filled: the run is no longer a first run.
+    // The last finishing steps, once the list is filled and the status reads "Done": the run is no
+    // longer a first run, and the bar goes back to 0 on its scale.
     void complete();
 
     // True from an armed preparation to the finishing tick: the database is partly written.
@@ -116,7 +110,7 @@ private:
     void advance_progress();
     void start_listing();
     void scan_file(const std::filesystem::path& path);
-    void walk_file(platform::RegularFile& file);
+    void walk_image();
     bool store_airport(airportdb::AirportRecord record, std::uint64_t& room);
     void file_failed();
     void put_database_in_place();

@@ -24,7 +24,7 @@ platform::SimSendOutcome StoppableTransport::send_message(platform::SimWindow wi
     if (stopped()) {
         return {platform::SimSendStatus::failed, 0};
     }
-    return m_inner.send_message(window, message, wparam, lparam, timeout);
+    return ForwardingSimTransport::send_message(window, message, wparam, lparam, timeout);
 }
 
 // The inner transport's wait is left out: its time is what the client asked for, and a stop

@@ -5,6 +5,7 @@
 #include "support/airport_records.h"
 #include "support/temp_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -71,6 +72,29 @@ std::vector<std::int32_t> append_all(const TempFolder& dir, std::vector<AirportR
         next = r.next_pos;
     }
     return starts;
+}
+
+// The walks read a MiB at a time: heads of every length, the longest a head can be among them,
+// lying across the window's edges, are listed as they were written.
+TEST(AirportDatabaseList, HeadsAcrossTheReadWindowsAreListedWhole) {
+    TempFolder dir;
+    std::vector<AirportRecord> records;
+    std::vector<AirportHead> expected;
+    for (int i = 0; i < 120; ++i) {
+        const std::string number = std::to_string(i);
+        const std::size_t length =
+            i % 10 == 9 ? 65535 - number.size() : static_cast<std::size_t>(i * 797 % 30000);
+        records.push_back(named_airport(std::string(i % 5 == 4 ? 65535 : 4, 'A' + i % 26),
+                                        std::string(length, 'a' + i % 26) + number));
+    }
+    const auto starts = append_all(dir, records);
+    ASSERT_GT(database_bytes(dir).size(), std::size_t{3} << 20);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        expected.push_back({records[i].name, records[i].icao, starts[i]});
+    }
+    const AirportList list = read_airport_list(dir.str());
+    EXPECT_FALSE(list.damaged);
+    EXPECT_TRUE(list.heads == expected);
 }
 
 TEST(AirportDatabaseLayout, SmallestRecordIsSeventyTwoBytesWrittenByHand) {
@@ -430,28 +454,64 @@ TEST(AirportDatabaseAppend, ShortWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(load_airport(dir.str(), static_cast<std::int32_t>(before.size()) + 1), big);
 }
 
-// The scan's way: one file held open for every record. A short write is cut back there too, and
-// the next record follows the last whole one.
+// The scan's way: one file held open for every record, the records written a buffer at a time and
+// always whole. A write that comes up short cuts the file back to the records written before it,
+// and the run has failed for good.
 TEST(AirportDatabaseAppend, ShortWriteIntoTheHeldFileLeavesItAsItWas) {
     TempFolder dir;
     DatabaseAppender database((dir.path() / std::string(database_file_name)).string());
     std::uint64_t room = UINT64_MAX;
-    AirportRecord alpha = named_airport("AAAA", "Alpha");
-    ASSERT_EQ(append_airport_to(database, alpha, room), Appended::Yes);
+    std::vector<std::int32_t> ends;
+    // Records until the first buffer has gone out.
+    while (database_bytes(dir).empty()) {
+        AirportRecord r = named_airport("A" + std::to_string(ends.size()), std::string(5000, 'a'));
+        ASSERT_EQ(append_airport_to(database, r, room), Appended::Yes);
+        ends.push_back(r.next_pos);
+    }
     const auto before = database_bytes(dir);
-    AirportRecord big = named_airport("BIG", std::string(3000, 'n'));
+    EXPECT_LE(before.size(), DatabaseAppender::buffer_bytes);
+    EXPECT_TRUE(std::ranges::find(ends, static_cast<std::int32_t>(before.size()) + 1) != ends.end())
+        << "only whole records are written";
     {
         FileSizeLimit limit(before.size() + 100);
         ASSERT_TRUE(limit.ok());
-        EXPECT_EQ(append_airport_to(database, big, room), Appended::Failed);
+        Appended appended = Appended::Yes;
+        for (int i = 0; appended == Appended::Yes && i < 1000; ++i) {
+            AirportRecord r = named_airport("B", std::string(5000, 'b'));
+            appended = append_airport_to(database, r, room);
+        }
+        EXPECT_EQ(appended, Appended::Failed);
     }
     EXPECT_EQ(database_bytes(dir), before);
-    ASSERT_EQ(append_airport_to(database, big, room), Appended::Yes);
-    EXPECT_TRUE(database.close());
-    EXPECT_EQ(list_airports(dir.str()).size(), 2u);
-    EXPECT_EQ(load_airport(dir.str(), static_cast<std::int32_t>(before.size()) + 1), big);
+    EXPECT_TRUE(database.failed());
+    AirportRecord late = named_airport("LATE", "Late");
+    EXPECT_EQ(append_airport_to(database, late, room), Appended::Failed);
+    EXPECT_FALSE(database.close());
+    EXPECT_EQ(database_bytes(dir), before);
 }
+
 #endif
+
+// Gathered records reach the file at the close, behind what it held, in the order appended.
+TEST(AirportDatabaseAppend, GatheredRecordsAreWrittenAtTheClose) {
+    TempFolder dir;
+    append_all(dir, {named_airport("AAAA", "Alpha")});
+    const auto before = database_bytes(dir);
+    DatabaseAppender database((dir.path() / std::string(database_file_name)).string());
+    std::uint64_t room = UINT64_MAX;
+    AirportRecord bravo = named_airport("BBBB", "Bravo");
+    AirportRecord charlie = named_airport("CCCC", "Charlie");
+    ASSERT_EQ(append_airport_to(database, bravo, room), Appended::Yes);
+    ASSERT_EQ(append_airport_to(database, charlie, room), Appended::Yes);
+    EXPECT_EQ(database_bytes(dir), before);
+    ASSERT_TRUE(database.close());
+    EXPECT_FALSE(database.failed());
+    const auto heads = list_airports(dir.str());
+    ASSERT_EQ(heads.size(), 3u);
+    EXPECT_EQ(heads[1].position, static_cast<std::int32_t>(before.size()) + 1);
+    EXPECT_EQ(load_airport(dir.str(), heads[1].position), bravo);
+    EXPECT_EQ(load_airport(dir.str(), bravo.next_pos), charlie);
+}
 
 } // namespace
 } // namespace velquist::airportdb

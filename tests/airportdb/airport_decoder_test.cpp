@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "support/temp_folder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -21,9 +22,11 @@ using scan::BglImage;
 
 // An image whose record group starts at 0: the 16-byte group header, then the records.
 BglImage group_image(const std::vector<std::uint8_t>& records) {
-    std::vector<std::uint8_t> bytes = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    return BglImage::from_file_bytes(std::move(bytes));
+    std::vector<std::uint8_t> bytes(16 + records.size());
+    bytes[0] = 1;
+    bytes[8] = 1;
+    std::copy(records.begin(), records.end(), bytes.begin() + 16);
+    return BglImage::from_file_bytes(bytes);
 }
 
 AirportRecord decode(const std::vector<std::uint8_t>& records, const MagVarGrid& grid = {}) {

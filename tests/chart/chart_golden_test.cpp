@@ -63,15 +63,6 @@ ChartView centred_on(ChartView view, double lat, double lon) {
     return view;
 }
 
-AircraftState aircraft_at(double lat, double lon, std::int16_t heading) {
-    AircraftState a;
-    a.latitude = lat;
-    a.longitude = lon;
-    a.heading = heading;
-    a.located = true;
-    return a;
-}
-
 // The Clear style: every demo airport at the steps a pilot uses most, its opening frame at
 // 1920 x 1080, the saved picture and the printed page, with the aircraft over the airport's
 // reference point; and the hub with the aircraft.
@@ -90,7 +81,7 @@ void add_clear_frames(std::vector<Frame>& frames, const testing::DemoAirports& d
                               every, false, clear, std::nullopt});
         }
         frames.push_back({id + "-aircraft-step40", &a, zoomed_to(window, 40), every, false, clear,
-                          aircraft_at(a.latitude, a.longitude, 135)});
+                          testing::aircraft_at(a.latitude, a.longitude, 135)});
         frames.push_back({id + "-export-800x600", &a,
                           testing::opening_view(a.latitude, a.longitude, 800, 600), every, false,
                           clear, std::nullopt});
@@ -101,7 +92,7 @@ void add_clear_frames(std::vector<Frame>& frames, const testing::DemoAirports& d
     }
     frames.push_back({"clear-hub-aircraft-1920x1080", &hub, testing::hub_opening_view(), every,
                       false, clear,
-                      aircraft_at(testing::hub_latitude, testing::hub_longitude, -60)});
+                      testing::aircraft_at(testing::hub_latitude, testing::hub_longitude, -60)});
 }
 
 // The opening frame of every demo airport in two window sizes, a walk through the zoom steps, the

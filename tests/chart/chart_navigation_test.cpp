@@ -107,6 +107,16 @@ TEST_F(ChartNavigationTest, ADragPansAndAClickWithoutMovingStillCentres) {
     }
 }
 
+TEST_F(ChartNavigationTest, AStyleChosenMeanwhileTakesThePointerFromTheNextRedrawOn) {
+    open();
+    state.preferences.chart_style = settings::ChartStyle::Clear;
+    refresh();
+    const QPoint click(area()->width() / 5, area()->height() / 2);
+    const BoxPoint clicked = under(*window, area(), click, true);
+    QTest::mouseClick(area(), Qt::LeftButton, {}, click);
+    expect_same_pixel({centre_lon(), centre_lat()}, clicked);
+}
+
 TEST_F(ChartNavigationTest, TheClearChartShowsTheAircraftInMagentaAndSaysFollowing) {
     testing::StandInProcess stand_in(sockets, {"--hold", "47.002,8.001,90"});
     ASSERT_TRUE(stand_in.ready());

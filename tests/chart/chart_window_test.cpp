@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -472,6 +473,34 @@ TEST_F(ChartWindowTest, ALinkLostMidFlightWarnsOnceWithTheTimersStoppedAndKeepsD
     EXPECT_EQ(window->aircraft(), before) << "what was read before stays";
     EXPECT_EQ(pixels_of(aircraft_green), 0) << "no aircraft without the link";
     EXPECT_GT(pixels_of(runway_green), 0) << "the chart is still drawn";
+}
+
+// A simulator folder inside a Wine prefix: the chart starts the bridge itself, and one that
+// cannot start is said once, with the log that tells why.
+TEST_F(ChartWindowTest, ABridgeThatCannotStartIsOneWarningNamingItsLog) {
+    const std::filesystem::path prefix = folder.make_folder("wine");
+    std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n";
+    state.settings.fs_path = folder.make_folder("wine/drive_c/FS2002").string();
+    wine_bridge_launcher = folder.path() / "velquist-wine-bridge";
+    std::ofstream(wine_bridge_launcher) << "#!/bin/sh\necho \"no 64-bit Wine for $2\"\nexit 1\n";
+    std::filesystem::permissions(wine_bridge_launcher, std::filesystem::perms::owner_all);
+    open();
+    const std::string log = state.program_folder + "/velquist-wine-bridge.log";
+    const std::string warning = "Velquist could not start its bridge to FS2002 under Wine. What "
+                                "the bridge said is in " +
+                                log + ".";
+    const auto warned = [&] {
+        return std::count_if(recorder.messages.begin(), recorder.messages.end(),
+                             [&](const auto& m) { return m.text == warning; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warned() == 1; }, 5000));
+    testing::fire(*refresher());
+    testing::fire(*refresher());
+    EXPECT_EQ(warned(), 1);
+    std::ifstream said(log);
+    std::string line;
+    std::getline(said, line);
+    EXPECT_EQ(line, "no 64-bit Wine for " + std::filesystem::canonical(prefix).string());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "chart/clear_renderer.h"
 #include "chart/proportional_view.h"
 #include "demo_airports.h"
+#include "geo/angles.h"
 #include "hub_airport.h"
 #include "recording_canvas.h"
 #include "support/chart_fixture.h"
@@ -72,15 +73,6 @@ std::vector<std::string> overlapping(const RecordingCanvas& canvas) {
     return pairs;
 }
 
-AircraftState aircraft_at(double lat, double lon, std::int16_t heading) {
-    AircraftState a;
-    a.latitude = lat;
-    a.longitude = lon;
-    a.heading = heading;
-    a.located = true;
-    return a;
-}
-
 TEST(ClearChart, NoTwoLabelsOverlapOnTheHubOrAnyDemoAirportAtAnyStep) {
     const auto demo = testing::scan_demo_airports(VELQUIST_DEMO_SIM);
     ASSERT_TRUE(demo);
@@ -91,7 +83,7 @@ TEST(ClearChart, NoTwoLabelsOverlapOnTheHubOrAnyDemoAirportAtAnyStep) {
         for (std::int16_t step = 30; step <= 45; ++step) {
             SCOPED_TRACE(a.icao + " step " + std::to_string(step));
             const ChartView view = at_step(a.latitude, a.longitude, step, 1000, 750);
-            const AircraftState here = aircraft_at(a.latitude, a.longitude, 30);
+            const AircraftState here = testing::aircraft_at(a.latitude, a.longitude, 30);
             const RecordingCanvas canvas = draw_clear(view, a, &here, demo->grid);
             EXPECT_EQ(overlapping(canvas), std::vector<std::string>{});
             labels_seen += static_cast<int>(labels(canvas).size());
@@ -104,7 +96,7 @@ TEST(ClearChart, ASquareAt78NorthIsDrawnSquare) {
     const double lat = 78.0;
     const double lon = 15.5;
     const double dlat = 1000 / metres_per_degree;
-    const double dlon = 1000 / (metres_per_degree * std::cos((lat + dlat / 2) * M_PI / 180));
+    const double dlon = 1000 / (metres_per_degree * std::cos((lat + dlat / 2) * geo::pi / 180));
     const airportdb::AirportRecord square = testing::AirportBuilder()
                                                 .at(lat + dlat / 2, lon + dlon / 2)
                                                 .point(lat, lon)
@@ -144,7 +136,7 @@ TEST(ClearChart, TheAircraftAloneIsMagentaDrawnLastWithItsLabel) {
     for (const std::int16_t heading : {0, 77, -135}) {
         SCOPED_TRACE(heading);
         const AircraftState here =
-            aircraft_at(testing::hub_latitude, testing::hub_longitude, heading);
+            testing::aircraft_at(testing::hub_latitude, testing::hub_longitude, heading);
         const RecordingCanvas canvas = draw_clear(testing::hub_opening_view(), hub, &here);
         std::size_t first_aircraft = canvas.ops.size();
         for (std::size_t i = 0; i < canvas.ops.size(); ++i) {

@@ -6,11 +6,11 @@
 #include "chart/proportional_view.h"
 #include "chart/scale_bar.h"
 #include "chart/taxiway_runs.h"
+#include "geo/angles.h"
 #include "support/chart_fixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <numbers>
 #include <random>
 
 namespace velquist::chart {
@@ -35,7 +35,7 @@ TEST(ProportionalView, KeepsTheNorthSouthExtentAndScalesLongitudeByTheCosine) {
             EXPECT_NEAR((drawn.view_left + drawn.view_right) / 2, 15.5, 1e-9);
             EXPECT_LT(drawn.view_left, drawn.view_right);
             EXPECT_TRUE(std::isfinite(drawn.view_left) && std::isfinite(drawn.view_right));
-            const double cosine = std::max(0.01, std::cos(lat * std::numbers::pi / 180));
+            const double cosine = std::max(0.01, std::cos(lat * geo::pi / 180));
             // 1200 pixels wide, 600 high: twice the latitude extent, divided by the cosine.
             EXPECT_NEAR((drawn.view_right - drawn.view_left) * cosine,
                         2 * (box.view_top - box.view_bottom), 1e-9);

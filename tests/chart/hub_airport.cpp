@@ -101,4 +101,13 @@ settings::DisplayOptions every_layer() {
     return o;
 }
 
+chart::AircraftState aircraft_at(double lat, double lon, std::int16_t heading) {
+    chart::AircraftState a;
+    a.latitude = lat;
+    a.longitude = lon;
+    a.heading = heading;
+    a.located = true;
+    return a;
+}
+
 } // namespace velquist::testing

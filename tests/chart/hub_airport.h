@@ -2,6 +2,7 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
+#include "chart/aircraft_state.h"
 #include "chart/chart_view.h"
 #include "settings/display_options.h"
 
@@ -23,5 +24,8 @@ chart::ChartView opening_view(double lat, double lon, std::int32_t width_px,
 chart::ChartView hub_opening_view();
 
 settings::DisplayOptions every_layer();
+
+// An aircraft the simulator has placed at (lat, lon), heading `heading` degrees true.
+chart::AircraftState aircraft_at(double lat, double lon, std::int16_t heading);
 
 } // namespace velquist::testing

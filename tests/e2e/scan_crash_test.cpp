@@ -24,12 +24,13 @@ using testing::SimWorld;
 using testing::TempFolder;
 
 // Far more status lines than the held pipe takes: areas alternate between two folders, so each
-// is scanned and prints its title.
+// is scanned and prints its title. Each area adds some 16 KB to the database, so that the scan
+// writes its buffer out several times while the pipe holds it.
 class CrashWorld {
 public:
     CrashWorld() {
-        world.write_bgl("Scenery/A/scenery/a.bgl", {{"KAAA", "Alpha"}});
-        world.write_bgl("Scenery/B/scenery/b.bgl", {{"KBBB", "Bravo"}});
+        world.write_bgl("Scenery/A/scenery/a.bgl", {{"KAAA", "Alpha " + std::string(16000, 'a')}});
+        world.write_bgl("Scenery/B/scenery/b.bgl", {{"KBBB", "Bravo " + std::string(16000, 'b')}});
         std::vector<SimWorld::Area> areas;
         for (int i = 0; i < 400; ++i) {
             std::string title = "Area " + std::to_string(i) + " ";

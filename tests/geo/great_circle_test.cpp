@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/rounding.h"
+#include "base/units.h"
+#include "geo/angles.h"
 #include "geo/great_circle.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <limits>
 
 namespace velquist::geo {
@@ -117,6 +124,81 @@ TEST(CompassOffsets, GiveOffsetPositionsCoordinatesExactly) {
         }
         EXPECT_EQ(offsets.latitude(0), place.lat);
         EXPECT_EQ(offsets.longitude(0), place.lon);
+    }
+}
+
+// The stored bytes, so that a zero's sign counts too.
+std::uint64_t bits(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+// Every taxiway point and parking spot of the benchmarks' generated world (bench/support): 20,000
+// airports, their reference points decoded from the words the generator writes.
+TEST(CompassOffsets, GiveOffsetPositionsCoordinatesAtEveryPointOfTheGeneratedWorld) {
+    int differing = 0;
+    for (int index = 0; index < 20000; ++index) {
+        const double lat = -60 + (index % 1200) * 0.1;
+        const double lon = -170 + (index / 1200) * 20.0 + (index % 7) * 0.01;
+        const LatLon place{
+            base::latitude_degrees(*base::to_i32(lat * base::latitude_units_per_90_degrees / 90)),
+            base::angle_degrees(static_cast<std::int32_t>(
+                base::round_half_even(lon / 360 * base::angle_units_per_circle)))};
+        const CompassOffsets offsets(place.lat, place.lon);
+        auto check = [&](double x, double y) {
+            const LatLon exact = offset_position(place.lat, place.lon, y > 0 ? 0 : 180, y);
+            const LatLon exact_x = offset_position(place.lat, place.lon, x > 0 ? 90 : 270, x);
+            differing += y != 0 && bits(offsets.latitude(y)) != bits(exact.lat);
+            differing += x != 0 && bits(offsets.longitude(x)) != bits(exact_x.lon);
+        };
+        for (int i = 0; i < 40; ++i) {
+            check(static_cast<float>(i * 40.5), static_cast<float>((i % 4) * 30.25));
+        }
+        for (int i = 0; i < 20; ++i) {
+            check(static_cast<float>(i * 30), 200);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Starts placed so that the offset lands just beside a half-way point of the sixth decimal, on
+// either side of the margin within which the great-circle steps decide, and on it.
+TEST(CompassOffsets, GiveOffsetPositionsCoordinatesNextToHalfWayValues) {
+    const double distances[] = {0.5, 40.5, 333.3, 4096, 60000};
+    const double beside[] = {0,      1e-15,  -1e-15, 3e-13,  -3e-13,  1e-11,    -1e-11,
+                             9e-11,  -9e-11, 1e-10,  -1e-10, 1.1e-10, -1.1e-10, 5e-10,
+                             -5e-10, 2e-9,   -2e-9,  4.9e-7, -4.9e-7};
+    const double half_ways[] = {47.4498225, -33.9461115, 0.0000005,
+                                60.1234565, 84.9000015,  -84.9999995};
+    const double longitude_half_ways[] = {-122.3118225, 151.1772215, 179.8999995, -0.0000015,
+                                          8.5000005};
+    const double latitudes[] = {0.3, 47.45, -33.95, 78.25, -84.9};
+    for (const double distance : distances) {
+        const double d = distance / 1852 * pi / 10800;
+        for (const double e : beside) {
+            SCOPED_TRACE(testing::Message()
+                         << std::setprecision(17) << "by " << distance << ", beside by " << e);
+            for (const double half_way : half_ways) {
+                const double north_start = half_way + e - d * 180 / pi;
+                const double south_start = half_way + e + d * 180 / pi;
+                EXPECT_EQ(bits(CompassOffsets(north_start, 10).latitude(distance)),
+                          bits(offset_position(north_start, 10, 0, distance).lat));
+                EXPECT_EQ(bits(CompassOffsets(south_start, 10).latitude(-distance)),
+                          bits(offset_position(south_start, 10, 180, -distance).lat));
+            }
+            for (const double lat : latitudes) {
+                const double sin_phi = std::sin(lat * pi / 180) * std::cos(d);
+                const double turn =
+                    std::asin(std::sin(d) / std::sqrt(1 - sin_phi * sin_phi)) * 180 / pi;
+                for (const double half_way : longitude_half_ways) {
+                    const double east_start = half_way + e - turn;
+                    const double west_start = half_way + e + turn;
+                    EXPECT_EQ(bits(CompassOffsets(lat, east_start).longitude(distance)),
+                              bits(offset_position(lat, east_start, 90, distance).lon));
+                    EXPECT_EQ(bits(CompassOffsets(lat, west_start).longitude(-distance)),
+                              bits(offset_position(lat, west_start, 270, -distance).lon));
+                }
+            }
+        }
     }
 }
 

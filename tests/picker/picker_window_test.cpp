@@ -354,8 +354,33 @@ TEST_F(PickerScanTest, AFirstRunScansThenListsTheNewDatabase) {
     EXPECT_FALSE(state.first_run);
     EXPECT_EQ(state.settings.airport_count, 3);
     EXPECT_TRUE(list()->isEnabled());
-    EXPECT_EQ(child<QProgressBar>("progress_bar")->value(), 3) << "full at the end";
+    EXPECT_EQ(child<QProgressBar>("progress_bar")->value(), 0) << "back to 0 after Done";
     EXPECT_EQ(child<QProgressBar>("progress_bar")->maximum(), 3);
+    EXPECT_EQ(child<QProgressBar>("progress_bar")->text(), "0 of 2 files");
+}
+
+// More files than the bar has pixels: it is painted only when its filled width moves, and its
+// text counts the files it was painted at.
+TEST_F(PickerScanTest, TheBarIsPaintedWhenItsWidthMovesAndCountsTheFiles) {
+    constexpr int files = 1000;
+    for (int i = 0; i < files; ++i) {
+        world.write_bgl("Scenery/World/scenery/f" + std::to_string(i) + ".bgl",
+                        {{"KA" + std::to_string(i), "A"}});
+    }
+    world.write_library({{"World Airports", "Scenery\\World"}});
+    open();
+    QProgressBar* bar = child<QProgressBar>("progress_bar");
+    ASSERT_LT(bar->width(), files);
+    std::vector<QString> texts;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&] { texts.push_back(bar->text()); });
+    fire(window->read_sceneries_paths());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Done"; }, 10000));
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_LT(texts.size(), static_cast<std::size_t>(files) / 2);
+    EXPECT_LE(texts.size(), static_cast<std::size_t>(bar->width()) + 2);
+    EXPECT_EQ(texts[texts.size() - 2], "1000 of 1000 files");
+    EXPECT_EQ(texts.back(), "0 of 1000 files");
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(PickerScanTest, StatusesMessagesAndTheBarComeInTheirOrder) {
@@ -379,9 +404,9 @@ TEST_F(PickerScanTest, StatusesMessagesAndTheBarComeInTheirOrder) {
     platform::set_message_sink({});
     EXPECT_EQ(events,
               (std::vector<std::string>{"Magdec.bgl File", "Scenery.cfg File", "first-run message",
-                                        "World Airports", "bar 1, inputs off", "bar 2, inputs off",
+                                        "World Airports", "bar 1, inputs off",
                                         "Updating Configuration...", "final message",
-                                        "Reading Database Files...", "Done"}));
+                                        "Reading Database Files...", "Done", "bar 0, inputs on"}));
 }
 
 TEST_F(PickerScanTest, AScanThatCouldNotReadTheLibraryWarnsAndStillFinishes) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/little_endian.h"
 #include "bgl_writer/bgl_builder.h"
+#include "scan/bgl_file.h"
 #include "scan/bgl_walk.h"
 #include "support/temp_folder.h"
 
@@ -62,42 +63,78 @@ platform::RegularFile opened(const std::filesystem::path& path) {
     return platform::RegularFile::open(path.string(), platform::OpenMode::Read).value();
 }
 
+BglFileRead read(const std::filesystem::path& path, BglImage& image) {
+    auto file = opened(path);
+    return read_bgl_file(file, image);
+}
+
+std::vector<std::uint8_t> file_bytes(const BglImage& image) {
+    return {image.bytes.begin(), image.bytes.end() - 1};
+}
+
 TEST(BglFile, SignatureMustMatchInEveryBit) {
     TempFolder dir;
+    BglImage image;
     const std::vector<std::uint8_t> good = BglBuilder().add_airport("A", {}).build();
-    {
-        auto file = opened(dir.write("good.bgl", good));
-        EXPECT_TRUE(bgl_signature_ok(file));
-    }
+    EXPECT_EQ(read(dir.write("good.bgl", good), image), BglFileRead::Walkable);
     for (int bit = 0; bit < 32; ++bit) {
         SCOPED_TRACE(bit);
         const auto bytes =
             BglBuilder().add_airport("A", {}).signature(0x87654321u ^ (1u << bit)).build();
-        auto file = opened(dir.write("bad.bgl", bytes));
-        EXPECT_FALSE(bgl_signature_ok(file));
+        EXPECT_EQ(read(dir.write("bad.bgl", bytes), image), BglFileRead::NotBgl);
     }
     const std::vector<std::uint8_t> just_long_enough(good.begin(), good.begin() + 122);
     const std::vector<std::uint8_t> too_short(good.begin(), good.begin() + 121);
-    auto enough = opened(dir.write("enough.bgl", just_long_enough));
-    auto short_file = opened(dir.write("short.bgl", too_short));
-    auto empty = opened(dir.write("empty.bgl", std::vector<std::uint8_t>{}));
-    EXPECT_TRUE(bgl_signature_ok(enough));
-    EXPECT_FALSE(bgl_signature_ok(short_file));
-    EXPECT_FALSE(bgl_signature_ok(empty));
+    EXPECT_EQ(read(dir.write("enough.bgl", just_long_enough), image), BglFileRead::NothingToWalk);
+    EXPECT_EQ(read(dir.write("short.bgl", too_short), image), BglFileRead::NotBgl);
+    EXPECT_EQ(read(dir.write("empty.bgl", std::vector<std::uint8_t>{}), image),
+              BglFileRead::NotBgl);
 }
 
-TEST(BglFile, LoadReadsTheWholeFileFromItsStartAfterTheSignatureCheck) {
+// Files around the head's length, with and without something to walk: a walkable file is read
+// whole, whatever the image held before, and one with nothing to walk no further than its head.
+TEST(BglFile, ReadsTheRestOnlyWhenTheHeaderGivesTheWalkSomethingToDo) {
+    struct Case {
+        const char* name;
+        std::size_t length;
+        std::int32_t header_value;
+        std::int32_t facility;
+        BglFileRead expected;
+    };
+    constexpr std::size_t head = bgl_head_length;
+    const Case cases[] = {
+        {"small", 600, 1, 200, BglFileRead::Walkable},
+        {"one byte short of the head", head - 1, 1, 200, BglFileRead::Walkable},
+        {"the head's length", head, 1, 200, BglFileRead::Walkable},
+        {"one byte past the head", head + 1, 1, 200, BglFileRead::Walkable},
+        {"many heads long", 50 * head + 7, 1, 200, BglFileRead::Walkable},
+        {"a facility section past the head", 50 * head, 1, 40 * head, BglFileRead::Walkable},
+        {"header value 2", 50 * head, 2, 200, BglFileRead::NothingToWalk},
+        {"header value 0", 50 * head, 0, 200, BglFileRead::NothingToWalk},
+        {"no facility section", 50 * head, 1, 0, BglFileRead::NothingToWalk},
+        {"a negative facility position", 50 * head, 1, -5, BglFileRead::NothingToWalk},
+        {"small, nothing to walk", 600, 1, 0, BglFileRead::NothingToWalk},
+    };
     TempFolder dir;
-    const std::vector<std::uint8_t> bytes = BglBuilder().add_airport("KSEA", {1, 2, 3}).build();
-    auto file = opened(dir.write("a.bgl", bytes));
-    ASSERT_TRUE(bgl_signature_ok(file));
-    const BglImage image = load_bgl_image(file).value();
-    ASSERT_EQ(image.bytes.size(), bytes.size() + 1);
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), image.bytes.begin()));
-    EXPECT_EQ(image.bytes.back(), 0);
-
-    auto empty = opened(dir.write("empty.bgl", std::vector<std::uint8_t>{}));
-    EXPECT_EQ(load_bgl_image(empty).value().bytes, std::vector<std::uint8_t>{0});
+    // One image for all, as the scan keeps one: larger and smaller files follow each other.
+    BglImage image;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes(c.length);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + c.length);
+        }
+        put_i32(bytes, bgl_signature_pos, static_cast<std::int32_t>(bgl_signature));
+        put_i32(bytes, bgl_header_value_pos, c.header_value);
+        put_i32(bytes, bgl_facility_pos, c.facility);
+        ASSERT_EQ(read(dir.write("file.bgl", bytes), image), c.expected);
+        ASSERT_EQ(image.bytes.back(), 0);
+        if (c.expected == BglFileRead::Walkable) {
+            EXPECT_EQ(file_bytes(image), bytes);
+        } else {
+            EXPECT_LE(image.file_length(), static_cast<std::int64_t>(head));
+        }
+    }
 }
 
 TEST(BglWalk, HandsEveryAirportInNameListOrder) {

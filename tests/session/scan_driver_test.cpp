@@ -169,11 +169,13 @@ TEST_F(ScanDriverTest, StatusesAndProgressOfAScan) {
     EXPECT_EQ(view.statuses, (std::vector<std::string>{
                                  "Magdec.bgl File", "Scenery.cfg File", "World Airports",
                                  "World Airports", "World Airports", "Updating Configuration..."}));
-    // One step per file, and the finishing tick fills the bar, which stays full.
-    EXPECT_EQ(view.progresses,
-              (std::vector<ScanProgress>{{0, 0, 3}, {1, 0, 3}, {2, 0, 3}, {3, 0, 3}}));
+    // One step per file; the finishing tick leaves the bar one step short of full, and the end
+    // of the scan puts it back to 0.
+    EXPECT_EQ(view.progresses, (std::vector<ScanProgress>{{0, 0, 3}, {1, 0, 3}, {2, 0, 3}}));
+    EXPECT_EQ(progress_text(view.progresses.back()), "2 of 2 files");
     driver.complete();
-    EXPECT_EQ(view.progresses.size(), 4u);
+    EXPECT_EQ(view.progresses,
+              (std::vector<ScanProgress>{{0, 0, 3}, {1, 0, 3}, {2, 0, 3}, {0, 0, 3}}));
     EXPECT_FALSE(state.first_run);
 }
 
@@ -296,13 +298,10 @@ TEST_F(ScanDriverTest, FilesThatFailStillAdvanceTheProgress) {
     while (driver.scan_step() == ScanTick::Scanning) {
     }
     // A POSIX listing read ahead still hands out the file that went, which then fails to open;
-    // a Windows listing may no longer see it at all. Each file handled moved the bar on by one
-    // before the finishing tick filled it.
+    // a Windows listing may no longer see it at all. Each file handled moved the bar on by one.
     const int handled = driver.tally().files;
     EXPECT_TRUE(handled == 5 || handled == 4) << handled;
-    ASSERT_GE(view.progresses.size(), 2u);
-    EXPECT_EQ(view.progresses[view.progresses.size() - 2].value, handled);
-    EXPECT_EQ(driver.progress(), (ScanProgress{6, 0, 6}));
+    EXPECT_EQ(driver.progress(), (ScanProgress{static_cast<float>(handled), 0, 6}));
     EXPECT_EQ(driver.tally().failed_files, handled - 3);
     EXPECT_EQ(database_icaos().size(), 1u);
     // The failed files are named; the unsigned and the short one are simply no BGL.
@@ -344,7 +343,8 @@ TEST_F(ScanDriverTest, TheMaximumFollowsFilesThatWereNotCounted) {
     while (driver.scan_step() == ScanTick::Scanning) {
     }
     EXPECT_EQ(driver.file_total(), 1);
-    EXPECT_EQ(driver.progress(), (ScanProgress{4, 0, 4}));
+    EXPECT_EQ(driver.progress(), (ScanProgress{3, 0, 4}));
+    EXPECT_EQ(progress_text(driver.progress()), "3 of 3 files");
     EXPECT_EQ(database_icaos().size(), 3u);
 }
 

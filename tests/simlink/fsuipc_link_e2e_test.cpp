@@ -5,6 +5,7 @@
 #include "platform/sim_transport_posix_frames.h"
 #include "simlink/fsuipc_client.h"
 #include "support/flight_checks.h"
+#include "support/idle_connections.h"
 #include "support/six_values.h"
 #include "support/socket_probe.h"
 #include "support/stand_in_faults.h"
@@ -132,22 +133,7 @@ TEST_F(FsuipcLinkTest, SecondStandInOnTheSameClassIsRefused) {
 TEST_F(FsuipcLinkTest, IdleConnectionsLeaveTheStandInServingOthers) {
     StandInProcess stand_in(directory, {"--hold", "47.4479,-122.3103,270"});
     ASSERT_TRUE(stand_in.ready());
-    std::vector<int> idle;
-    for (int i = 0; i < 100; ++i) {
-        idle.push_back(testing::idle_connection(socket_of("FS98MAIN")));
-        ASSERT_GE(idle.back(), 0) << i;
-    }
-    const auto asked = std::chrono::steady_clock::now();
-    FsuipcClient client(transport);
-    FsuipcResult result = FsuipcResult::ok;
-    ASSERT_TRUE(client.fsuipc_open(FsuipcSimulator::Fs2002, result));
-    SixValues values;
-    EXPECT_TRUE(read_six_values(client, values, result));
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
-    client.fsuipc_close();
-    for (const int fd : idle) {
-        close(fd);
-    }
+    testing::expect_served_past_idle_connections(transport, socket_of("FS98MAIN"));
 }
 
 // The checks that keep other users out, tried as root by acting as another user.

@@ -18,32 +18,23 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // The fake simulator, switched from the test's thread while the link's thread uses it.
-class SwitchedTransport final : public platform::SimTransport {
+class SwitchedTransport final : public platform::ForwardingSimTransport {
 public:
+    SwitchedTransport()
+        : ForwardingSimTransport(m_fake) {}
+
     std::atomic<bool> simulator_runs{true};
     // A hung simulator: each send takes this long, or its time-out if shorter, and times out.
     std::atomic<int> hang_ms{0};
     std::atomic<bool> unavailable{false};
     std::atomic<int> sends{0};
 
-    std::uint32_t current_process_id() override { return m_fake.current_process_id(); }
     platform::SimWindow find_window(std::string_view class_name) override {
         if (unavailable) {
             throw platform::SimTransportUnavailable("no window system");
         }
-        return simulator_runs ? m_fake.find_window(class_name) : 0;
+        return simulator_runs ? ForwardingSimTransport::find_window(class_name) : 0;
     }
-    platform::SimMessage register_message(std::string_view name) override {
-        return m_fake.register_message(name);
-    }
-    platform::SimAtom add_atom(std::string_view name) override { return m_fake.add_atom(name); }
-    void delete_atom(platform::SimAtom atom) override { m_fake.delete_atom(atom); }
-    platform::SimBlockCreation create_block(std::string_view name, std::size_t size) override {
-        return m_fake.create_block(name, size);
-    }
-    std::uint8_t* map_block(platform::SimBlock block) override { return m_fake.map_block(block); }
-    void unmap_block(std::uint8_t* view) override { m_fake.unmap_block(view); }
-    void close_block(platform::SimBlock block) override { m_fake.close_block(block); }
     platform::SimSendOutcome send_message(platform::SimWindow window, platform::SimMessage message,
                                           std::uintptr_t wparam, std::intptr_t lparam,
                                           std::chrono::milliseconds timeout) override {
@@ -52,11 +43,11 @@ public:
             std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(hang)));
             return {platform::SimSendStatus::timed_out, 0};
         }
-        return m_fake.send_message(window, message, wparam, lparam, timeout);
+        return ForwardingSimTransport::send_message(window, message, wparam, lparam, timeout);
     }
-    void wait(std::chrono::milliseconds duration) override { m_fake.wait(duration); }
 
 private:
+    // Made before the base class hands calls to it: only its address is taken there.
     testing::FakeSimTransport m_fake;
 };
 

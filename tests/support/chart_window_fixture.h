@@ -74,7 +74,8 @@ protected:
     void open(simlink::SimLink& with) {
         const std::size_t messages = recorder.messages.size();
         window = chart::open_chart_window(
-            {state.program_folder, state.settings, state.magvar_grid, state.preferences},
+            {state.program_folder, state.settings, state.magvar_grid, state.preferences,
+             wine_bridge_launcher},
             departure_airport(), destination_airport(), with, [this] { ++ended; },
             [this] { ++airport_lists; });
         ASSERT_TRUE(QTest::qWaitFor(
@@ -130,6 +131,7 @@ protected:
     session::AppState state;
     std::unique_ptr<platform::PosixSimTransport> transport;
     std::unique_ptr<simlink::SimLink> link;
+    std::filesystem::path wine_bridge_launcher;
     MessageRecorder recorder;
     QPointer<chart::ChartWindow> window;
     int ended = 0;

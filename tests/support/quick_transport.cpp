@@ -10,12 +10,12 @@ platform::SimSendOutcome QuickTransport::send_message(platform::SimWindow window
                                                       std::uintptr_t wparam, std::intptr_t lparam,
                                                       std::chrono::milliseconds timeout) {
     asked_timeouts.push_back(timeout);
-    return m_inner.send_message(window, message, wparam, lparam, m_send_timeout);
+    return ForwardingSimTransport::send_message(window, message, wparam, lparam, m_send_timeout);
 }
 
 void QuickTransport::wait(std::chrono::milliseconds duration) {
     asked_waits.push_back(duration);
-    m_inner.wait(1ms);
+    ForwardingSimTransport::wait(1ms);
 }
 
 } // namespace velquist::testing

@@ -16,8 +16,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/file.h>
 
 namespace {
 
@@ -26,6 +28,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view message_name = "FSASMLIB:IPC";
+// The exit status when another bridge already serves the folder.
+constexpr int exit_already_served = 3;
 // How soon a window that appears or goes in the prefix is followed by its socket.
 constexpr auto window_check_interval = 100ms;
 
@@ -199,6 +203,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wine-bridge: %s is missing or not private to this user\n",
                      directory.c_str());
         return 1;
+    }
+    // One bridge serves a user's folder at a time: a second would find the sockets taken. The
+    // lock goes with this process, so a bridge that crashed leaves none behind.
+    const std::string lock_path = directory + "/wine-bridge.lock";
+    const int lock = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        std::fprintf(stderr, "wine-bridge: a bridge already serves %s\n", directory.c_str());
+        return exit_already_served;
     }
     std::string error;
     const std::unique_ptr<wine_bridge::WineSide> wine = wine_bridge::make_wine_side(error);

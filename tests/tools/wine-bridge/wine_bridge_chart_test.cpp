@@ -23,7 +23,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <sstream>
 
 namespace velquist {
 namespace {
@@ -45,38 +49,60 @@ QRgb rgb_at(const QImage& surface, int x, int y) {
     return surface.pixel(x, y) & 0xFFFFFF;
 }
 
-TEST(WineBridgeChart, ASimulatorStartedAfterTheChartIsDrawnWhereItsPositionPutsIt) {
-    ASSERT_EQ(testing::missing_wine_chain(), "");
-    const testing::TempFolder folder;
-    // Before the program's link is first used: it looks for its sockets there, as a user's does.
-    const std::filesystem::path runtime = folder.make_folder("runtime");
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1), 0);
-    const std::string sockets = platform::default_sim_directory();
-    ASSERT_TRUE(platform::make_private_directory(sockets));
+// One runtime folder for the program's link, whose sockets' folder is fixed at its first use.
+class WineBridgeChart : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        runtime_folder = std::make_unique<testing::TempFolder>();
+        const std::filesystem::path runtime = runtime_folder->make_folder("runtime");
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        sockets = platform::default_sim_directory();
+    }
+    static void TearDownTestSuite() { runtime_folder.reset(); }
+    void SetUp() override {
+        ASSERT_EQ(testing::missing_wine_chain(), "");
+        ASSERT_TRUE(platform::make_private_directory(sockets));
+    }
 
+    // A program folder with the demo's database, its settings naming `simulator_folder`.
+    std::filesystem::path program_folder(const std::string& simulator_folder) {
+        const std::filesystem::path program = folder.make_folder("program");
+        EXPECT_TRUE(settings::create_settings(
+            program.string(),
+            settings::default_settings(simulator_folder, settings::SimulatorVersion::Fs2002)));
+        std::FILE* quiet = std::fopen("/dev/null", "w");
+        EXPECT_EQ(
+            tools::run_scan_command({VELQUIST_DEMO_SIM, program.string()}, quiet, quiet, false), 0);
+        std::fclose(quiet);
+        return program;
+    }
+
+    // `velquist --departure KSEA` as main() starts it, in `program`.
+    chart::ChartWindow* open_chart_in(const std::filesystem::path& program) {
+        in_program.emplace(program);
+        startup.emplace(state, [] {});
+        startup->request_chart({"KSEA", "KSEA"});
+        startup->begin();
+        testing::fire(startup->splash()->timer());
+        return open_chart();
+    }
+
+    static inline std::unique_ptr<testing::TempFolder> runtime_folder;
+    static inline std::string sockets;
+    const testing::TempFolder folder;
+    const testing::MessageRecorder recorder;
+    std::optional<testing::CurrentDirectory> in_program;
+    session::AppState state;
+    std::optional<app::Startup> startup;
+};
+
+TEST_F(WineBridgeChart, ASimulatorStartedAfterTheChartIsDrawnWhereItsPositionPutsIt) {
     const auto bridge = testing::start_bridge(sockets);
     ASSERT_TRUE(bridge->ready()) << bridge->output();
+    const std::filesystem::path program = program_folder(VELQUIST_DEMO_SIM);
 
-    const std::filesystem::path program = folder.make_folder("program");
-    ASSERT_TRUE(settings::create_settings(
-        program.string(),
-        settings::default_settings(VELQUIST_DEMO_SIM, settings::SimulatorVersion::Fs2002)));
-    std::FILE* quiet = std::fopen("/dev/null", "w");
-    ASSERT_NE(quiet, nullptr);
-    const int scanned =
-        tools::run_scan_command({VELQUIST_DEMO_SIM, program.string()}, quiet, quiet, false);
-    std::fclose(quiet);
-    ASSERT_EQ(scanned, 0);
-
-    const testing::CurrentDirectory in_program(program);
-    const testing::MessageRecorder recorder;
-    session::AppState state;
-    app::Startup startup(state, [] {});
-    startup.request_chart({"KSEA", "KSEA"});
-    startup.begin();
-    testing::fire(startup.splash()->timer());
-    chart::ChartWindow* chart = open_chart();
+    chart::ChartWindow* chart = open_chart_in(program);
     ASSERT_NE(chart, nullptr);
     // The pilot opens the chart first and starts the simulator ten seconds later: the bridge
     // finds its window, and the chart's retries find the bridge's socket.
@@ -103,6 +129,64 @@ TEST(WineBridgeChart, ASimulatorStartedAfterTheChartIsDrawnWhereItsPositionPutsI
     EXPECT_EQ(rgb_at(chart->surface(), at.x, at.y + 14), aircraft_green);
 
     chart->close();
+    bridge->stop(SIGTERM);
+}
+
+// A simulator folder inside the Wine prefix: the chart starts the bridge for it, without a
+// terminal, and ends it when it closes.
+TEST_F(WineBridgeChart, TheChartStartsTheBridgeForAPrefixAndEndsIt) {
+    const std::filesystem::path simulator =
+        std::filesystem::path(testing::environment("WINEPREFIX")) / "drive_c" / "FS2002";
+    std::filesystem::create_directories(simulator);
+    const std::filesystem::path program = program_folder(simulator.string());
+    const auto stand_in = testing::start_win32_stand_in(
+        {"--hold", "47.46354,-122.30776,180", "--qnh", "1013.25", "--wind", "160/12"});
+    ASSERT_TRUE(stand_in->ready()) << stand_in->output();
+
+    chart::ChartWindow* chart = open_chart_in(program);
+    ASSERT_NE(chart, nullptr);
+    // The bridge takes a few seconds to start under Wine; the link's next try then finds it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chart->aircraft().located; }, 20000));
+    EXPECT_NEAR(chart->aircraft().latitude, held_latitude, 1e-5);
+    EXPECT_LE(recorder.messages.size(), 1u) << "at most that the first try found nothing";
+    std::ifstream log(program / "velquist-wine-bridge.log");
+    std::stringstream said;
+    said << log.rdbuf();
+    EXPECT_NE(said.str().find("serving the FS2002 windows"), std::string::npos) << said.str();
+
+    chart->close();
+    EXPECT_TRUE(testing::socket_becomes(sockets + "/FS98MAIN", false)) << "the bridge ended";
+    stand_in->stop(SIGKILL);
+}
+
+// A bridge already serving this user is used: the chart's own ends at once, says nothing, and
+// the one serving stays when the chart closes.
+TEST_F(WineBridgeChart, ABridgeAlreadyServingIsUsedNotDoubled) {
+    const auto bridge = testing::start_bridge(sockets);
+    ASSERT_TRUE(bridge->ready()) << bridge->output();
+    const std::filesystem::path simulator =
+        std::filesystem::path(testing::environment("WINEPREFIX")) / "drive_c" / "FS2002";
+    std::filesystem::create_directories(simulator);
+    const std::filesystem::path program = program_folder(simulator.string());
+    const auto stand_in = testing::start_win32_stand_in(
+        {"--hold", "47.46354,-122.30776,180", "--qnh", "1013.25", "--wind", "160/12"});
+    ASSERT_TRUE(stand_in->ready()) << stand_in->output();
+    ASSERT_TRUE(testing::socket_becomes(sockets + "/FS98MAIN", true)) << bridge->output();
+
+    chart::ChartWindow* chart = open_chart_in(program);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chart->aircraft().located; }, 10000));
+    QTest::qWait(3000); // the chart's own bridge has found the lock taken
+    EXPECT_TRUE(recorder.messages.empty());
+    std::ifstream log(program / "velquist-wine-bridge.log");
+    std::stringstream said;
+    said << log.rdbuf();
+    EXPECT_NE(said.str().find("a bridge already serves"), std::string::npos) << said.str();
+
+    chart->close();
+    QTest::qWait(500);
+    EXPECT_TRUE(std::filesystem::exists(sockets + "/FS98MAIN")) << "the one serving stays";
+    stand_in->stop(SIGKILL);
     bridge->stop(SIGTERM);
 }
 

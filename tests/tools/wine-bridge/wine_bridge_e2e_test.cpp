@@ -5,6 +5,7 @@
 #include "platform/sim_transport_posix.h"
 #include "simlink/fsuipc_client.h"
 #include "support/flight_checks.h"
+#include "support/idle_connections.h"
 #include "support/six_values.h"
 #include "support/socket_probe.h"
 #include "support/stand_in_faults.h"
@@ -177,22 +178,7 @@ TEST_F(WineBridgeTest, AHungStandInLeavesTheBridgeServing) {
 // One process holding a hundred connections that never send keeps no one else out.
 TEST_F(WineBridgeTest, IdleConnectionsLeaveTheBridgeServingOthers) {
     const auto stand_in = start_stand_in(testing::held_arguments(), "FS98MAIN");
-    std::vector<int> idle;
-    for (int i = 0; i < 100; ++i) {
-        idle.push_back(testing::idle_connection(socket_of("FS98MAIN")));
-        ASSERT_GE(idle.back(), 0) << i;
-    }
-    const auto asked = std::chrono::steady_clock::now();
-    FsuipcClient client(transport);
-    FsuipcResult result = FsuipcResult::ok;
-    ASSERT_TRUE(client.fsuipc_open(FsuipcSimulator::Fs2002, result));
-    SixValues values;
-    EXPECT_TRUE(read_six_values(client, values, result));
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
-    client.fsuipc_close();
-    for (const int fd : idle) {
-        close(fd);
-    }
+    testing::expect_served_past_idle_connections(transport, socket_of("FS98MAIN"));
     kill_stand_in(*stand_in, "FS98MAIN");
 }
 
