@@ -111,36 +111,41 @@ void BM_DrawChartGeometryOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawChartGeometryOnly)->Unit(benchmark::kMillisecond);
 
+// The hub at its opening step with every layer, as the Clear benchmarks draw it.
+struct ClearHub {
+    airportdb::AirportRecord airport = testing::hub_airport();
+    chart::ChartView view = testing::hub_opening_view();
+    settings::DisplayOptions options = testing::every_layer();
+    geo::MagVarGrid grid;
+
+    void draw(platform::Canvas& canvas, const chart::AircraftState* aircraft) const {
+        chart::Draw_Clear_Chart(canvas, view, view.view_width_px, view.view_height_px, airport,
+                                options, grid, aircraft);
+    }
+};
+
 // The Clear style's hub frame as the window draws it while following: clear, every layer, the
 // labels placed, the aircraft over the airport; next to BM_DrawChartFrame, the Classic one.
 void BM_DrawClearChartFrame(benchmark::State& state) {
-    const airportdb::AirportRecord airport = testing::hub_airport();
-    const chart::ChartView view = testing::hub_opening_view();
-    const settings::DisplayOptions options = testing::every_layer();
-    const geo::MagVarGrid grid;
+    const ClearHub hub;
     const chart::AircraftState aircraft =
         testing::aircraft_at(testing::hub_latitude, testing::hub_longitude, 60);
-    QImage surface(view.view_width_px, view.view_height_px, QImage::Format_RGB32);
+    QImage surface(hub.view.view_width_px, hub.view.view_height_px, QImage::Format_RGB32);
     platform::CanvasStamps stamps;
     for (auto _ : state) {
         platform::QPainterCanvas canvas(surface, QGuiApplication::font(), &stamps);
         canvas.clear();
-        chart::Draw_Clear_Chart(canvas, view, view.view_width_px, view.view_height_px, airport,
-                                options, grid, &aircraft);
+        hub.draw(canvas, &aircraft);
     }
 }
 BENCHMARK(BM_DrawClearChartFrame)->Unit(benchmark::kMillisecond);
 
 // The Clear renderer's own share, label placement included, onto a canvas that draws nothing.
 void BM_DrawClearChartGeometryOnly(benchmark::State& state) {
-    const airportdb::AirportRecord airport = testing::hub_airport();
-    const chart::ChartView view = testing::hub_opening_view();
-    const settings::DisplayOptions options = testing::every_layer();
-    const geo::MagVarGrid grid;
+    const ClearHub hub;
     bench::NullCanvas canvas;
     for (auto _ : state) {
-        chart::Draw_Clear_Chart(canvas, view, view.view_width_px, view.view_height_px, airport,
-                                options, grid, nullptr);
+        hub.draw(canvas, nullptr);
     }
 }
 BENCHMARK(BM_DrawClearChartGeometryOnly)->Unit(benchmark::kMillisecond);

@@ -38,7 +38,10 @@ void open_chart_window(session::AppState& state, airportdb::AirportRecord depart
                                   state.preferences, wine_bridge_launcher()},
                                  std::move(departure), std::move(destination), simlink::sim_link(),
                                  std::move(exits.end_program), std::move(exits.open_airport_list));
-    keyboard::attach_keyboard(*chart, system_key_state(), state.program_folder, state.settings);
+    keyboard::attach_keyboard(
+        *chart,
+        {system_key_state(), system_active_window(), keyboard::qt_window_active, state.preferences},
+        state.program_folder, state.settings);
 }
 
 QWidget* open_airport_picker(session::AppState& state, ChartExits exits, ChartOpener open_chart) {

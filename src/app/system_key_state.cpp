@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include "platform/key_state_win32.h"
 #elif defined(VELQUIST_HAVE_X11_KEYS)
+#include "platform/active_window_x11.h"
 #include "platform/key_state_x11.h"
 #endif
 
@@ -34,6 +35,17 @@ std::unique_ptr<platform::KeyState> open_system_key_state() {
 }
 
 } // namespace
+
+platform::ActiveWindowSource* system_active_window() {
+#ifdef VELQUIST_HAVE_X11_KEYS
+    static const std::unique_ptr<platform::ActiveWindowSource> source =
+        QGuiApplication::platformName() == QLatin1String("xcb") ? platform::open_x11_active_window()
+                                                                : nullptr;
+    return source.get();
+#else
+    return nullptr;
+#endif
+}
 
 platform::KeyState& system_key_state() {
     static const std::unique_ptr<platform::KeyState> keys = open_system_key_state();

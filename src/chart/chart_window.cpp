@@ -7,6 +7,7 @@
 #include "chart/clear_renderer.h"
 #include "chart/click_filter.h"
 #include "chart/live_refresh.h"
+#include "chart/main_keyboard_zoom.h"
 #include "chart/proportional_view.h"
 #include "chart/settings_at_close.h"
 #include "platform/message_box.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -534,6 +536,17 @@ void ChartWindow::wheel_turned(QPoint angle_delta, QPointF position) {
     Set_View_Scale();
     draw_chart();
     resume();
+}
+
+// The keypad's + and - reach the chart through the key poll; the main keyboard's only here.
+void ChartWindow::keyPressEvent(QKeyEvent* event) {
+    if (!(event->modifiers() & Qt::KeypadModifier)) {
+        if (const auto step = main_keyboard_zoom(event->text().toStdString(), m_run.settings)) {
+            zoom(*step == ZoomKey::in);
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void ChartWindow::resizeEvent(QResizeEvent* event) {

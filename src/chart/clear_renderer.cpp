@@ -40,6 +40,8 @@ constexpr int screen_text_px = 14;
 constexpr int margin_px = 10;
 constexpr int north_arrow_px = 26;
 constexpr char here_text[] = "You are Here";
+// Far beyond any surface, near enough that box arithmetic cannot overflow.
+constexpr int far_px = 1 << 24;
 constexpr char degree_sign[] = "\xB0"; // Windows-1252
 
 bool on(std::int16_t flag) {
@@ -86,6 +88,10 @@ public:
         lay_out_scale();
         const bool layers = m_view.zoom_rate >= airport_layers_zoom_rate;
         if (layers) {
+            // Under everything, and light: a runway end's label stands on its feather.
+            if (on(m_options.show_ils)) {
+                draw_feathers();
+            }
             if (on(m_options.show_taxiways)) {
                 draw_taxiways();
             }
@@ -93,9 +99,6 @@ public:
                 draw_parkings();
             }
             draw_runways();
-            if (on(m_options.show_ils)) {
-                draw_feathers();
-            }
         }
         if (symbol) {
             block_corners(symbol->box);
@@ -142,9 +145,16 @@ private:
     }
 
     // Counts what is drawn into each corner the scale may take.
+    // A damaged record's point may lie anywhere, so the box is worked out wide and cut to the
+    // surface's neighbourhood.
     void note_drawn(PixelPoint a, PixelPoint b, int width) {
-        const PixelBox box{std::min(a.x, b.x) - width, std::min(a.y, b.y) - width,
-                           std::max(a.x, b.x) + width + 1, std::max(a.y, b.y) + width + 1};
+        auto near = [](std::int64_t v) {
+            return static_cast<int>(std::clamp<std::int64_t>(v, -far_px, far_px));
+        };
+        const PixelBox box{near(std::int64_t{std::min(a.x, b.x)} - width),
+                           near(std::int64_t{std::min(a.y, b.y)} - width),
+                           near(std::int64_t{std::max(a.x, b.x)} + width + 1),
+                           near(std::int64_t{std::max(a.y, b.y)} + width + 1)};
         for (int c = 0; c < corner_count; ++c) {
             if (box.overlaps(m_scale_box[c])) {
                 ++m_drawn_in[c];
@@ -276,6 +286,10 @@ private:
         }
         const int width = width_of(text);
         for (const auto& [cx, cy] : centres) {
+            // A runway end of a damaged record may lie far off; nothing is placed there.
+            if (!(std::abs(cx) < far_px && std::abs(cy) < far_px)) {
+                continue;
+            }
             const int x = static_cast<int>(std::lround(cx - width / 2.0));
             const int y = static_cast<int>(std::lround(cy - m_text_height / 2.0));
             if (m_placer.place(label_box(x, y, width))) {
@@ -338,8 +352,8 @@ private:
         if (text.empty()) {
             return;
         }
-        double ux = end.x - other.x;
-        double uy = end.y - other.y;
+        double ux = double(end.x) - other.x;
+        double uy = double(end.y) - other.y;
         const double length = std::hypot(ux, uy);
         if (length > 0) {
             ux /= length;
@@ -414,10 +428,11 @@ private:
                 }
                 const PixelPoint a = pixel(ends->first);
                 const PixelPoint b = pixel(ends->second);
-                const PixelPoint mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                const double mid_x = (double(a.x) + b.x) / 2;
+                const double mid_y = (double(a.y) + b.y) / 2;
                 const double length = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
-                if (mid.x > 0 && mid.y > 0 && mid.x < m_view.view_width_px &&
-                    mid.y < m_view.view_height_px && length > best.length_px) {
+                if (mid_x > 0 && mid_y > 0 && mid_x < m_view.view_width_px &&
+                    mid_y < m_view.view_height_px && length > best.length_px) {
                     best = {length, a, b, i};
                 }
             }
@@ -430,8 +445,8 @@ private:
             [](const Candidate& x, const Candidate& y) { return x.length_px > y.length_px; });
         const double off = m_text_height / 2.0 + 3;
         for (const Candidate& c : candidates) {
-            const double mx = (c.a.x + c.b.x) / 2.0;
-            const double my = (c.a.y + c.b.y) / 2.0;
+            const double mx = (double(c.a.x) + c.b.x) / 2;
+            const double my = (double(c.a.y) + c.b.y) / 2;
             place_centred(m_airport.taxi_paths.elements[c.path].name,
                           std::array<std::pair<double, double>, 3>{
                               {{mx, my}, {mx, my - 2 * off}, {mx, my + 2 * off}}});

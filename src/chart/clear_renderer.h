@@ -16,7 +16,7 @@ inline constexpr platform::Rgb clear_taxiway_grey{196, 196, 196};
 inline constexpr platform::Rgb clear_runway_grey{72, 72, 72};
 inline constexpr platform::Rgb clear_parking_fill{240, 222, 184};
 inline constexpr platform::Rgb clear_parking_edge{150, 110, 60};
-inline constexpr platform::Rgb clear_feather_blue{40, 100, 200};
+inline constexpr platform::Rgb clear_feather_blue{120, 160, 225};
 inline constexpr platform::Rgb clear_label_halo{255, 255, 255};
 
 // The Clear style: the box in true proportions on a `width_px` x `height_px` surface

@@ -91,6 +91,12 @@ PreferencesWindow::PreferencesWindow(QWidget* chart, std::string program_folder,
         });
     }
 
+    auto* every_program = new QCheckBox(QStringLiteral("Keys work in every program"));
+    every_program->setObjectName(QStringLiteral("keys_in_every_program"));
+    every_program->setChecked(m_preferences.keys_in_every_program);
+    connect(every_program, &QCheckBox::toggled, this,
+            [this](bool checked) { m_preferences.keys_in_every_program = checked; });
+
     auto* ok = new QPushButton(QStringLiteral("Ok"));
     ok->setObjectName(QStringLiteral("ok"));
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
@@ -99,6 +105,7 @@ PreferencesWindow::PreferencesWindow(QWidget* chart, std::string program_folder,
     layout->addWidget(options);
     layout->addWidget(units);
     layout->addWidget(style);
+    layout->addWidget(every_program);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
 

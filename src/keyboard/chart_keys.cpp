@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keyboard/chart_keys.h"
 
+#include "keyboard/key_gate.h"
 #include "keyboard/key_list_window.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace velquist::keyboard {
@@ -33,11 +35,24 @@ void run_key_command(chart::ChartWindow& chart, KeyCommand command) {
     }
 }
 
-void attach_keyboard(chart::ChartWindow& chart, platform::KeyState& keys,
-                     std::string program_folder, settings::SettingsRecord& settings) {
+bool qt_window_active() {
+    return QApplication::activeWindow() != nullptr;
+}
+
+void attach_keyboard(chart::ChartWindow& chart, KeyboardInputs inputs, std::string program_folder,
+                     settings::SettingsRecord& settings) {
     const QPointer<chart::ChartWindow> window(&chart);
-    chart.set_key_poll([window, &keys, &settings] {
-        for (const KeyCommand command : poll_keys(keys, settings)) {
+    platform::KeyState& keys = inputs.keys;
+    chart.set_key_poll([window, inputs, &settings] {
+        const std::vector<KeyCommand> commands = poll_keys(inputs.keys, settings);
+        // The desktop is asked only when a key fired: a poll runs every millisecond.
+        if (commands.empty() ||
+            !keys_act(inputs.preferences.keys_in_every_program, inputs.own_window_active(),
+                      inputs.active_window ? inputs.active_window->active_window()
+                                           : std::nullopt)) {
+            return;
+        }
+        for (const KeyCommand command : commands) {
             // A command may close the chart (none of the keys' does today, but the window
             // decides that, not the poll).
             if (!window) {

@@ -3,9 +3,12 @@
 
 #include "chart/chart_window.h"
 #include "keyboard/key_poller.h"
+#include "platform/active_window.h"
 #include "platform/key_state.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 
+#include <functional>
 #include <string>
 
 namespace velquist::keyboard {
@@ -14,9 +17,23 @@ namespace velquist::keyboard {
 // conditions.
 void run_key_command(chart::ChartWindow& chart, KeyCommand command);
 
-// Puts the keys on the chart: its KeyPress_Checker polls `keys` against the settings' keys and
-// runs what was pressed, and "Keyboard Assigments" opens the key windows on the same state.
-void attach_keyboard(chart::ChartWindow& chart, platform::KeyState& keys,
-                     std::string program_folder, settings::SettingsRecord& settings);
+// What the chart's keys are read from: the key state, and what decides whether a key acts
+// (key_gate.h): the desktop's active window (no source where the desktop cannot tell), whether
+// one of the program's own windows is active, and the preferences.
+struct KeyboardInputs {
+    platform::KeyState& keys;
+    platform::ActiveWindowSource* active_window;
+    std::function<bool()> own_window_active;
+    const settings::Preferences& preferences;
+};
+
+// Whether one of the program's windows is the active one, as Qt knows it.
+bool qt_window_active();
+
+// Puts the keys on the chart: its KeyPress_Checker polls the keys against the settings' keys and
+// runs what was pressed while the keys may act, and "Keyboard Assigments" opens the key windows
+// on the same key state.
+void attach_keyboard(chart::ChartWindow& chart, KeyboardInputs inputs, std::string program_folder,
+                     settings::SettingsRecord& settings);
 
 } // namespace velquist::keyboard

@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "session/scan_tick.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -73,6 +75,7 @@ PickerWindow::PickerWindow(session::AppState& state, OpenChart open_chart,
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_airport_list->setCompleter(completer);
+    completer->popup()->installEventFilter(this);
     m_airport_list->setCurrentIndex(-1);
     m_airport_list->lineEdit()->setPlaceholderText(platform::to_qstring(initial_list_text));
 
@@ -86,8 +89,11 @@ PickerWindow::PickerWindow(session::AppState& state, OpenChart open_chart,
     set_row->addWidget(m_set_destination);
     world_layout->addLayout(set_row);
 
+    // A picker opened again from the chart keeps the airports chosen before.
     m_departure_box = grey_box("departure_box");
+    m_departure_box->setText(platform::to_qstring(m_state.departure_line));
     m_destination_box = grey_box("destination_box");
+    m_destination_box->setText(platform::to_qstring(m_state.destination_line));
     auto* main_airports = new QGroupBox(QStringLiteral("Main Airports"));
     auto* main_layout = new QGridLayout(main_airports);
     main_layout->addWidget(new QLabel(QStringLiteral("Departure Airport:")), 0, 0);
@@ -141,9 +147,9 @@ PickerWindow::PickerWindow(session::AppState& state, OpenChart open_chart,
                 }
             });
     connect(m_set_departure, &QPushButton::clicked, this,
-            [this] { choose_line(m_departure_box, m_departure_line); });
+            [this] { choose_line(m_departure_box, m_state.departure_line); });
     connect(m_set_destination, &QPushButton::clicked, this,
-            [this] { choose_line(m_destination_box, m_destination_line); });
+            [this] { choose_line(m_destination_box, m_state.destination_line); });
     connect(m_get_airport, &QPushButton::clicked, this, &PickerWindow::get_airport);
     connect(m_close_program, &QPushButton::clicked, this, &PickerWindow::close_program);
 
@@ -269,14 +275,28 @@ std::string unknown_airport_message(std::string_view typed) {
            "\". Please type an airport's ICAO_ID or choose a line of the list.";
 }
 
+std::string missing_airport_message(bool departure_missing, bool destination_missing) {
+    const char* missing = departure_missing && destination_missing
+                              ? "a departure and a destination airport"
+                          : departure_missing ? "a departure airport"
+                                              : "a destination airport";
+    return std::string("Please choose ") + missing +
+           " first: select a line of the list, or type an ICAO_ID, and press \"Set as Departure "
+           "Airport\" or \"Set as Destination Airport\".";
+}
+
 void PickerWindow::get_airport() {
-    if (m_departure_line.empty() || m_destination_line.empty()) {
+    const bool departure_missing = m_state.departure_line.empty();
+    const bool destination_missing = m_state.destination_line.empty();
+    if (departure_missing || destination_missing) {
+        platform::show_message(missing_airport_message(departure_missing, destination_missing),
+                               platform::MessageIcon::Information);
         return;
     }
     set_inputs_enabled(false);
     set_status(QStringLiteral("Getting Airports Info..."));
     airportdb::FoundAirports found = airportdb::find_listed_airports(
-        m_state.program_folder, m_heads, m_departure_line, m_destination_line);
+        m_state.program_folder, m_heads, m_state.departure_line, m_state.destination_line);
     if (found.departure) {
         m_state.departure_airport = std::move(*found.departure);
     }
@@ -289,6 +309,29 @@ void PickerWindow::get_airport() {
         m_open_chart(m_state.departure_airport, m_state.destination_airport);
     }
     close();
+}
+
+// An open pop-up takes the press that closes it, so a click on a button beside the completions
+// would only close them; the button gets its click all the same.
+bool PickerWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* popup = qobject_cast<QWidget*>(watched);
+    if (popup == nullptr || event->type() != QEvent::MouseButtonPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* press = static_cast<QMouseEvent*>(event);
+    const QPoint global = press->globalPosition().toPoint();
+    if (press->button() != Qt::LeftButton || popup->rect().contains(popup->mapFromGlobal(global))) {
+        return QWidget::eventFilter(watched, event);
+    }
+    for (QPushButton* button :
+         {m_set_departure, m_set_destination, m_get_airport, m_close_program}) {
+        if (button->isEnabled() && button->rect().contains(button->mapFromGlobal(global))) {
+            popup->hide();
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PickerWindow::close_program() {

@@ -29,6 +29,8 @@ inline constexpr std::string_view initial_list_text =
 
 // What the user is told when typed text stands for no airport of the list.
 std::string unknown_airport_message(std::string_view typed);
+// What "GET AIRPORT" says while a box is still empty, naming the airports missing.
+std::string missing_airport_message(bool departure_missing, bool destination_missing);
 
 // "Choosing airports": lists the database, or on a first run hosts the scan that builds it, and
 // lets the user choose the departure and destination airports. Its timers pace the scan driver:
@@ -44,6 +46,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void show_status(std::string_view status) override;
@@ -68,9 +71,6 @@ private:
     std::vector<airportdb::AirportHead> m_heads;
     QTimer m_read_sceneries_paths;
     QTimer m_scan_bgls;
-    // The chosen lines' exact bytes; the boxes only show them.
-    std::string m_departure_line;
-    std::string m_destination_line;
     bool m_handed_over = false;
     // What the progress bar was last painted with.
     struct PaintedProgress {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/focus_key_state.h"
 
+#include "platform/key_positions.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -106,7 +108,7 @@ bool FocusKeyState::eventFilter(QObject* watched, QEvent* event) {
         if (key->isAutoRepeat()) {
             break;
         }
-        if (const auto code = virtual_key_of(key->key(), key->modifiers() & Qt::KeypadModifier)) {
+        if (const auto code = code_of(*key)) {
             went(*code, event->type() == QEvent::KeyPress);
         }
         break;
@@ -121,6 +123,34 @@ bool FocusKeyState::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+std::optional<std::uint8_t> FocusKeyState::code_of(const QKeyEvent& key) {
+    const std::uint32_t scan = key.nativeScanCode();
+    if (key.type() == QEvent::KeyRelease && scan != 0) {
+        const auto pressed = m_code_of_scan.find(scan);
+        if (pressed != m_code_of_scan.end()) {
+            const std::uint8_t code = pressed->second;
+            m_code_of_scan.erase(pressed);
+            return code;
+        }
+    }
+#ifdef _WIN32
+    const std::uint32_t native = key.nativeVirtualKey();
+    std::optional<std::uint8_t> code;
+    if (native > 0 && native < 256) {
+        code = static_cast<std::uint8_t>(native);
+    }
+#else
+    std::optional<std::uint8_t> code = scan != 0 ? virtual_key_at(scan) : std::nullopt;
+#endif
+    if (!code) {
+        code = virtual_key_of(key.key(), key.modifiers() & Qt::KeypadModifier);
+    }
+    if (code && scan != 0 && key.type() == QEvent::KeyPress) {
+        m_code_of_scan[scan] = *code;
+    }
+    return code;
 }
 
 void FocusKeyState::went(std::uint8_t code, bool down) {

@@ -3,16 +3,21 @@
 
 #include "platform/key_state.h"
 
+#include <QKeyEvent>
 #include <QObject>
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace velquist::platform {
 
 // Where the desktop gives no system-wide key state (a Wayland session without X), the keys
-// pressed while one of the program's windows has the focus, taken from its own key events.
+// pressed while one of the program's windows has the focus, taken from its own key events. A key
+// is taken by its place on the keyboard (Windows's own virtual key, or the key code), as the
+// system-wide state takes it, so Shift+1 is the 1 key; only a key event without either is taken
+// by its symbol.
 class FocusKeyState final : public QObject, public KeyState {
     Q_OBJECT
 public:
@@ -30,9 +35,13 @@ protected:
 
 private:
     void went(std::uint8_t code, bool down);
+    std::optional<std::uint8_t> code_of(const QKeyEvent& key);
 
     std::array<bool, 256> m_down{};
     std::array<bool, 256> m_pressed_since{};
+    // The code each key down now was pressed as, by its native scan code: its release comes with
+    // whatever symbol the modifiers held then give (Shift let go first, or pressed meanwhile).
+    std::map<std::uint32_t, std::uint8_t> m_code_of_scan;
 };
 
 // The Windows virtual-key code of a key event's key; nullopt for a key Windows has no code for.

@@ -29,6 +29,9 @@ struct AppState {
     // so across pickers the chart then opens on the earlier record (empty on the first use).
     airportdb::AirportRecord departure_airport;
     airportdb::AirportRecord destination_airport;
+    // The list lines chosen in the picker, which its next opening shows again.
+    std::string departure_line;
+    std::string destination_line;
 
     // Takes a loaded record as the run's settings and copies its scan fields.
     void adopt_settings(settings::SettingsRecord record);

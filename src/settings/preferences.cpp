@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view section = "General";
 constexpr std::string_view chart_style_key = "chart_style";
+constexpr std::string_view keys_in_every_program_key = "keys_in_every_program";
 // Far beyond what our keys take: a longer file is not ours and is not read.
 constexpr std::size_t max_file_bytes = 64 * 1024;
 
@@ -40,12 +41,17 @@ Preferences decode_preferences(std::string_view ini_text) {
     if (const auto style = ini.value(section, chart_style_key)) {
         chart_style_from_name(*style, preferences.chart_style);
     }
+    if (const auto every = ini.value(section, keys_in_every_program_key)) {
+        preferences.keys_in_every_program = base::equal_ignoring_ascii_case(*every, "true");
+    }
     return preferences;
 }
 
 std::string encode_preferences(const Preferences& preferences, std::string_view earlier_text) {
     IniText ini(earlier_text);
     ini.set(section, chart_style_key, chart_style_name(preferences.chart_style));
+    ini.set(section, keys_in_every_program_key,
+            preferences.keys_in_every_program ? "true" : "false");
     return ini.text();
 }
 

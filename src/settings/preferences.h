@@ -21,6 +21,8 @@ enum class ChartStyle : std::uint8_t {
 // encode_preferences.
 struct Preferences {
     ChartStyle chart_style = ChartStyle::Clear;
+    // The chart's keys act whichever program is active, not only in the simulator and Velquist.
+    bool keys_in_every_program = false;
 
     bool operator==(const Preferences&) const = default;
 };

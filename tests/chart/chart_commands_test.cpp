@@ -439,6 +439,19 @@ TEST_F(ChartCommandsTest, TheChartStyleFrameChoosesAtOnceAndClosingWritesVelquis
               settings::ChartStyle::Classic);
 }
 
+TEST_F(ChartCommandsTest, KeysInEveryProgramIsOffAtFirstAndClosingWritesIt) {
+    open();
+    trigger("pref1");
+    auto* every_program = in_dialog<QCheckBox>("keys_in_every_program");
+    EXPECT_EQ(every_program->text(), "Keys work in every program");
+    EXPECT_FALSE(every_program->isChecked());
+    every_program->click();
+    EXPECT_TRUE(state.preferences.keys_in_every_program) << "at once, for the next key";
+    window->dialog()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->dialog() == nullptr; }, 2000));
+    EXPECT_TRUE(settings::load_preferences(state.program_folder).keys_in_every_program);
+}
+
 TEST_F(ChartCommandsTest, TheAboutWindowNamesTheVersionTheLicenceAndTheData) {
     open();
     trigger("vlq_abot2");

@@ -263,6 +263,23 @@ TEST_F(ChartWindowTest, ClicksCentreWithThePrimaryButtonOnly) {
     EXPECT_EQ(window->display_options().follow_aircraft, settings::vb_false);
 }
 
+// A laptop without a keypad zooms with the main keyboard while the chart has the focus; the keypad
+// is left to the key poll, which would zoom a second time.
+TEST_F(ChartWindowTest, TheMainKeyboardsPlusEqualsAndMinusZoom) {
+    open();
+    QTest::keyClick(window.data(), Qt::Key_Plus, Qt::ShiftModifier);
+    EXPECT_EQ(zoom_text(), "ZoomRate: 38x");
+    QTest::keyClick(window.data(), Qt::Key_Equal);
+    EXPECT_EQ(zoom_text(), "ZoomRate: 39x");
+    QTest::keyClick(window.data(), Qt::Key_Minus);
+    EXPECT_EQ(zoom_text(), "ZoomRate: 38x");
+    QTest::keyClick(window.data(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(zoom_text(), "ZoomRate: 38x");
+    window->pause_resume_refreshing();
+    QTest::keyClick(window.data(), Qt::Key_Equal);
+    EXPECT_EQ(zoom_text(), "ZoomRate: 38x") << "dropped while paused, as the + button";
+}
+
 // Through the window, as the desktop delivers it: press, release, and a second press that is also
 // a double click.
 TEST_F(ChartWindowTest, ADoubleClickCentresOnce) {

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -260,6 +261,40 @@ TEST(ClearChart, ParkingsAreDrawnAtTheirTrueRadiusAndLabelledOnlyWhenTheyHoldIt)
             labelled = labelled || op.text == "G12";
         }
         EXPECT_EQ(labelled, 2 * radius >= canvas.text_width("G12") + 2) << radius;
+    }
+}
+
+TEST(ClearChart, ADamagedRecordDrawsWhatItCanWithoutOverlaps) {
+    const double far = 1e300;
+    const double nan = std::nan("");
+    airportdb::AirportRecord r =
+        testing::AirportBuilder()
+            .at(47.0, 8.0)
+            .point(47.0, 7.995)
+            .point(47.0, 8.005)
+            .point(far, -far)
+            .point(nan, 8.0)
+            .parking("G1", 47.001, 8.001)
+            .parking("G2", 47.002, 8.002)
+            .path(0, 0, 1, "A")
+            .path(0, 1, 2, "A")
+            .path(0, 3, 0, "A")
+            .path(2, 0, 1, "B")
+            .path(0, 0, 99, "C")
+            .runway(testing::runway("09", "27", 47.002, 7.992, 47.002, 8.008, 92, 272, "110.3"))
+            .runway(testing::runway("18", "36", far, far, -far, nan, 180, 360, "109.9", "x"))
+            .build();
+    r.parkings.elements[0].radius_ft = std::numeric_limits<std::int32_t>::max();
+    r.parkings.elements[1].radius_ft = -40;
+    r.runways.elements[0].width_raw = std::numeric_limits<std::int32_t>::max();
+    r.taxi_path_count = 1000;
+    r.parking_count = 1000;
+    for (const std::int16_t step : {36, 44, 55}) {
+        SCOPED_TRACE(step);
+        const AircraftState here = testing::aircraft_at(47.0005, 8.0005, 400);
+        const RecordingCanvas canvas = draw_clear(at_step(47.0, 8.0, step, 800, 600), r, &here);
+        EXPECT_EQ(overlapping(canvas), std::vector<std::string>{});
+        EXPECT_FALSE(canvas.of_kind(Kind::Line).empty());
     }
 }
 

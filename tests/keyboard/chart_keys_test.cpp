@@ -14,7 +14,9 @@ class ChartKeysTest : public testing::ChartWindowTest {
 protected:
     void open_with_keys() {
         open();
-        attach_keyboard(*window, keys, state.program_folder, state.settings);
+        attach_keyboard(*window,
+                        {keys, &desktop, [this] { return chart_active; }, state.preferences},
+                        state.program_folder, state.settings);
     }
     // A key pressed and still down at the next poll.
     void tap(std::uint8_t code) {
@@ -23,6 +25,13 @@ protected:
         keys.release(code);
     }
     testing::FakeKeyState keys;
+    // The desktop's active window: the simulator's, unless a test says otherwise.
+    struct FakeDesktop final : platform::ActiveWindowSource {
+        std::optional<platform::ActiveWindow> active_window() override { return active; }
+        std::optional<platform::ActiveWindow> active =
+            platform::ActiveWindow{"fs2002.exe", "fs2002.exe", "Microsoft Flight Simulator 2002"};
+    } desktop;
+    bool chart_active = false;
 };
 
 TEST_F(ChartKeysTest, KeysRunTheirCommandsOnTheChart) {
@@ -40,6 +49,26 @@ TEST_F(ChartKeysTest, KeysRunTheirCommandsOnTheChart) {
     EXPECT_EQ(window->shown_on_top(), settings::vb_false);
     tap(72);
     EXPECT_EQ(window->shown_on_top(), settings::vb_true);
+}
+
+// Typing in another program must not drive the chart: the keys act in the simulator and in
+// Velquist's windows, or everywhere when the user asked for that.
+TEST_F(ChartKeysTest, KeysActOnlyWhileTheSimulatorOrVelquistIsActiveUnlessAskedForEverywhere) {
+    open_with_keys();
+    desktop.active = platform::ActiveWindow{"xterm", "XTerm", "user@host: ~"};
+    tap(107);
+    EXPECT_EQ(window->view().zoom_rate, 37) << "typing in a terminal";
+    desktop.active = platform::ActiveWindow{"fs2002.exe", "Wine", "Microsoft Flight Simulator"};
+    tap(107);
+    EXPECT_EQ(window->view().zoom_rate, 38) << "the simulator under Wine";
+    desktop.active = platform::ActiveWindow{"xterm", "XTerm", "user@host: ~"};
+    chart_active = true;
+    tap(109);
+    EXPECT_EQ(window->view().zoom_rate, 37) << "Velquist's own window";
+    chart_active = false;
+    state.preferences.keys_in_every_program = true;
+    tap(107);
+    EXPECT_EQ(window->view().zoom_rate, 38) << "asked for in every program";
 }
 
 TEST_F(ChartKeysTest, AHeldKeyZoomsOnce) {

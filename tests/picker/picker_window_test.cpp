@@ -9,12 +9,14 @@
 #include "support/sim_world.h"
 #include "support/temp_folder.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -138,13 +140,15 @@ TEST_F(PickerWindowTest, ListsTheDatabaseInFileOrder) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
-TEST_F(PickerWindowTest, AnEmptyDatabaseListsNothingAndGetAirportDoesNothing) {
+TEST_F(PickerWindowTest, AnEmptyDatabaseListsNothingAndGetAirportSaysWhatIsMissing) {
     open_listed();
     EXPECT_EQ(list()->count(), 0);
     click("get_airport");
     EXPECT_EQ(status(), "Done");
     EXPECT_FALSE(chart);
     EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, missing_airport_message(true, true));
 }
 
 TEST_F(PickerWindowTest, OnlyASelectedLineReachesABox) {
@@ -172,7 +176,7 @@ TEST_F(PickerWindowTest, OnlyASelectedLineReachesABox) {
     EXPECT_EQ(departure(), "BIKF - Keflavik");
 }
 
-TEST_F(PickerWindowTest, GetAirportWithOneEmptyBoxDoesNothing) {
+TEST_F(PickerWindowTest, GetAirportWithAnEmptyBoxNamesWhatIsMissingAndStays) {
     store({named_airport("KSEA", "Seattle Tacoma Intl")});
     open_listed();
     select(0);
@@ -182,6 +186,36 @@ TEST_F(PickerWindowTest, GetAirportWithOneEmptyBoxDoesNothing) {
     EXPECT_FALSE(chart);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(list()->isEnabled());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, missing_airport_message(false, true));
+    EXPECT_NE(recorder.messages[0].text.find("a destination airport"), std::string::npos);
+    EXPECT_EQ(recorder.messages[0].text.find("departure airport first"), std::string::npos);
+    EXPECT_NE(missing_airport_message(true, false).find("a departure airport"), std::string::npos);
+    EXPECT_NE(missing_airport_message(true, true).find("a departure and a destination airport"),
+              std::string::npos);
+}
+
+// "Load Airports List" opens a fresh picker: the airports chosen before are still there.
+TEST_F(PickerWindowTest, APickerOpenedAgainKeepsTheChosenAirports) {
+    store({named_airport("KSEA", "Seattle Tacoma Intl"), named_airport("BIKF", "Keflavik")});
+    open_listed();
+    select(0);
+    click("set_departure");
+    select(1);
+    click("set_destination");
+    click("get_airport");
+    ASSERT_TRUE(chart);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete window.data();
+    chart.reset();
+
+    open_listed();
+    EXPECT_EQ(departure(), "KSEA - Seattle Tacoma Intl");
+    EXPECT_EQ(destination(), "BIKF - Keflavik");
+    click("get_airport");
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->departure.icao, "KSEA");
+    EXPECT_EQ(chart->destination.icao, "BIKF");
 }
 
 TEST_F(PickerWindowTest, GetAirportLoadsBothRecordsAndHandsOver) {
@@ -314,6 +348,24 @@ TEST_F(PickerWindowTest, TypingCompletesOnTheIcaoAndOnWordsOfTheName) {
     emit completer->activated(completions->index(0, 0).data().toString());
     click("set_departure");
     EXPECT_EQ(departure(), "KBFI - Boeing Field King Co Intl");
+}
+
+// With the completions shown, the first click on a button acts: as the desktop delivers it, the
+// click first reaches the open pop-up.
+TEST_F(PickerWindowTest, TheFirstClickBesideTheCompletionsActs) {
+    store({named_airport("KSEA", "Seattle Tacoma Intl"), named_airport("BIKF", "Keflavik")});
+    open_listed();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    list()->lineEdit()->setFocus();
+    QTest::keyClicks(list()->lineEdit(), "ksea");
+    QWidget* popup = list()->completer()->popup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 2000));
+    QPushButton* set = child<QPushButton>("set_departure");
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      set->mapTo(window.data(), set->rect().center()));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(departure(), "KSEA - Seattle Tacoma Intl");
 }
 
 // A first run: the picker hosts the scan, one file per Scan_Bgls tick.

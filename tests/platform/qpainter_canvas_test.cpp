@@ -115,6 +115,30 @@ TEST_F(QPainterCanvasTest, TextBackgroundIsTransparent) {
     EXPECT_EQ(at(20, 41), QColor(0, 192, 0)) << "the line shows between the dots";
 }
 
+// Shapes, the image's stamps among them, stop at the clip; taken off, the whole surface paints.
+TEST_F(QPainterCanvasTest, AClipHoldsEveryShape) {
+    {
+        QPainterCanvas canvas(image, QApplication::font());
+        canvas.clear();
+        canvas.set_line_colour({0, 192, 0});
+        canvas.set_clip(PixelBox{0, 0, 49, 49});
+        canvas.draw_line(10, 20, 90, 20);
+        canvas.draw_ellipse(40, 40, 60, 60, Rgb{1, 2, 3});
+        canvas.draw_text(45, 5, "clipped text");
+        canvas.set_clip(std::nullopt);
+        canvas.draw_line(10, 70, 90, 70);
+    }
+    EXPECT_EQ(at(30, 20), QColor(0, 192, 0));
+    EXPECT_EQ(at(70, 20), QColor(Qt::white));
+    EXPECT_EQ(at(55, 55), QColor(Qt::white));
+    for (int x = 50; x < image.width(); ++x) {
+        for (int y = 0; y < 50; ++y) {
+            ASSERT_EQ(at(x, y), QColor(Qt::white)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(at(70, 70), QColor(0, 192, 0));
+}
+
 TEST_F(QPainterCanvasTest, FarOffCoordinatesAreClipped) {
     constexpr int max = std::numeric_limits<int>::max();
     constexpr int min = std::numeric_limits<int>::min();

@@ -42,16 +42,18 @@ TEST(PreferencesFile, SavesInQtsFormatKeepingKeysItDoesNotKnow) {
     EXPECT_EQ(load_preferences(dir.str()), Preferences{});
     EXPECT_EQ(Preferences{}.chart_style, ChartStyle::Clear);
 
-    ASSERT_TRUE(save_preferences(dir.str(), {ChartStyle::Classic}));
+    ASSERT_TRUE(save_preferences(dir.str(), {ChartStyle::Classic, true}));
     const std::vector<std::uint8_t> written = dir.read("velquist.ini");
-    EXPECT_EQ(std::string(written.begin(), written.end()), "[General]\nchart_style=classic\n");
-    EXPECT_EQ(load_preferences(dir.str()).chart_style, ChartStyle::Classic);
+    EXPECT_EQ(std::string(written.begin(), written.end()),
+              "[General]\nchart_style=classic\nkeys_in_every_program=true\n");
+    EXPECT_EQ(load_preferences(dir.str()), (Preferences{ChartStyle::Classic, true}));
 
     dir.write("velquist.ini", "[General]\nlater_key=true\nchart_style=classic\n\n[Other]\na=1\n");
     ASSERT_TRUE(save_preferences(dir.str(), {ChartStyle::Clear}));
     const std::vector<std::uint8_t> kept = dir.read("velquist.ini");
     EXPECT_EQ(std::string(kept.begin(), kept.end()),
-              "[General]\nlater_key=true\nchart_style=clear\n\n[Other]\na=1\n");
+              "[General]\nlater_key=true\nchart_style=clear\nkeys_in_every_program=false\n\n"
+              "[Other]\na=1\n");
 }
 
 TEST(PreferencesFile, ADamagedOrForeignFileGivesTheDefaultsAndIsReplacedWhole) {
@@ -60,12 +62,31 @@ TEST(PreferencesFile, ADamagedOrForeignFileGivesTheDefaultsAndIsReplacedWhole) {
     EXPECT_EQ(load_preferences(dir.str()).chart_style, ChartStyle::Clear);
     ASSERT_TRUE(save_preferences(dir.str(), {ChartStyle::Classic}));
     EXPECT_EQ(dir.read("velquist.ini").size(),
-              std::string("[General]\nchart_style=classic\n").size());
+              std::string("[General]\nchart_style=classic\nkeys_in_every_program=false\n").size());
 
     TempFolder blocked;
     blocked.make_folder("velquist.ini");
     EXPECT_FALSE(save_preferences(blocked.str(), {ChartStyle::Classic}));
     EXPECT_EQ(load_preferences(blocked.str()).chart_style, ChartStyle::Clear);
+}
+
+// Off unless the file says true: a key that is not ours to read leaves the keys gated.
+TEST(PreferencesFile, KeysInEveryProgramAreOffUnlessTheFileSaysTrue) {
+    const struct {
+        const char* text;
+        bool every_program;
+    } cases[] = {
+        {"", false},
+        {"[General]\nkeys_in_every_program=true\n", true},
+        {"[General]\nkeys_in_every_program=TRUE\n", true},
+        {"[General]\nkeys_in_every_program=false\n", false},
+        {"[General]\nkeys_in_every_program=1\n", false},
+        {"[General]\nkeys_in_every_program=\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decode_preferences(c.text).keys_in_every_program, c.every_program);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "chart/chart_window.h"
 #include "platform/sim_transport_posix_access.h"
 #include "session/app_state.h"
+#include "settings/preferences.h"
 #include "settings/settings_record.h"
 #include "support/fire_timer.h"
 #include "support/message_recorder.h"
@@ -75,9 +76,23 @@ protected:
         EXPECT_EQ(
             tools::run_scan_command({VELQUIST_DEMO_SIM, program.string()}, quiet, quiet, false), 0);
         std::fclose(quiet);
+        // The classic chart, whose aircraft symbol the checks know pixel by pixel.
+        EXPECT_TRUE(settings::save_preferences(program.string(), {settings::ChartStyle::Classic}));
         return program;
     }
 
+    // The simulator's folder inside the test's Wine prefix.
+    static std::string simulator_in_prefix() {
+        const std::filesystem::path simulator =
+            std::filesystem::path(testing::environment("WINEPREFIX")) / "drive_c" / "FS2002";
+        std::filesystem::create_directories(simulator);
+        return simulator.string();
+    }
+    // The Windows stand-in holding the aircraft on the threshold of 16L, with a southerly wind.
+    static std::unique_ptr<testing::StandInProcess> start_held_stand_in() {
+        return testing::start_win32_stand_in(
+            {"--hold", "47.46354,-122.30776,180", "--qnh", "1013.25", "--wind", "160/12"});
+    }
     // `velquist --departure KSEA` as main() starts it, in `program`.
     chart::ChartWindow* open_chart_in(const std::filesystem::path& program) {
         in_program.emplace(program);
@@ -108,8 +123,7 @@ TEST_F(WineBridgeChart, ASimulatorStartedAfterTheChartIsDrawnWhereItsPositionPut
     // finds its window, and the chart's retries find the bridge's socket.
     QTest::qWait(10000);
     EXPECT_EQ(chart->simulator_link(), settings::vb_false);
-    const auto stand_in = testing::start_win32_stand_in(
-        {"--hold", "47.46354,-122.30776,180", "--qnh", "1013.25", "--wind", "160/12"});
+    const auto stand_in = start_held_stand_in();
     ASSERT_TRUE(stand_in->ready()) << stand_in->output();
     EXPECT_TRUE(QTest::qWaitFor([&] { return chart->aircraft().located; }, 7000))
         << bridge->output();
@@ -135,12 +149,8 @@ TEST_F(WineBridgeChart, ASimulatorStartedAfterTheChartIsDrawnWhereItsPositionPut
 // A simulator folder inside the Wine prefix: the chart starts the bridge for it, without a
 // terminal, and ends it when it closes.
 TEST_F(WineBridgeChart, TheChartStartsTheBridgeForAPrefixAndEndsIt) {
-    const std::filesystem::path simulator =
-        std::filesystem::path(testing::environment("WINEPREFIX")) / "drive_c" / "FS2002";
-    std::filesystem::create_directories(simulator);
-    const std::filesystem::path program = program_folder(simulator.string());
-    const auto stand_in = testing::start_win32_stand_in(
-        {"--hold", "47.46354,-122.30776,180", "--qnh", "1013.25", "--wind", "160/12"});
+    const std::filesystem::path program = program_folder(simulator_in_prefix());
+    const auto stand_in = start_held_stand_in();
     ASSERT_TRUE(stand_in->ready()) << stand_in->output();
 
     chart::ChartWindow* chart = open_chart_in(program);
@@ -164,12 +174,8 @@ TEST_F(WineBridgeChart, TheChartStartsTheBridgeForAPrefixAndEndsIt) {
 TEST_F(WineBridgeChart, ABridgeAlreadyServingIsUsedNotDoubled) {
     const auto bridge = testing::start_bridge(sockets);
     ASSERT_TRUE(bridge->ready()) << bridge->output();
-    const std::filesystem::path simulator =
-        std::filesystem::path(testing::environment("WINEPREFIX")) / "drive_c" / "FS2002";
-    std::filesystem::create_directories(simulator);
-    const std::filesystem::path program = program_folder(simulator.string());
-    const auto stand_in = testing::start_win32_stand_in(
-        {"--hold", "47.46354,-122.30776,180", "--qnh", "1013.25", "--wind", "160/12"});
+    const std::filesystem::path program = program_folder(simulator_in_prefix());
+    const auto stand_in = start_held_stand_in();
     ASSERT_TRUE(stand_in->ready()) << stand_in->output();
     ASSERT_TRUE(testing::socket_becomes(sockets + "/FS98MAIN", true)) << bridge->output();
 
