@@ -4,6 +4,7 @@
 #include "chart/chart_renderer.h"
 #include "chart/clear_renderer.h"
 #include "demo_airports.h"
+#include "generated_hub.h"
 #include "geo/magnetic_variation.h"
 #include "hub_airport.h"
 #include "null_canvas.h"
@@ -12,8 +13,11 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +100,56 @@ void BM_DrawDemoKseaFrame(benchmark::State& state) {
                 demo->grid);
 }
 BENCHMARK(BM_DrawDemoKseaFrame)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Following an aircraft, every refresh moves the view: each of the fifty generated hubs drawn at
+// 1920 x 1080 as the window draws the frame after another (the view moved by three pixels, the
+// stamps learnt), and as its first frame (no stamps). Each hub's time is its best of the
+// iterations; the counters are the median and the worst over the hubs, beside their limits.
+void BM_FiftyHubsFrames(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const settings::DisplayOptions options = testing::every_layer();
+    const geo::MagVarGrid grid;
+    std::vector<airportdb::AirportRecord> hubs;
+    for (int i = 0; i < testing::generated_hub_count; ++i) {
+        hubs.push_back(testing::generated_hub(i));
+    }
+    QImage surface(1920, 1080, QImage::Format_RGB32);
+    auto frame = [&](platform::CanvasStamps& stamps, const airportdb::AirportRecord& hub,
+                     const chart::ChartView& view) {
+        const Clock::time_point start = Clock::now();
+        platform::QPainterCanvas canvas(surface, QGuiApplication::font(), &stamps);
+        canvas.clear();
+        chart::Draw_Chart({canvas, chart::To_Screen_Point, view.view_width_px}, view, hub, options,
+                          grid);
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> following(hubs.size(), 1e9);
+    std::vector<double> first(hubs.size(), 1e9);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < hubs.size(); ++i) {
+            const chart::ChartView opening =
+                testing::opening_view(hubs[i].latitude, hubs[i].longitude, 1920, 1080);
+            chart::ChartView moved = opening;
+            const double three_pixels = 3 * (opening.view_right - opening.view_left) / 1920;
+            chart::center_box(moved, hubs[i].longitude + three_pixels, hubs[i].latitude);
+            platform::CanvasStamps stamps;
+            first[i] = std::min(first[i], frame(stamps, hubs[i], opening));
+            following[i] = std::min(following[i], frame(stamps, hubs[i], moved));
+        }
+    }
+    state.counters["following_median_ms"] = median(following);
+    state.counters["following_worst_ms"] = *std::max_element(following.begin(), following.end());
+    state.counters["following_median_limit_ms"] = 16;
+    state.counters["first_frame_median_ms"] = median(first);
+    state.counters["first_frame_worst_ms"] = *std::max_element(first.begin(), first.end());
+    state.counters["first_frame_worst_limit_ms"] = 50;
+}
+BENCHMARK(BM_FiftyHubsFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The renderer's own share: the hub frame onto a canvas that draws nothing.
 void BM_DrawChartGeometryOnly(benchmark::State& state) {

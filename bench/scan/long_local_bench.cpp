@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Resolving an area's Local value of a few thousand to a million characters, whose first folders
-// exist under the simulator folder: the cost should grow in proportion to the length.
+// exist under the simulator folder, or of hundreds of thousands of "." components: the cost should
+// grow in proportion to the length.
 #include "scan/scenery_library.h"
 
 #include <benchmark/benchmark.h>
@@ -49,6 +50,29 @@ void BM_ResolveLongLocal(benchmark::State& state) {
 BENCHMARK(BM_ResolveLongLocal)
     ->RangeMultiplier(10)
     ->Range(10000, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// A Local value of "." components between existing folders, as a hostile library may write it: each
+// "." is dropped by its text, so 400,000 of them cost a pass over 800 KB.
+void BM_ResolveDotComponents(benchmark::State& state) {
+    static const SimulatorFolder folder;
+    std::string local = "Scenery\\";
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        local += ".\\";
+    }
+    local += "World";
+    for (auto _ : state) {
+        std::vector<velquist::scan::SceneryArea> areas = {{"Dots", local}};
+        velquist::scan::resolve_area_folders(areas, folder.path(), {});
+        benchmark::DoNotOptimize(areas);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_ResolveDotComponents)
+    ->RangeMultiplier(4)
+    ->Range(25000, 400000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

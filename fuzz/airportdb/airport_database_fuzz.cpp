@@ -1,50 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as world_airports.dat: the walk, every listed record's load, the lookups
 // by line text, and loads at positions the bytes pick. Whatever the file holds, nothing may read
-// outside it or loop, and every listed record must load with the head it was listed with.
+// outside it or loop, and every listed record must load with the head it was listed with. The bytes
+// are read in memory, through the same reads as a file's.
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_record_codec.h"
-#include "scratch_folder.h"
+#include "airportdb/database_file.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <span>
 #include <vector>
 
-namespace fs = std::filesystem;
 using namespace velquist;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& folder = fuzzing::scratch_folder("database");
-    {
-        std::ofstream out(fs::path(folder) / std::string(airportdb::database_file_name),
-                          std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    const airportdb::AirportList list = airportdb::read_airport_list(folder);
-    for (const airportdb::AirportHead& head : list.heads) {
-        const auto record = airportdb::load_airport(folder, head.position);
+    airportdb::DatabaseFile file = airportdb::DatabaseFile::over_bytes(std::span(data, size));
+    std::vector<airportdb::AirportHead> heads;
+    static_cast<void>(airportdb::walk_airports(
+        file, [&heads](const airportdb::AirportHead& head) { heads.push_back(head); }));
+    for (const airportdb::AirportHead& head : heads) {
+        const auto record = airportdb::load_airport(file, head.position);
         if (record && (record->name != head.name || record->icao != head.icao)) {
             __builtin_trap();
         }
     }
-    if (!list.heads.empty()) {
-        const airportdb::AirportHead& last = list.heads.back();
+    if (!heads.empty()) {
+        const airportdb::AirportHead& last = heads.back();
         // Whether they are found depends on the damage; the sanitizers judge the reads.
-        static_cast<void>(airportdb::find_airports(
-            folder, airportdb::line_text(last.icao, last.name),
-            airportdb::line_text(list.heads.front().icao, list.heads.front().name)));
+        static_cast<void>(
+            airportdb::find_airports(file, airportdb::line_text(last.icao, last.name),
+                                     airportdb::line_text(heads.front().icao, heads.front().name)));
     }
     for (std::size_t i = 0; i + 4 <= size && i < 64; i += 4) {
         std::uint32_t position = 0;
         for (std::size_t b = 0; b < 4; ++b) {
             position |= static_cast<std::uint32_t>(data[i + b]) << (8 * b);
         }
-        static_cast<void>(airportdb::load_airport(folder, std::bit_cast<std::int32_t>(position)));
+        static_cast<void>(airportdb::load_airport(file, std::bit_cast<std::int32_t>(position)));
     }
     // The codec straight on the bytes: a record that decodes encodes back to the bytes it came
     // from.

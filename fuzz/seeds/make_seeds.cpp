@@ -156,6 +156,10 @@ void magvar_seeds(const fs::path& corpus) {
     Bytes negative = magdec(114, {5});
     negative[scan::magvar_table_pointer_pos + 3] = 0x80;
     write_seed(corpus, "negative_pointer.bgl", negative);
+    // A table whose position lies past the end of the file: every value beyond it.
+    Bytes beyond = magdec(114, {7});
+    beyond[scan::magvar_table_pointer_pos + 1] = 0x10;
+    write_seed(corpus, "table_past_end.bgl", beyond);
 }
 
 } // namespace

@@ -157,14 +157,20 @@ FoundAirports load_both(DatabaseFile& file, std::int32_t departure, std::int32_t
 
 AirportWalkEnd walk_airports(std::string_view program_folder,
                              const std::function<void(const AirportHead&)>& visit) {
-    AirportWalkEnd end;
     auto file = DatabaseFile::open_for_reading(database_path(program_folder));
     if (!file) {
+        AirportWalkEnd end;
         end.unreadable = true;
         return end;
     }
+    return walk_airports(*file, visit);
+}
+
+AirportWalkEnd walk_airports(DatabaseFile& file,
+                             const std::function<void(const AirportHead&)>& visit) {
+    AirportWalkEnd end;
     end.damaged = !walk(
-        *file,
+        file,
         [&](const StoredHead& head, std::int32_t position) {
             ++end.listed;
             visit(AirportHead{head.name, head.icao, position});
@@ -192,6 +198,10 @@ std::optional<AirportRecord> load_airport(std::string_view program_folder, std::
         return std::nullopt;
     }
     return load_at(*file, position);
+}
+
+std::optional<AirportRecord> load_airport(DatabaseFile& file, std::int32_t position) {
+    return load_at(file, position);
 }
 
 bool append_airport(std::string_view program_folder, AirportRecord& record) {
@@ -243,9 +253,14 @@ FoundAirports find_airports(std::string_view program_folder, std::string_view de
     if (!file) {
         return {};
     }
+    return find_airports(*file, departure_text, destination_text);
+}
+
+FoundAirports find_airports(DatabaseFile& file, std::string_view departure_text,
+                            std::string_view destination_text) {
     std::int32_t departure = 0;
     std::int32_t destination = 0;
-    walk(*file, [&](const StoredHead& head, std::int32_t position) {
+    walk(file, [&](const StoredHead& head, std::int32_t position) {
         const std::string line = line_text(head.icao, head.name);
         if (line == departure_text) {
             departure = position;
@@ -254,7 +269,7 @@ FoundAirports find_airports(std::string_view program_folder, std::string_view de
             destination = position;
         }
     });
-    return load_both(*file, departure, destination);
+    return load_both(file, departure, destination);
 }
 
 FoundAirports load_airports(std::string_view program_folder, std::int32_t departure,

@@ -55,6 +55,15 @@ struct AirportWalkEnd {
 [[nodiscard]] AirportWalkEnd walk_airports(std::string_view program_folder,
                                            const std::function<void(const AirportHead&)>& visit);
 
+class DatabaseFile;
+
+// walk_airports, load_airport and find_airports over a database already opened (or held in
+// memory, DatabaseFile::over_bytes); the operations by program folder open the file and call
+// these.
+[[nodiscard]] AirportWalkEnd walk_airports(DatabaseFile& file,
+                                           const std::function<void(const AirportHead&)>& visit);
+[[nodiscard]] std::optional<AirportRecord> load_airport(DatabaseFile& file, std::int32_t position);
+
 // The heads in file order, and whether the walk got to the end of the file.
 [[nodiscard]] AirportList read_airport_list(std::string_view program_folder);
 
@@ -95,6 +104,8 @@ struct FoundAirports {
 // One walk for both texts, the last match of each winning; a record may match both.
 [[nodiscard]] FoundAirports find_airports(std::string_view program_folder,
                                           std::string_view departure_text,
+                                          std::string_view destination_text);
+[[nodiscard]] FoundAirports find_airports(DatabaseFile& file, std::string_view departure_text,
                                           std::string_view destination_text);
 
 // The records starting at two positions a walk already found, with no walk; 0 stands for none.

@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velquist::airportdb {
@@ -16,7 +17,11 @@ std::optional<DatabaseFile> DatabaseFile::open(std::string_view path, platform::
     if (!length) {
         return std::nullopt;
     }
-    return DatabaseFile(path, std::move(*file), *length);
+    return DatabaseFile(std::move(*file), {}, *length);
+}
+
+DatabaseFile DatabaseFile::over_bytes(std::span<const std::uint8_t> bytes) {
+    return DatabaseFile(std::nullopt, bytes, bytes.size());
 }
 
 std::optional<DatabaseFile> DatabaseFile::open_for_reading(std::string_view path) {
@@ -27,7 +32,11 @@ bool DatabaseFile::read_at(std::uint64_t offset, std::span<std::uint8_t> out) {
     if (offset > m_length || out.size() > m_length - offset) {
         return false;
     }
-    const auto got = m_file.read_at(offset, out);
+    if (!m_file) {
+        std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+        return true;
+    }
+    const auto got = m_file->read_at(offset, out);
     return got && *got == out.size();
 }
 
@@ -44,7 +53,16 @@ std::optional<std::vector<std::uint8_t>> DatabaseFile::read_range(std::uint64_t 
     return bytes;
 }
 
+DatabaseAppender DatabaseAppender::in_memory() {
+    DatabaseAppender appender("");
+    appender.m_in_memory = true;
+    return appender;
+}
+
 std::optional<std::uint64_t> DatabaseAppender::length() {
+    if (m_in_memory) {
+        return m_memory.size();
+    }
     if (!m_file) {
         auto opened = platform::RegularFile::open(m_path, platform::OpenMode::WriteCreating);
         const auto size = opened ? opened->size() : std::nullopt;
@@ -77,6 +95,10 @@ bool DatabaseAppender::write_gathered() {
 }
 
 bool DatabaseAppender::append(std::span<const std::uint8_t> bytes) {
+    if (m_in_memory) {
+        m_memory.insert(m_memory.end(), bytes.begin(), bytes.end());
+        return true;
+    }
     if (m_failed || !length()) {
         return false;
     }
@@ -107,6 +129,9 @@ bool DatabaseAppender::close() {
 }
 
 bool DatabaseAppender::put_in_place(std::string_view target) {
+    if (m_in_memory) {
+        return false;
+    }
     // The flush goes through the descriptor that wrote, the one the system reports a failed
     // write-back to.
     const bool flushed = m_file && write_gathered() && m_file->flush_to_disk();
@@ -120,6 +145,9 @@ bool DatabaseAppender::put_in_place(std::string_view target) {
 }
 
 void DatabaseAppender::discard() {
+    if (m_in_memory) {
+        return;
+    }
     static_cast<void>(close());
     platform::delete_file_quietly(m_path);
 }

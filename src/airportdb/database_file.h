@@ -21,6 +21,10 @@ class DatabaseFile {
 public:
     [[nodiscard]] static std::optional<DatabaseFile> open_for_reading(std::string_view path);
 
+    // The same reads over bytes held in memory, which must outlive the object: the fuzzers read
+    // their inputs this way, without a file per input.
+    [[nodiscard]] static DatabaseFile over_bytes(std::span<const std::uint8_t> bytes);
+
     // The length when the file was opened.
     std::uint64_t length() const { return m_length; }
 
@@ -33,16 +37,18 @@ public:
                                                                       std::uint64_t end);
 
 private:
-    DatabaseFile(std::string_view path, platform::RegularFile file, std::uint64_t length)
-        : m_path(path)
-        , m_file(std::move(file))
+    DatabaseFile(std::optional<platform::RegularFile> file, std::span<const std::uint8_t> bytes,
+                 std::uint64_t length)
+        : m_file(std::move(file))
+        , m_bytes(bytes)
         , m_length(length) {}
 
     [[nodiscard]] static std::optional<DatabaseFile> open(std::string_view path,
                                                           platform::OpenMode mode);
 
-    std::string m_path;
-    platform::RegularFile m_file;
+    // The file, or none when the bytes are held in memory.
+    std::optional<platform::RegularFile> m_file;
+    std::span<const std::uint8_t> m_bytes;
     std::uint64_t m_length;
 };
 
@@ -68,6 +74,10 @@ public:
     explicit DatabaseAppender(std::string path, std::uint64_t disk_room = unlimited)
         : m_path(std::move(path))
         , m_disk_room(disk_room) {}
+
+    // Appends into memory instead of a file (memory()), for the fuzzers; it is never put in place.
+    [[nodiscard]] static DatabaseAppender in_memory();
+    const std::vector<std::uint8_t>& memory() const { return m_memory; }
 
     // The file's length with the records gathered for it, opening it when needed; nullopt when it
     // cannot be opened.
@@ -107,6 +117,8 @@ private:
     std::uint64_t m_written = 0;
     std::vector<std::uint8_t> m_gathered;
     bool m_failed = false;
+    bool m_in_memory = false;
+    std::vector<std::uint8_t> m_memory;
 };
 
 } // namespace velquist::airportdb

@@ -229,7 +229,6 @@ void ChartWindow::open() {
         QMetaObject::invokeMethod(
             this, [this, event] { link_event(event); }, Qt::QueuedConnection);
     });
-    clear_surface();
     update_view_size();
     whole_world_box(m_view, m_current.latitude, m_current.longitude);
     Center_Airport(m_current.longitude, m_current.latitude);
@@ -244,7 +243,6 @@ void ChartWindow::open() {
 }
 
 void ChartWindow::Center_Airport(double airpt_loc_x, double airpt_loc_y) {
-    clear_surface();
     center_box(m_view, airpt_loc_x, airpt_loc_y);
     Set_View_Scale();
     draw_chart();
@@ -277,8 +275,8 @@ void ChartWindow::switch_airport(const airportdb::AirportRecord& airport) {
     }
     stop_following();
     m_current = airport;
+    m_picture_key.reset();
     setWindowTitle(platform::to_qstring(m_current.icao + " Chart"));
-    clear_surface();
     update_view_size();
     Center_Airport(m_current.longitude, m_current.latitude);
     resume();
@@ -305,7 +303,6 @@ void ChartWindow::zoom(bool in) {
     if (!begin_command()) {
         return;
     }
-    clear_surface();
     if (in ? Zoom_In(m_view) : Zoom_Out(m_view)) {
         set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
     }
@@ -334,7 +331,6 @@ void ChartWindow::finish_refresh() {
         Center_Airport(m_aircraft.longitude, m_aircraft.latitude);
         return;
     }
-    clear_surface();
     draw_chart();
 }
 
@@ -399,7 +395,6 @@ void ChartWindow::lose_simulator_link(const char* warning) {
     set_label(m_runway_label, QString::fromLatin1(no_link_runway_label));
     show_link_status();
     if (was_up) {
-        clear_surface();
         draw_chart();
     }
     show_chart_message(warning, platform::MessageIcon::Warning);
@@ -527,7 +522,6 @@ void ChartWindow::wheel_turned(QPoint angle_delta, QPointF position) {
     }
     const BoxPoint p =
         pointer_to_box(m_scale, position.x(), position.y(), m_area->width(), m_area->height());
-    clear_surface();
     for (int i = 0; i < std::abs(notches); ++i) {
         if (zoom_about(m_view, p.lon, p.lat, notches > 0)) {
             set_label(m_zoom_label, QString::fromStdString(zoom_label(m_view.zoom_rate)));
@@ -589,26 +583,42 @@ void ChartWindow::update_view_size() {
     }
 }
 
-void ChartWindow::clear_surface() {
-    platform::QPainterCanvas(m_surface, font()).clear();
-    m_area->update();
-}
-
+// The whole surface from the kept picture, painted again only when what it shows has changed. A
+// Classic tick that moves nothing costs a copy of the picture and the aircraft on top. The Clear
+// chart places its labels around the aircraft and fits the client area, so both are part of its
+// picture, which then lasts while the aircraft stays where it is.
 void ChartWindow::draw_chart() {
     // The style may have changed in the preferences since the scale was last set.
     Set_View_Scale();
     const bool link_up = m_simulator_link != settings::vb_false;
-    {
-        platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
-        if (clear_style()) {
+    const bool clear = clear_style();
+    PictureKey key{
+        m_view,       m_surface.size(), m_run.settings.display, m_run.preferences.chart_style,
+        std::nullopt, QSize()};
+    if (clear) {
+        key.aircraft = link_up ? std::optional(m_aircraft) : std::nullopt;
+        key.area = m_area->size();
+    }
+    if (!m_picture_key || !(*m_picture_key == key)) {
+        if (m_picture.size() != m_surface.size()) {
+            m_picture = QImage(m_surface.size(), m_surface.format());
+        }
+        platform::QPainterCanvas canvas(m_picture, font(), &m_stamps);
+        canvas.clear();
+        if (clear) {
             Draw_Clear_Chart(canvas, m_view, m_area->width(), m_area->height(), m_current,
                              m_run.settings.display, m_run.magvar_grid,
                              link_up ? &m_aircraft : nullptr);
         } else {
             Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
                        m_run.settings.display, m_run.magvar_grid);
-            Draw_Aircraft(canvas, m_view, m_aircraft, link_up);
         }
+        m_picture_key = key;
+    }
+    std::copy_n(m_picture.constBits(), m_picture.sizeInBytes(), m_surface.bits());
+    if (!clear) {
+        platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
+        Draw_Aircraft(canvas, m_view, m_aircraft, link_up);
     }
     show_following();
     m_area->update();
@@ -656,7 +666,10 @@ void ChartWindow::apply_activity() {
         }
     };
     run(m_refresher, m_activity.refresher_on());
-    run(m_key_checker, m_activity.key_checker_on());
+    run(m_key_checker, m_activity.key_checker_on() && m_key_waker == nullptr);
+    if (m_key_waker) {
+        m_key_waker->setEnabled(m_activity.key_checker_on());
+    }
     const bool paused = m_activity.pause_label_shown();
     if (paused == m_pause_label->text().isEmpty()) {
         m_pause_label->setAutoFillBackground(paused);
@@ -673,8 +686,16 @@ void ChartWindow::switch_following() {
     follow = follow != settings::vb_false ? settings::vb_false : settings::vb_true;
 }
 
-void ChartWindow::set_key_poll(std::function<void()> poll) {
-    connect(&m_key_checker, &QTimer::timeout, this, std::move(poll));
+void ChartWindow::set_key_poll(std::function<void()> poll, int wake_descriptor) {
+    if (wake_descriptor < 0) {
+        connect(&m_key_checker, &QTimer::timeout, this, std::move(poll));
+        return;
+    }
+    m_key_waker =
+        new QSocketNotifier(static_cast<qintptr>(wake_descriptor), QSocketNotifier::Read, this);
+    m_key_waker->setObjectName(QStringLiteral("KeyPress_Waker"));
+    connect(m_key_waker, &QSocketNotifier::activated, this, std::move(poll));
+    apply_activity();
 }
 
 void ChartWindow::stop_following() {

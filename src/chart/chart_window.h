@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdint>
@@ -46,7 +47,9 @@ struct ChartRun {
 
 // The chart of one airport, the current one (a copy of the departure or the destination
 // airport). The drawing lives in a persistent bitmap at least 800 x 600 pixels and at least the
-// window's size, which the client area shows from its top-left corner.
+// window's size, which the client area shows from its top-left corner. The airport's part of it
+// is kept as a picture of the view, so that a refresh that moves nothing only puts the aircraft
+// on a copy of it.
 //
 // Which timers run is decided by one ChartActivityState: live, paused, busy or closed. A chart
 // command first checks that the chart is live (refreshing and not minimised), holds both timers
@@ -99,8 +102,9 @@ public:
     void switch_following();
 
     // What KeyPress_Checker runs at each tick; the keyboard's poll, given by whoever owns the key
-    // state.
-    void set_key_poll(std::function<void()> poll);
+    // state. Given a descriptor that turns readable when a key moves, the poll runs then instead
+    // (KeyPress_Waker), and the window costs nothing while no key moves.
+    void set_key_poll(std::function<void()> poll, int wake_descriptor = -1);
     // Offers "Keyboard Assigments", whose window `make` builds as one of the chart's dialogs.
     using DialogMaker = std::function<ChartDialog*(QWidget* chart, std::function<void()> closed)>;
     void offer_key_assignments(DialogMaker make);
@@ -156,7 +160,6 @@ private:
     void show_following();
     void window_resized();
     void update_view_size();
-    void clear_surface();
     void draw_chart();
     [[nodiscard]] bool begin_command();
     void suspend();
@@ -200,12 +203,29 @@ private:
     // off the client size; nothing is recorded before, or the frame would be added each run.
     std::optional<QRect> m_restored_outer;
     QImage m_surface;
+    // What the kept picture shows. The airport is left out: switching airports forgets the key.
+    struct PictureKey {
+        ChartView view;
+        QSize size;
+        settings::DisplayOptions options;
+        settings::ChartStyle style;
+        // The Clear chart's alone.
+        std::optional<AircraftState> aircraft;
+        QSize area;
+
+        bool operator==(const PictureKey&) const = default;
+    };
+    // The airport's drawing without the aircraft, as the surface showed it last.
+    QImage m_picture;
+    std::optional<PictureKey> m_picture_key;
     QPointer<ChartDialog> m_dialog;
     // Kept from frame to frame, so that each refresh reuses the shapes and texts of the last.
     platform::CanvasStamps m_stamps;
 
     QTimer m_refresher;
     QTimer m_key_checker;
+    // Stands in for m_key_checker where the key state can wake the window.
+    QSocketNotifier* m_key_waker = nullptr;
     QTimer m_pos_size;
     ChartArea* m_area = nullptr;
     QLabel* m_altimeter_label = nullptr;

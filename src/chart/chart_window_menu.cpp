@@ -61,7 +61,6 @@ void ChartWindow::save_image_file() {
     const SavedChartImage saved =
         save_chart_image(m_view, m_current, m_run.settings.display, m_run.preferences.chart_style,
                          m_run.magvar_grid, font(), m_run.program_folder);
-    clear_surface();
     draw_chart();
     if (saved.written) {
         show_chart_message(save_confirmation_message(saved), platform::MessageIcon::Information);

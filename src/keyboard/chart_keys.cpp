@@ -43,24 +43,26 @@ void attach_keyboard(chart::ChartWindow& chart, KeyboardInputs inputs, std::stri
                      settings::SettingsRecord& settings) {
     const QPointer<chart::ChartWindow> window(&chart);
     platform::KeyState& keys = inputs.keys;
-    chart.set_key_poll([window, inputs, &settings] {
-        const std::vector<KeyCommand> commands = poll_keys(inputs.keys, settings);
-        // The desktop is asked only when a key fired: a poll runs every millisecond.
-        if (commands.empty() ||
-            !keys_act(inputs.preferences.keys_in_every_program, inputs.own_window_active(),
-                      inputs.active_window ? inputs.active_window->active_window()
-                                           : std::nullopt)) {
-            return;
-        }
-        for (const KeyCommand command : commands) {
-            // A command may close the chart (none of the keys' does today, but the window
-            // decides that, not the poll).
-            if (!window) {
+    chart.set_key_poll(
+        [window, inputs, &settings] {
+            const std::vector<KeyCommand> commands = poll_keys(inputs.keys, settings);
+            // The desktop is asked only when a key fired: a poll may run every millisecond.
+            if (commands.empty() ||
+                !keys_act(inputs.preferences.keys_in_every_program, inputs.own_window_active(),
+                          inputs.active_window ? inputs.active_window->active_window()
+                                               : std::nullopt)) {
                 return;
             }
-            run_key_command(*window, command);
-        }
-    });
+            for (const KeyCommand command : commands) {
+                // A command may close the chart (none of the keys' does today, but the window
+                // decides that, not the poll).
+                if (!window) {
+                    return;
+                }
+                run_key_command(*window, command);
+            }
+        },
+        keys.wake_descriptor());
     chart.offer_key_assignments([program_folder = std::move(program_folder), &settings,
                                  &keys](QWidget* over, std::function<void()> closed) {
         return new KeyListWindow(over, program_folder, settings, keys, std::move(closed));

@@ -31,8 +31,8 @@ struct KeyboardInputs {
 bool qt_window_active();
 
 // Puts the keys on the chart: its KeyPress_Checker polls the keys against the settings' keys and
-// runs what was pressed while the keys may act, and "Keyboard Assigments" opens the key windows
-// on the same key state.
+// runs what was pressed while the keys may act (when the key state wakes it where it can, else
+// every millisecond), and "Keyboard Assigments" opens the key windows on the same key state.
 void attach_keyboard(chart::ChartWindow& chart, KeyboardInputs inputs, std::string program_folder,
                      settings::SettingsRecord& settings);
 

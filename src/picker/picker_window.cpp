@@ -89,7 +89,15 @@ PickerWindow::PickerWindow(session::AppState& state, OpenChart open_chart,
     set_row->addWidget(m_set_destination);
     world_layout->addLayout(set_row);
 
-    // A picker opened again from the chart keeps the airports chosen before.
+    // A picker opened again from the chart keeps the airports chosen before, also those the
+    // command line chose.
+    for (auto [line, airport] :
+         {std::pair(&m_state.departure_line, &m_state.departure_airport),
+          std::pair(&m_state.destination_line, &m_state.destination_airport)}) {
+        if (line->empty() && !airport->icao.empty()) {
+            *line = airportdb::line_text(airport->icao, airport->name);
+        }
+    }
     m_departure_box = grey_box("departure_box");
     m_departure_box->setText(platform::to_qstring(m_state.departure_line));
     m_destination_box = grey_box("destination_box");

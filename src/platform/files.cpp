@@ -20,6 +20,7 @@
 #else
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -36,6 +37,34 @@ bool normal_file_exists(std::string_view path) {
 bool directory_exists(std::string_view path) {
     std::error_code ec;
     return fs::is_directory(resolve_path(path), ec);
+}
+
+std::optional<EntryIdentity> entry_identity(std::string_view path) {
+    const fs::path resolved = resolve_path(path);
+#ifdef _WIN32
+    const HANDLE handle =
+        CreateFileW(resolved.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!known) {
+        return std::nullopt;
+    }
+    return EntryIdentity{info.dwVolumeSerialNumber,
+                         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+                             info.nFileIndexLow};
+#else
+    struct stat info {};
+    if (::stat(resolved.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return EntryIdentity{static_cast<std::uint64_t>(info.st_dev),
+                         static_cast<std::uint64_t>(info.st_ino)};
+#endif
 }
 
 void delete_file_quietly(std::string_view path) {

@@ -19,6 +19,18 @@ bool normal_file_exists(std::string_view path);
 
 bool directory_exists(std::string_view path);
 
+// What tells one file-system entry from every other, whatever names lead to it (a link, other
+// letters, "..").
+struct EntryIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+
+    auto operator<=>(const EntryIdentity&) const = default;
+};
+
+// nullopt when the entry does not exist or cannot be asked.
+[[nodiscard]] std::optional<EntryIdentity> entry_identity(std::string_view path);
+
 // Deletes a file; a failure (missing file, no right) is ignored.
 void delete_file_quietly(std::string_view path);
 

@@ -19,6 +19,10 @@ public:
     virtual void refresh() = 0;
     // The state word of `code`; asking clears its pressed-since bit.
     virtual std::uint16_t query(std::uint8_t code) = 0;
+    // A descriptor that turns readable when the system has key events for refresh() to take, and
+    // stays readable until refresh() has taken them, so that a poller can sleep until a key moves;
+    // -1 where the state can only be polled.
+    virtual int wake_descriptor() const { return -1; }
 };
 
 } // namespace velquist::platform

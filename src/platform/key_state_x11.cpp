@@ -36,6 +36,9 @@ public:
         , m_input_opcode(input_opcode) {
         read_keyboard_mapping();
         take_keys_already_down();
+        // The round trips above may have queued events inside Xlib, where the connection's
+        // descriptor no longer shows them.
+        refresh();
     }
     ~X11KeyState() override { XCloseDisplay(m_display); }
     X11KeyState(const X11KeyState&) = delete;
@@ -74,6 +77,10 @@ public:
             XFreeEventData(m_display, &event.xcookie);
         }
     }
+
+    // refresh() reads until Xlib has nothing queued and the connection nothing more to read, so
+    // the connection turns readable again only with a new event.
+    int wake_descriptor() const override { return ConnectionNumber(m_display); }
 
     std::uint16_t query(std::uint8_t code) override {
         const std::uint16_t word =

@@ -28,14 +28,44 @@ static std::vector<std::string_view> split_components(std::string_view text) {
     return parts;
 }
 
+// "." and ".." are taken lexically, as Windows takes them, before anything is asked of the file
+// system: "." goes, ".." takes back the component before it (at the root it stays at the root; a
+// relative path keeps the ".." it begins with). Each component costs constant work, so a value of
+// millions of them resolves in time proportional to its length.
+static std::vector<std::string_view> normalise_dots(std::vector<std::string_view> parts,
+                                                    bool absolute) {
+    std::vector<std::string_view> kept;
+    kept.reserve(parts.size());
+    for (const std::string_view part : parts) {
+        if (part == ".") {
+            continue;
+        }
+        if (part == ".." && !kept.empty() && kept.back() != "..") {
+            kept.pop_back();
+        } else if (part != ".." || !absolute) {
+            kept.push_back(part);
+        }
+    }
+    return kept;
+}
+
 // The name of `name` in the folder `dir` (both in the system's encoding; `dir` empty for the
 // current directory): the exact name when it exists, else the first entry equal to it in any
-// letter case; nullopt when neither exists.
-static std::optional<std::string> match_component(const std::string& dir, std::string_view name) {
+// letter case; nullopt when neither exists. `dir` is lent for the probe and given back as it was,
+// so no component copies the path before it.
+static std::optional<std::string> match_component(std::string& dir, std::string_view name) {
     std::error_code ec;
-    const std::string exact =
-        dir.empty() || dir.back() == '/' ? dir + std::string(name) : dir + "/" + std::string(name);
-    if (name == "." || name == ".." || fs::exists(fs::symlink_status(exact, ec))) {
+    if (name == "..") {
+        return std::string(name);
+    }
+    const std::size_t dir_length = dir.size();
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    dir += name;
+    const bool exists = fs::exists(fs::symlink_status(dir, ec));
+    dir.resize(dir_length);
+    if (exists) {
         return std::string(name);
     }
     fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec);
@@ -58,11 +88,12 @@ fs::path resolve_path(std::string_view windows_path) {
     // Matched in the file system's own encoding, which ASCII letter case leaves alone.
     const std::string native = native_path(windows_path).native();
     std::string result;
-    if (!native.empty() && (native.front() == '\\' || native.front() == '/')) {
+    const bool absolute = !native.empty() && (native.front() == '\\' || native.front() == '/');
+    if (absolute) {
         result = "/";
     }
     bool matching = true;
-    for (const std::string_view component : split_components(native)) {
+    for (const std::string_view component : normalise_dots(split_components(native), absolute)) {
         std::optional<std::string> matched;
         if (matching) {
             matched = match_component(result, component);
@@ -72,6 +103,9 @@ fs::path resolve_path(std::string_view windows_path) {
             result += '/';
         }
         result += matched ? *matched : std::string(component);
+    }
+    if (result.empty() && !native.empty()) {
+        result = ".";
     }
     return fs::path(result);
 #endif

@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace velquist::platform {
 
 static QColor to_qcolor(Rgb colour) {
@@ -27,7 +29,8 @@ QPainterCanvas::QPainterCanvas(QPaintDevice& device, const QFont& font, CanvasSt
     m_text_height = metrics.height();
     m_painter.setBackgroundMode(Qt::TransparentMode);
     m_painter.setBrush(Qt::NoBrush);
-    apply_pen();
+    choose_pen();
+    use_pen();
     if (device.devType() == QInternal::Image && m_painter.isActive()) {
         auto& image = static_cast<QImage&>(device);
         const QImage::Format format = image.format();
@@ -41,15 +44,29 @@ QPainterCanvas::QPainterCanvas(QPaintDevice& device, const QFont& font, CanvasSt
     }
 }
 
-void QPainterCanvas::apply_pen() {
+void QPainterCanvas::choose_pen() {
+    m_painter_has_pen = false;
+    for (const KeptPen& kept : m_pens) {
+        if (kept.colour == m_line_colour && kept.width == m_line_width) {
+            m_pen = kept.pen;
+            return;
+        }
+    }
     QPen pen(to_qcolor(m_line_colour));
     pen.setStyle(Qt::SolidLine);
     pen.setWidth(m_line_width);
     // Wide lines end round, the way the chart's runways and taxiways have always looked.
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
+    m_pens.push_back({m_line_colour, m_line_width, pen});
     m_pen = pen;
-    m_painter.setPen(pen);
+}
+
+void QPainterCanvas::use_pen() {
+    if (!m_painter_has_pen) {
+        m_painter.setPen(m_pen);
+        m_painter_has_pen = true;
+    }
 }
 
 void QPainterCanvas::put(const CanvasStamps::Stamp& stamp, int x, int y) {
@@ -65,7 +82,7 @@ void QPainterCanvas::clear() {
 void QPainterCanvas::set_line_colour(Rgb colour) {
     if (colour != m_line_colour) {
         m_line_colour = colour;
-        apply_pen();
+        choose_pen();
     }
 }
 
@@ -73,7 +90,16 @@ void QPainterCanvas::set_line_width(int width_px) {
     const int wanted = width_px < 1 ? 1 : width_px;
     if (wanted != m_line_width) {
         m_line_width = wanted;
-        apply_pen();
+        choose_pen();
+    }
+}
+
+void QPainterCanvas::fill(const std::vector<PixelSpan>& spans) {
+    const QRgb colour = qRgb(m_line_colour.red, m_line_colour.green, m_line_colour.blue);
+    const qsizetype stride = m_image->bytesPerLine();
+    for (const PixelSpan& span : spans) {
+        auto* row = reinterpret_cast<QRgb*>(m_pixels + span.y * stride);
+        std::fill(row + span.x_begin, row + span.x_end, colour);
     }
 }
 
@@ -84,7 +110,13 @@ void QPainterCanvas::draw_line(int x1, int y1, int x2, int y2) {
             put(*line, x1, y1);
             return;
         }
+        if (wide_line_spans(x1, y1, x2, y2, m_line_width, m_image->width(), m_image->height(),
+                            m_spans)) {
+            fill(m_spans);
+            return;
+        }
     }
+    use_pen();
     m_painter.drawLine(QLineF(x1, y1, x2, y2));
 }
 
@@ -98,12 +130,14 @@ void QPainterCanvas::draw_ellipse(int left, int top, int right, int bottom,
             return;
         }
     }
+    use_pen();
     m_painter.setBrush(brush);
     m_painter.drawEllipse(QRectF(QPointF(left, top), QPointF(right, bottom)));
     m_painter.setBrush(Qt::NoBrush);
 }
 
 void QPainterCanvas::draw_rectangle(int left, int top, int right, int bottom) {
+    use_pen();
     m_painter.drawRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
 }
 
@@ -118,6 +152,7 @@ void QPainterCanvas::draw_text(int x, int y, std::string_view cp1252) {
             return;
         }
     }
+    use_pen();
     m_painter.drawText(QPointF(x, static_cast<double>(y) + m_text_ascent), to_qstring(cp1252));
 }
 

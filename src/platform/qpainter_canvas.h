@@ -3,17 +3,20 @@
 
 #include "platform/canvas.h"
 #include "platform/canvas_stamps.h"
+#include "platform/wide_line_spans.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+
+#include <vector>
 
 namespace velquist::platform {
 
 // A Canvas over any paint device: the window's persistent QImage, an exported image or the
 // printer. It paints for as long as it lives; drawing is aliased so that a pixel means a pixel.
 // On an image, repeated shapes and texts come from `stamps` (its own when none is given), which
-// the caller may keep from frame to frame.
+// the caller may keep from frame to frame, and other wide lines are filled from their spans.
 class QPainterCanvas final : public Canvas {
 public:
     QPainterCanvas(QPaintDevice& device, const QFont& font, CanvasStamps* stamps = nullptr);
@@ -38,8 +41,16 @@ public:
     [[nodiscard]] bool finish();
 
 private:
-    void apply_pen();
+    struct KeptPen {
+        Rgb colour;
+        int width = 0;
+        QPen pen;
+    };
+
+    void choose_pen();
+    void use_pen();
     void put(const CanvasStamps::Stamp& stamp, int x, int y);
+    void fill(const std::vector<PixelSpan>& spans);
 
     QPaintDevice& m_device;
     CanvasStamps m_own_stamps;
@@ -52,8 +63,13 @@ private:
     // Stamps ignore the painter's clip, so a clipped image is painted shape by shape.
     bool m_clipped = false;
     QFont m_font;
+    // The chart switches between a few pens thousands of times a frame, and most shapes never
+    // reach the painter: each pen is made once, and handed to the painter only when it paints.
+    std::vector<KeptPen> m_pens;
     QFontMetrics m_metrics;
     QPen m_pen;
+    bool m_painter_has_pen = false;
+    std::vector<PixelSpan> m_spans;
     Rgb m_line_colour = black;
     int m_line_width = 1;
     int m_text_ascent = 0;

@@ -4,11 +4,15 @@
 #include "base/text_case.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/native_files.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
+#include <system_error>
 
 namespace velquist::scan {
 
@@ -67,8 +71,20 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
     return result;
 }
 
-bool entry_exists(std::string_view path) {
-    return platform::normal_file_exists(path) || platform::directory_exists(path);
+enum class Entry { Exists, Missing, Denied };
+
+// A folder on the way that may not be searched is no missing folder: its airports are lost to the
+// user, who must be told. One resolution and one status answer all three.
+Entry look_up(std::string_view path) {
+    const std::filesystem::path resolved = platform::resolve_path(path);
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(resolved, ec);
+    if (ec == std::errc::permission_denied) {
+        return Entry::Denied;
+    }
+    const bool normal_file =
+        std::filesystem::is_regular_file(status) && !platform::hidden_or_system(resolved);
+    return normal_file || std::filesystem::is_directory(status) ? Entry::Exists : Entry::Missing;
 }
 
 // Writes the joined text to the temporary file and reads it back in its place, which is how the
@@ -183,9 +199,17 @@ static std::string replace_all_ignoring_case(std::string_view text, std::string_
 
 // The folder keeps the letter case it is written in: on a system that tells case apart, a folder
 // that exists as written is the one meant, not a namesake in other letters beside it.
-void resolve_area_folders(std::vector<SceneryArea>& areas, std::string_view fs_path,
-                          const std::vector<std::string>& drives) {
+std::vector<std::string> resolve_area_folders(std::vector<SceneryArea>& areas,
+                                              std::string_view fs_path,
+                                              const std::vector<std::string>& drives,
+                                              const std::function<bool()>& stop) {
+    std::vector<std::string> unsearchable;
+    bool stopped = false;
     for (SceneryArea& area : areas) {
+        stopped = stopped || (stop && stop());
+        if (stopped) {
+            area.Local.clear();
+        }
         if (area.Local.empty()) {
             continue;
         }
@@ -200,11 +224,22 @@ void resolve_area_folders(std::vector<SceneryArea>& areas, std::string_view fs_p
                 value = replace_all_ignoring_case(value, name, drive.substr(0, 2));
             }
         }
-        if (!entry_exists(value)) {
-            value = platform::join_path(fs_path, value);
+        Entry entry = look_up(value);
+        if (entry != Entry::Exists) {
+            const std::string under_fs_path = platform::join_path(fs_path, value);
+            const Entry there = look_up(under_fs_path);
+            if (there != Entry::Missing || entry == Entry::Missing) {
+                value = under_fs_path;
+                entry = there;
+            }
         }
-        area.Local = entry_exists(value) ? value : std::string();
+        area.Local = entry == Entry::Exists ? value : std::string();
+        if (entry == Entry::Denied &&
+            std::find(unsearchable.begin(), unsearchable.end(), value) == unsearchable.end()) {
+            unsearchable.push_back(value);
+        }
     }
+    return unsearchable;
 }
 
 std::optional<std::string> read_library_text(std::string_view program_folder,
@@ -225,7 +260,8 @@ std::optional<std::string> read_library_text(std::string_view program_folder,
     return joined;
 }
 
-SceneryLibrary read_scenery_library(std::string_view program_folder, std::string_view fs_path) {
+SceneryLibrary read_scenery_library(std::string_view program_folder, std::string_view fs_path,
+                                    const std::function<bool()>& stop) {
     SceneryLibrary library;
     const auto text = read_library_text(program_folder, fs_path);
     if (!text) {
@@ -233,7 +269,8 @@ SceneryLibrary read_scenery_library(std::string_view program_folder, std::string
     }
     library.read_ok = true;
     library.areas = parse_scenery_library(*text);
-    resolve_area_folders(library.areas, fs_path, platform::drive_list());
+    library.unsearchable =
+        resolve_area_folders(library.areas, fs_path, platform::drive_list(), stop);
     return library;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct SceneryArea {
 struct SceneryLibrary {
     bool read_ok = false;
     std::vector<SceneryArea> areas;
+    // Folders of areas that could not be searched (permission denied on the way), told apart from
+    // folders that do not exist: their areas are not scanned, and the scan names them.
+    std::vector<std::string> unsearchable;
 };
 
 // The table holds at most this many areas: its count is a 16-bit signed number.
@@ -40,7 +44,10 @@ inline constexpr std::size_t max_library_bytes = std::size_t{16} << 20;
 
 // Reads fs_path + "\scenery.cfg" (read_library_text), takes its areas (parse_scenery_library) and
 // resolves every area's folder (resolve_area_folders).
-SceneryLibrary read_scenery_library(std::string_view program_folder, std::string_view fs_path);
+// `stop`, when given, is asked before each area is resolved; once it answers true the areas left
+// stay unresolved (empty), so an interrupt cuts a long library short.
+SceneryLibrary read_scenery_library(std::string_view program_folder, std::string_view fs_path,
+                                    const std::function<bool()>& stop = {});
 
 // The area table of a library text with its line ends already normalised to CR LF: one entry per
 // area header, Title and Local taken from the keys and not yet resolved.
@@ -55,8 +62,11 @@ std::string normalise_line_ends(std::string_view raw);
 std::string area_key_value(std::string_view section, std::string_view key);
 
 // Rewrites every non-empty Local into an existing lower-case folder or empty. `drives` is the
-// system's drive list ("c:", "d: [label]"), empty where the system has no drive letters.
-void resolve_area_folders(std::vector<SceneryArea>& areas, std::string_view fs_path,
-                          const std::vector<std::string>& drives);
+// system's drive list ("c:", "d: [label]"), empty where the system has no drive letters. Answers
+// the folders that could not be searched, whose areas were emptied too.
+std::vector<std::string> resolve_area_folders(std::vector<SceneryArea>& areas,
+                                              std::string_view fs_path,
+                                              const std::vector<std::string>& drives,
+                                              const std::function<bool()>& stop = {});
 
 } // namespace velquist::scan

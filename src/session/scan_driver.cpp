@@ -97,7 +97,8 @@ Preparation ScanDriver::prepare() {
     m_library = scan::SceneryLibrary{};
     if (m_state.scan_fs_version == settings::SimulatorVersion::Fs2002) {
         set_status("Scenery.cfg File");
-        m_library = scan::read_scenery_library(m_state.program_folder, m_state.scan_fs_path);
+        m_library =
+            scan::read_scenery_library(m_state.program_folder, m_state.scan_fs_path, m_interrupted);
     }
     m_tally = ScanTally{};
     m_tally.magvar_missing = !magvar.loaded || !magvar.whole;
@@ -105,11 +106,19 @@ Preparation ScanDriver::prepare() {
     m_unlisted_folders.clear();
     m_oversized_files.clear();
     m_unreadable_files.clear();
+    m_scanned_folders.clear();
+    for (const std::string& folder : m_library.unsearchable) {
+        ++m_tally.failed_files;
+        m_unlisted_folders.push_back(folder);
+    }
 
     // Every area with a folder counts, also one that repeats the folder before it and will be
     // skipped, so the count can exceed what the scan meets; the bar's maximum then stays ahead.
     m_file_total = 0;
     for (const scan::SceneryArea& area : m_library.areas) {
+        if (m_interrupted && m_interrupted()) {
+            break;
+        }
         if (!area.Local.empty()) {
             m_file_total += platform::count_bgl_files(area.Local);
         }
@@ -150,12 +159,16 @@ ScanTick ScanDriver::scan_step() {
     set_status(area.Title);
 
     // An area that begins with the folder of the area before it (in whatever letter case it is
-    // written) finds the listing exhausted, so that folder is not scanned twice in a row.
+    // written) finds the listing exhausted, so that folder is not scanned twice in a row; one that
+    // names a folder scanned for an earlier area is skipped, so that a library naming two folders
+    // by turns cannot fill the database with copies.
     if (area.Local != m_current_folder) {
         const bool same_folder = same_folder_in_other_letters(area.Local, m_current_folder);
         m_current_folder = area.Local;
-        if (!same_folder) {
-            start_listing();
+        if (!same_folder && !start_listing()) {
+            ++m_tally.repeated_areas;
+            ++m_area_index;
+            return ScanTick::Scanning;
         }
     }
     const auto entry = m_listing.next_entry();
@@ -171,16 +184,23 @@ ScanTick ScanDriver::scan_step() {
 }
 
 // A folder that cannot be listed loses every airport in it, so it counts as a failure and the
-// finishing warning names it (once, however many areas name it).
-void ScanDriver::start_listing() {
+// finishing warning names it (once, however many areas name it). False, with an exhausted
+// listing, for a folder listed already in this scan.
+bool ScanDriver::start_listing() {
+    const auto identity = platform::entry_identity(m_current_folder);
+    if (identity && !m_scanned_folders.insert(*identity).second) {
+        m_listing = platform::FileListing();
+        return false;
+    }
     m_listing = platform::FileListing(m_current_folder);
     if (!m_listing.failed()) {
-        return;
+        return true;
     }
     ++m_tally.failed_files;
     if (std::ranges::find(m_unlisted_folders, m_current_folder) == m_unlisted_folders.end()) {
         m_unlisted_folders.push_back(m_current_folder);
     }
+    return true;
 }
 
 // A file that cannot be opened or read, or whose walk fails, is counted and skipped; the airports
@@ -320,8 +340,8 @@ ScanMessage ScanDriver::finishing_message() const {
                 "then scan again.");
     }
     if (!m_unlisted_folders.empty()) {
-        std::string sentence = "These scenery folders could not be listed, so their airports are "
-                               "missing from the list:";
+        std::string sentence = "These scenery folders could not be searched or listed, so their "
+                               "airports are missing from the list:";
         append_names(sentence, m_unlisted_folders, folders_named_at_most);
         add_sentence(text, sentence);
     }

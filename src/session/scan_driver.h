@@ -4,6 +4,7 @@
 #include "airportdb/airport_record.h"
 #include "airportdb/database_file.h"
 #include "platform/file_listing.h"
+#include "platform/files.h"
 #include "platform/regular_file.h"
 #include "scan/bgl_image.h"
 #include "scan/scenery_library.h"
@@ -12,7 +13,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +49,8 @@ struct ScanTally {
     int files = 0;
     // Files that could not be opened, read or walked, and area folders that could not be listed.
     int failed_files = 0;
+    // Areas skipped because their folder was scanned already for an earlier area.
+    int repeated_areas = 0;
     // magdec.bgl could not be read: every variation is then 0.
     bool magvar_missing = false;
 };
@@ -74,6 +79,12 @@ public:
     // fill the disk at a chosen record with it.
     ScanDriver(session::AppState& state, ScanView& view,
                std::uint64_t disk_room = airportdb::DatabaseAppender::unlimited);
+
+    // Asked while the preparation reads the library and counts the files: once it answers true,
+    // the preparation cuts its work short, so an interrupt is not kept waiting by a long library.
+    void stop_preparation_when(std::function<bool()> interrupted) {
+        m_interrupted = std::move(interrupted);
+    }
 
     // The preparation tick: loads the magnetic variation grid and, on a first run, reads the
     // scenery library, counts the files for the progress scale and resets the counters.
@@ -108,7 +119,7 @@ private:
     void set_status(std::string_view status);
     void paint_progress();
     void advance_progress();
-    void start_listing();
+    bool start_listing();
     void scan_file(const std::filesystem::path& path);
     void walk_image();
     bool store_airport(airportdb::AirportRecord record, std::uint64_t& room);
@@ -134,6 +145,7 @@ private:
     ScanTally m_tally;
     bool m_scanning = false;
     std::uint64_t m_disk_room;
+    std::function<bool()> m_interrupted;
     bool m_write_failed = false;
     bool m_settings_failed = false;
     // The scan's database took world_airports.dat's place; only then are its counts stored.
@@ -144,6 +156,8 @@ private:
     std::vector<std::string> m_unlisted_folders;
     std::vector<std::string> m_oversized_files;
     std::vector<std::string> m_unreadable_files;
+    // The folders listed so far, by identity on disk: each is scanned once per scan.
+    std::set<platform::EntryIdentity> m_scanned_folders;
 };
 
 } // namespace velquist::session

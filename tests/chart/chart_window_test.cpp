@@ -2,6 +2,8 @@
 #include "chart/aircraft_symbol.h"
 #include "chart/chart_renderer.h"
 #include "chart/chart_window.h"
+#include "chart/clear_renderer.h"
+#include "platform/qpainter_canvas.h"
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
 #include "platform/twips.h"
@@ -10,6 +12,7 @@
 #include "simlink/sim_link.h"
 #include "support/chart_fixture.h"
 #include "support/chart_window_fixture.h"
+#include "support/fake_sim_transport.h"
 #include "support/fire_timer.h"
 #include "support/immutable_file.h"
 #include "support/message_recorder.h"
@@ -22,6 +25,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -423,6 +427,67 @@ TEST_F(ChartWindowTest, TheRefreshShowsAHeldAircraftWithItsAltimeterAndRunway) {
     // Heading 90 true: the line runs 15 pixels to the right.
     EXPECT_EQ(window->surface().pixel(at.x + 14, at.y) & 0xFFFFFF, qRgb(0, 128, 0) & 0xFFFFFF);
     EXPECT_GT(pixels_of(runway_green), 0);
+}
+
+// The aircraft as the simulator's offsets hold it: position, true heading and QNH.
+void put_aircraft(testing::FakeSimTransport& fake, double lat, double lon, double heading) {
+    fake.offsets.put_i32(0x0564, static_cast<std::int32_t>(lat * 10001750 / 90));
+    fake.offsets.put_i32(0x056C, static_cast<std::int32_t>(lon * 4294967296.0 / 360));
+    fake.offsets.put_u32(0x0580, static_cast<std::uint32_t>(heading * 4294967296.0 / 360));
+    fake.offsets.put_u16(0x0EC6, 16212);
+}
+
+// The kept picture never shows a stale airport: whatever changed before a refresh (the aircraft
+// alone, a layer, the zoom, the airport, the window's size, the style), the surface is then the
+// frame a drawing from scratch gives.
+TEST_F(ChartWindowTest, EveryRefreshShowsWhatADrawingFromScratchShows) {
+    testing::FakeSimTransport fake;
+    put_aircraft(fake, 47.002, 8.001, 90);
+    simlink::SimLink fake_link(fake);
+    // The window's session refers to the link, so the window goes first, however the test ends.
+    const auto window_first = qScopeGuard([this] { delete window.data(); });
+    open(fake_link);
+    ASSERT_EQ(window->simulator_link(), settings::vb_true);
+    state.settings.display.follow_aircraft = settings::vb_false;
+    auto expect_as_from_scratch = [&](const char* after) {
+        SCOPED_TRACE(after);
+        refresh();
+        QImage fresh(window->surface().size(), QImage::Format_RGB32);
+        {
+            platform::QPainterCanvas canvas(fresh, window->font());
+            canvas.clear();
+            if (state.preferences.chart_style == settings::ChartStyle::Clear) {
+                Draw_Clear_Chart(canvas, window->view(), area()->width(), area()->height(),
+                                 window->current_airport(), window->display_options(),
+                                 state.magvar_grid, &window->aircraft());
+            } else {
+                Draw_Chart({canvas, To_Screen_Point, window->view().view_width_px}, window->view(),
+                           window->current_airport(), window->display_options(), state.magvar_grid);
+                Draw_Aircraft(canvas, window->view(), window->aircraft(), true);
+            }
+        }
+        EXPECT_TRUE(window->surface() == fresh);
+    };
+    expect_as_from_scratch("the first refresh");
+    const ChartView opening = window->view();
+    put_aircraft(fake, 47.003, 7.999, 200);
+    expect_as_from_scratch("the aircraft moved");
+    EXPECT_EQ(window->view(), opening) << "not following";
+    EXPECT_NEAR(window->aircraft().latitude, 47.003, 1e-5);
+    state.settings.display.show_taxiways = settings::vb_false;
+    expect_as_from_scratch("a layer turned off");
+    press("Command2");
+    expect_as_from_scratch("a zoom step");
+    window->show_destination_chart();
+    put_aircraft(fake, -33.94, 151.18, 10);
+    expect_as_from_scratch("the other airport");
+    window->resize(window->width() + 400, window->height() + 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->surface().width() >= window->width(); }));
+    expect_as_from_scratch("a larger window");
+    state.preferences.chart_style = settings::ChartStyle::Clear;
+    expect_as_from_scratch("the other style");
+    put_aircraft(fake, -33.945, 151.178, 45);
+    expect_as_from_scratch("the aircraft moved on the Clear chart");
 }
 
 TEST_F(ChartWindowTest, FollowingKeepsAMovingAircraftInTheMiddle) {

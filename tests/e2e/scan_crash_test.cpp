@@ -23,19 +23,20 @@ using testing::run_tool;
 using testing::SimWorld;
 using testing::TempFolder;
 
-// Far more status lines than the held pipe takes: areas alternate between two folders, so each
-// is scanned and prints its title. Each area adds some 16 KB to the database, so that the scan
-// writes its buffer out several times while the pipe holds it.
+// Far more status lines than the held pipe takes: each area has a folder of its own (a folder is
+// scanned once per scan), so each is scanned and prints its title. Each area adds some 16 KB to
+// the database, so that the scan writes its buffer out several times while the pipe holds it.
 class CrashWorld {
 public:
     CrashWorld() {
-        world.write_bgl("Scenery/A/scenery/a.bgl", {{"KAAA", "Alpha " + std::string(16000, 'a')}});
-        world.write_bgl("Scenery/B/scenery/b.bgl", {{"KBBB", "Bravo " + std::string(16000, 'b')}});
         std::vector<SimWorld::Area> areas;
         for (int i = 0; i < 400; ++i) {
+            const std::string folder = "A" + std::to_string(i);
+            world.write_bgl("Scenery/" + folder + "/scenery/a.bgl",
+                            {{"K" + std::to_string(1000 + i), "Alpha " + std::string(16000, 'a')}});
             std::string title = "Area " + std::to_string(i) + " ";
             title.resize(60, '.');
-            areas.push_back({title, i % 2 == 0 ? "Scenery\\A" : "Scenery\\B"});
+            areas.push_back({title, "Scenery\\" + folder});
         }
         world.write_library(areas);
         TempFolder program;

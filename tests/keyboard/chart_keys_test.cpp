@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The keys on a live chart: the chart's own KeyPress_Checker polls a scripted key state.
+// The keys on a live chart: the chart's own KeyPress_Checker polls a scripted key state, or the
+// key state wakes the chart.
 #include "fake_key_state.h"
 #include "keyboard/chart_keys.h"
 #include "keyboard/key_list_window.h"
 #include "support/chart_window_fixture.h"
 #include "support/fire_timer.h"
 #include "support/stand_in_process.h"
+
+#include <QSocketNotifier>
 
 namespace velquist::keyboard {
 namespace {
@@ -132,6 +135,47 @@ TEST_F(ChartKeysTest, ReassignedKeysActAtOnceAndTheMenuOpensTheListAsTheChartsDi
     EXPECT_EQ(window->view().zoom_rate, 37);
     tap(90);
     EXPECT_EQ(window->view().zoom_rate, 38);
+}
+
+// Where the key state can wake the chart, nothing polls every millisecond: a press runs its
+// command once the event loop sees the descriptor turn readable, and a press made while a dialog
+// holds the keys off runs once the dialog has closed.
+TEST_F(ChartKeysTest, AWakingKeyStateRunsCommandsWithoutTheMillisecondPoll) {
+    testing::FakeKeyState waking(testing::FakeKeyState::Wakes::yes);
+    ASSERT_GE(waking.wake_descriptor(), 0);
+    open();
+    attach_keyboard(*window, {waking, &desktop, [this] { return chart_active; }, state.preferences},
+                    state.program_folder, state.settings);
+    auto* waker = child<QSocketNotifier>("KeyPress_Waker");
+    ASSERT_NE(waker, nullptr);
+    EXPECT_FALSE(key_checker()->isActive());
+    EXPECT_TRUE(waker->isEnabled());
+
+    waking.press(107);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->view().zoom_rate == 38; }, 2000));
+    waking.release(107);
+    const int refreshes = waking.refreshes;
+    QTest::qWait(50);
+    EXPECT_EQ(waking.refreshes, refreshes) << "polled with no key moving";
+
+    trigger("pref1");
+    ASSERT_NE(window->dialog(), nullptr);
+    EXPECT_FALSE(waker->isEnabled());
+    EXPECT_FALSE(key_checker()->isActive());
+    waking.press(109);
+    QTest::qWait(50);
+    EXPECT_EQ(window->view().zoom_rate, 38);
+    window->dialog()->close();
+    EXPECT_TRUE(waker->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->view().zoom_rate == 37; }, 2000));
+    waking.release(109);
+
+    waking.press(65);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->activity() == chart::ChartActivity::paused; }, 2000));
+    waking.release(65);
+    EXPECT_TRUE(waker->isEnabled()) << "the keys keep working while paused";
+    EXPECT_FALSE(key_checker()->isActive());
 }
 
 } // namespace

@@ -216,6 +216,16 @@ TEST_F(PickerWindowTest, APickerOpenedAgainKeepsTheChosenAirports) {
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->departure.icao, "KSEA");
     EXPECT_EQ(chart->destination.icao, "BIKF");
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete window.data();
+
+    // A chart the command line opened: its airports are the chosen ones.
+    state.departure_line.clear();
+    state.destination_line.clear();
+    state.destination_airport = named_airport("KSEA", "Seattle Tacoma Intl");
+    open_listed();
+    EXPECT_EQ(departure(), "KSEA - Seattle Tacoma Intl");
+    EXPECT_EQ(destination(), "KSEA - Seattle Tacoma Intl");
 }
 
 TEST_F(PickerWindowTest, GetAirportLoadsBothRecordsAndHandsOver) {

@@ -158,5 +158,23 @@ TEST_F(KeyStateX11Test, PointerButtonsHaveTheirCodes) {
     EXPECT_EQ(state_after_events(2, 0x0000), 0x0000);
 }
 
+// The chart sleeps on the descriptor: it must turn readable with a key typed elsewhere, and be
+// quiet again once refresh() has taken the events, or the chart would spin or miss the key.
+TEST_F(KeyStateX11Test, TheDescriptorIsReadableFromAKeyUntilTheRefresh) {
+    pollfd wake{keys->wake_descriptor(), POLLIN, 0};
+    ASSERT_GE(wake.fd, 0);
+    EXPECT_EQ(poll(&wake, 1, 100), 0) << "readable with no key typed";
+    key(XK_a, true);
+    ASSERT_EQ(poll(&wake, 1, 5000), 1);
+    keys->refresh();
+    EXPECT_EQ(keys->query(65), 0x8001);
+    EXPECT_EQ(poll(&wake, 1, 0), 0) << "still readable after the refresh";
+    key(XK_a, false);
+    ASSERT_EQ(poll(&wake, 1, 5000), 1);
+    keys->refresh();
+    EXPECT_EQ(keys->query(65), 0x0000);
+    EXPECT_EQ(poll(&wake, 1, 0), 0);
+}
+
 } // namespace
 } // namespace velquist::platform

@@ -25,6 +25,45 @@ TEST(Paths, BackslashPathsResolveWhateverTheLetterCase) {
     EXPECT_FALSE(normal_file_exists(join_path(base, "fs2002\\nothing.exe")));
 }
 
+// "." and ".." are taken by their text, as Windows takes them, so a component that does not
+// exist can be stepped back over, and a run of hundreds of thousands of "." costs no more than
+// their length.
+TEST(Paths, DotComponentsAreTakenLexically) {
+    TempFolder dir;
+    dir.make_folder("Fs2002/Scenery/World");
+    const std::string base = dir.str();
+    std::string many_dots;
+    for (int i = 0; i < 100000; ++i) {
+        many_dots += ".\\";
+    }
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"single dots", base + "\\.\\fs2002\\.\\scenery\\.\\world\\."},
+        {"a missing folder stepped back over", base + "\\fs2002\\missing\\..\\scenery\\world"},
+        {"two levels back", base + "\\fs2002\\scenery\\world\\world\\x\\..\\..\\..\\world"},
+#ifndef _WIN32
+        // Windows takes them itself, within its limit of 32767 characters a path.
+        {"many dots", base + "\\" + many_dots + "fs2002\\scenery\\" + many_dots + "world"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::equivalent(resolve_path(c.path),
+                                                dir.path() / "Fs2002/Scenery/World", ec));
+#ifndef _WIN32
+        EXPECT_EQ(resolve_path(c.path), dir.path() / "Fs2002/Scenery/World");
+#endif
+        EXPECT_TRUE(directory_exists(c.path));
+    }
+#ifndef _WIN32
+    EXPECT_EQ(resolve_path("/../.."), std::filesystem::path("/"));
+    EXPECT_EQ(resolve_path("a\\.."), std::filesystem::path("."));
+#endif
+}
+
 TEST(Paths, ANameThatMatchesNothingIsKeptForCreation) {
     TempFolder dir;
     EXPECT_EQ(resolve_path(join_path(dir.str(), "New.Cfg")), dir.path() / "New.Cfg");

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "scan/scenery_library.h"
 #include "support/temp_folder.h"
@@ -197,6 +198,29 @@ TEST_F(SceneryLibraryFolders, VeryLongLocalLinesResolveLikeAnyOther) {
     EXPECT_EQ(library.areas,
               (std::vector<SceneryArea>{
                   {"Deep", ""}, {"Flat", ""}, {"World", fs_path() + "\\Scenery\\World\\scenery"}}));
+}
+
+// A library of "." and ".." components resolves by their text, and an interrupt asked for between
+// areas leaves the rest unresolved.
+TEST_F(SceneryLibraryFolders, DotComponentsResolveLexicallyAndAStopCutsTheRestShort) {
+    std::string dots;
+    for (int i = 0; i < 50000; ++i) {
+        dots += ".\\";
+    }
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        text += "[Area.00" + std::to_string(i) + "]\r\nTitle=A" + std::to_string(i) +
+                "\r\nLocal=" + dots + "Scenery\\Nowhere\\..\\World\r\n";
+    }
+    write_library(text);
+    int asked = 0;
+    const SceneryLibrary library =
+        read_scenery_library(program_folder(), fs_path(), [&asked] { return ++asked > 2; });
+    ASSERT_TRUE(library.read_ok);
+    const std::string world = fs_path() + "\\" + dots + "Scenery\\Nowhere\\..\\World\\scenery";
+    EXPECT_EQ(library.areas,
+              (std::vector<SceneryArea>{{"A0", world}, {"A1", world}, {"A2", ""}, {"A3", ""}}));
+    EXPECT_TRUE(platform::directory_exists(world));
 }
 
 // A file far longer than any library is refused as unreadable, without reading it whole.

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/airport_database.h"
-#include "base/text_case.h"
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
 #include "platform/file_listing.h"
@@ -114,9 +113,9 @@ TEST_F(ScanDriverTest, StepsAndFileTotalFollowTheLibrary) {
          {"AAA1", "AAA2"}},
         {"the same folder with another folder between",
          {{"A", "Scenery\\A"}, {"B", "Scenery\\B"}, {"A again", "Scenery\\A"}},
-         8,
+         6,
          5,
-         {"AAA1", "AAA2", "BBB1", "AAA1", "AAA2"}},
+         {"AAA1", "AAA2", "BBB1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,6 +312,28 @@ TEST_F(ScanDriverTest, FilesThatFailStillAdvanceTheProgress) {
         << message.text;
     EXPECT_EQ(message.text.find("unsigned.bgl"), std::string::npos);
     EXPECT_EQ(message.text.find("short.bgl"), std::string::npos);
+}
+
+// Two folders named by turns, in other texts and through a link, are each scanned once, in the
+// order of their first areas; the areas that repeat them are counted.
+TEST_F(ScanDriverTest, EachFolderIsScannedOnceWhateverNamesIt) {
+    world.write_bgl("Scenery/A/scenery/a.bgl", {{"KAAA", "A"}});
+    world.write_bgl("Scenery/B/scenery/b.bgl", {{"KBBB", "B"}});
+    std::vector<SimWorld::Area> areas = {{"B first", "Scenery\\B"}};
+    const char* names[] = {"Scenery\\A", "Scenery\\B", "scenery\\x\\..\\a", "Scenery\\.\\B"};
+    for (int i = 0; i < 400; ++i) {
+        areas.push_back({"Area " + std::to_string(i), names[i % 4]});
+    }
+#ifndef _WIN32
+    std::filesystem::create_directory_symlink(world.root().path() / "FS2002/Scenery/A",
+                                              world.root().path() / "FS2002/Scenery/Link");
+    areas.push_back({"Through a link", "Scenery\\Link"});
+#endif
+    world.write_library(areas);
+    run_scan();
+    EXPECT_EQ(database_icaos(), (std::vector<std::string>{"KBBB", "KAAA"}));
+    EXPECT_EQ(driver.tally().repeated_areas, static_cast<int>(areas.size()) - 2);
+    EXPECT_FALSE(driver.finishing_message().warning);
 }
 
 TEST_F(ScanDriverTest, TheWarningNamesTenFailedFilesAndCountsTheRest) {
@@ -596,17 +617,13 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
         EXPECT_EQ(record->runways.elements.at(0).mag_heading, c.heading);
         const ScanMessage message = d.finishing_message();
         EXPECT_EQ(message.warning, c.warning);
-        // Named as the folder has it, not lower-cased; Windows, whose file names ignore case,
-        // keeps the name as the program composes it.
-        const std::string magdec_name =
-            platform::shown_path(s.scan_fs_path + "/Scenery/magdec.bgl");
+        // Named as the folder has it, not lower-cased (Windows keeps the name as composed).
 #ifdef _WIN32
-        const bool named = base::lower_ascii(message.text).find(base::lower_ascii(magdec_name)) !=
-                           std::string::npos;
+        const std::string shown = platform::shown_path(s.scan_fs_path + "\\scenery\\magdec.bgl");
 #else
-        const bool named = message.text.find(magdec_name) != std::string::npos;
+        const std::string shown = s.scan_fs_path + "/Scenery/magdec.bgl";
 #endif
-        EXPECT_EQ(named, c.warning) << message.text;
+        EXPECT_EQ(message.text.find(shown) != std::string::npos, c.warning) << message.text;
         EXPECT_EQ(message.text.find("every runway heading is stored as a true heading") !=
                       std::string::npos,
                   c.warning);
@@ -624,11 +641,12 @@ TEST_F(ScanDriverTest, AFolderThatCannotBeListedIsAFailureNamedInTheWarning) {
                          {"Notes again", "Scenery\\Notes"}});
     run_scan();
     EXPECT_EQ(database_icaos(), std::vector<std::string>{"KONE"});
-    EXPECT_EQ(driver.tally().failed_files, 2);
+    EXPECT_EQ(driver.tally().failed_files, 1);
+    EXPECT_EQ(driver.tally().repeated_areas, 1);
     const ScanMessage message = driver.finishing_message();
     EXPECT_TRUE(message.warning);
     const std::string folder = platform::shown_path(local("Scenery/Notes/scenery"));
-    const auto named = message.text.find("could not be listed");
+    const auto named = message.text.find("could not be searched or listed");
     ASSERT_NE(named, std::string::npos);
     EXPECT_NE(message.text.find(folder, named), std::string::npos);
     EXPECT_EQ(message.text.find(folder, message.text.find(folder, named) + 1), std::string::npos);
@@ -692,6 +710,60 @@ private:
     }
     int m_die_at;
 };
+
+// A folder on the way to an area that may not be searched is no missing folder: the scan names
+// it. Root may search anything, so the scan then runs in a child as another user.
+TEST(ScanPermissions, AnAreaBehindAFolderThatCannotBeSearchedIsNamed) {
+    SimWorld world;
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    world.write_bgl("Locked/Inner/scenery/two.bgl", {{"KTWO", "Two"}});
+    world.write_library({{"Locked", "Locked\\Inner"}, {"World", "Scenery\\World"}});
+    namespace fs = std::filesystem;
+    fs::permissions(world.root().path(), fs::perms::all);
+    fs::permissions(world.root().path() / "program", fs::perms::all);
+    fs::permissions(world.root().path() / "FS2002/Locked",
+                    ::geteuid() == 0 ? fs::perms::owner_all : fs::perms::none);
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) {
+            std::_Exit(3);
+        }
+        AppState s = world.first_run_state();
+        DyingView quiet(0);
+        ScanDriver d(s, quiet);
+        d.prepare();
+        while (d.scan_step() == ScanTick::Scanning) {
+        }
+        const std::string said =
+            std::to_string(d.tally().failed_files) + " " + d.finishing_message().text;
+        static_cast<void>(::write(answer[1], said.data(), said.size()));
+        std::_Exit(0);
+    }
+    ::close(answer[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(answer[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(answer[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(world.root().path() / "FS2002/Locked", fs::perms::owner_all);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+        GTEST_SKIP() << "no other user to run the scan as";
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(said.substr(0, 2), "1 ");
+    const auto named = said.find("could not be searched or listed");
+    ASSERT_NE(named, std::string::npos) << said;
+    EXPECT_NE(said.find(platform::shown_path(world.fs_path() + "\\Locked\\Inner\\scenery"), named),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(airportdb::list_airports(world.program_folder()).size(), 1u);
+}
 
 // A scan killed at each step, the finish's included: once the next start has run, the database
 // is the old one or the new one whole, and the settings' count is that database's.

@@ -132,6 +132,7 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
     // earlier database stays whole until then, and after an interrupt.
     PrintedScanView view(out, terminal);
     session::ScanDriver driver(state, view);
+    driver.stop_preparation_when([] { return g_interrupted != 0; });
     const auto started = std::chrono::steady_clock::now();
     g_interrupted = 0;
     const auto previous = std::signal(SIGINT, note_interrupt);
@@ -154,9 +155,11 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const session::ScanTally& tally = driver.tally();
-    std::fprintf(out, "Areas: %d\nFiles: %d\nAirports: %d\nFiles that failed: %d\nTime: %.2f s\n",
-                 tally.areas, tally.files, static_cast<int>(state.scan_airport_count),
-                 tally.failed_files, seconds);
+    std::fprintf(out,
+                 "Areas: %d\nAreas that repeat a scanned folder: %d\nFiles: %d\nAirports: "
+                 "%d\nFiles that failed: %d\nTime: %.2f s\n",
+                 tally.areas, tally.repeated_areas, tally.files,
+                 static_cast<int>(state.scan_airport_count), tally.failed_files, seconds);
     if (message.warning) {
         std::fprintf(err, "Warning: %s\n", platform::cp1252_to_utf8(message.text).c_str());
         return exit_scan_failed;
