@@ -19,9 +19,14 @@ public:
     enum class Wakes { no, yes };
 
     explicit FakeKeyState(Wakes wakes = Wakes::no) {
+#ifdef _WIN32
+        // Windows's key state has no descriptor to wake on.
+        static_cast<void>(wakes);
+#else
         if (wakes == Wakes::yes && pipe2(m_pipe, O_NONBLOCK) != 0) {
             m_pipe[0] = m_pipe[1] = -1;
         }
+#endif
     }
     ~FakeKeyState() override {
         for (const int end : m_pipe) {
@@ -41,7 +46,9 @@ public:
             static_cast<void>(write(m_pipe[1], &event, 1));
         }
     }
-    void release(std::uint8_t code) { m_down[code] = false; }
+    void release(std::uint8_t code) {
+        m_down[code] = false;
+    }
 
     void refresh() override {
         ++refreshes;
@@ -57,7 +64,9 @@ public:
         ++queries;
         return word;
     }
-    int wake_descriptor() const override { return m_pipe[0]; }
+    int wake_descriptor() const override {
+        return m_pipe[0];
+    }
 
     int refreshes = 0;
     int queries = 0;
