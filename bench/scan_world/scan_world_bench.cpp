@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The first-run scan over a generated world of FS2002's size next to merely reading, in the same
-// run, the bytes the scan has to read: every file that carries the BGL signature, read whole. Both
-// run on a warm page cache, so the ratio is the scan's own work over the cost of its reads. Also
-// measured: the scan paced as the picker paces it (a tick every 5 ms) against its floor of
-// ticks x 5 ms, and the peak resident size of a process that only scans against the largest file
-// plus 64 MiB.
+// run, the bytes the scan has to read: the whole of every file with a facility section, the head
+// of every other. Warm (the page cache holds the world), on one thread and with a worker thread per
+// core, and cold (the world's files dropped from the cache first). The scan's time is taken to its
+// last file stored; the finish, which flushes the database to the disk, is given beside it. Also
+// measured: the scan paced as the picker paces it (files for 4 ms per tick of its 5 ms timer)
+// against the headless one, and the peak resident size of a process that only scans against the
+// largest file plus 64 MiB.
 //
 //   scan_world_bench [--files N] [--large MIB] [--runs N] [--no-paced] [--cache DIR]
 //
-// The default world: 3,000 files in 30 areas, 1,600 of them with the signature holding 20,000
+// The default world: 3,000 files in 30 areas, 1,600 of them with a facility section holding 20,000
 // airports, about 600 MiB, with names in mixed letter case. --files scales it down for quick runs;
 // --large adds one signature file of that many MiB, so that the peak is measured against a file
 // that dwarfs the rest.
@@ -17,12 +19,14 @@
 #include "scan/bgl_file.h"
 #include "session/app_state.h"
 #include "session/scan_driver.h"
+#include "session/scan_tick.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -219,29 +223,37 @@ double raw_read(const WorldFiles& files) {
     return elapsed;
 }
 
-class SilentView : public session::ScanView {
+// Notes when the last file was stored (its step moves the bar): the scan without its finish, which
+// flushes the database to the disk.
+class TimingView : public session::ScanView {
 public:
     void show_status(std::string_view) override {}
-    void show_progress(const session::ScanProgress&) override {}
+    void show_progress(const session::ScanProgress&) override { last_file = Clock::now(); }
+    Clock::time_point last_file;
 };
 
 struct ScanRun {
     double seconds = 0;
+    // Up to the last file stored.
+    double files_seconds = 0;
     int ticks = 0;
     std::int32_t airports = 0;
 };
 
-// The scan from preparation to the finishing tick, each tick at once or, paced, on the picker's
-// 5 ms timer: a tick that overruns delays the next one, as a timer's late tick does.
-ScanRun run_scan(const fs::path& dir, bool paced) {
+enum class Pacing { None, PickerTimer };
+
+// The scan from preparation to the finishing tick, its steps at once or, paced, in the picker's
+// ticks (files for 4 ms per tick of its 5 ms timer): a tick that overruns delays the next one, as
+// a timer's late tick does. `jobs` above 1 reads and decodes on worker threads.
+ScanRun run_scan(const fs::path& dir, Pacing pacing, unsigned jobs) {
     fs::remove(dir / "program" / "world_airports.dat");
     session::AppState state;
     state.program_folder = (dir / "program").string();
     state.scan_fs_path = (dir / "FS2002").string();
     state.scan_fs_version = settings::SimulatorVersion::Fs2002;
     state.first_run = true;
-    SilentView view;
-    session::ScanDriver driver(state, view);
+    TimingView view;
+    session::ScanDriver driver(state, view, airportdb::DatabaseAppender::unlimited, jobs);
     ScanRun run;
     const auto start = Clock::now();
     auto due = start + tick;
@@ -249,16 +261,32 @@ ScanRun run_scan(const fs::path& dir, bool paced) {
     ++run.ticks;
     session::ScanTick result = session::ScanTick::Scanning;
     while (result == session::ScanTick::Scanning) {
-        if (paced) {
+        if (pacing == Pacing::PickerTimer) {
             std::this_thread::sleep_until(due);
             due = std::max(due + tick, Clock::now());
+            result = session::run_scan_tick(driver, Clock::now);
+        } else {
+            result = driver.scan_step();
         }
-        result = driver.scan_step();
         ++run.ticks;
     }
     run.seconds = seconds_since(start);
+    run.files_seconds = std::chrono::duration<double>(view.last_file - start).count();
     run.airports = state.scan_airport_count;
     return run;
+}
+
+// Drops the world's files from the page cache, so that the next read comes from the disk; only
+// this benchmark's own files, not the machine's whole cache.
+void drop_from_cache(const WorldFiles& files) {
+    for (const NeededRead& read : files.needed) {
+        const int fd = ::open(read.path.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+    }
 }
 
 // A scan alone in a fresh process, so that neither the raw read's buffer nor the world's listing
@@ -267,7 +295,7 @@ std::uint64_t peak_of_scan(const fs::path& dir) {
     std::fflush(stdout);
     const pid_t child = ::fork();
     if (child == 0) {
-        run_scan(dir, false);
+        run_scan(dir, Pacing::None, 1);
         std::_Exit(0);
     }
     int status = 0;
@@ -318,27 +346,47 @@ int main(int argc, char** argv) {
                 files.count, mib(files.all_bytes), mib(files.largest), files.walkable,
                 mib(files.needed_bytes));
 
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     raw_read(files); // warms the page cache
     double best_read = 1e9;
-    double best_scan = 1e9;
-    ScanRun last;
+    ScanRun one{1e9, 1e9};
+    ScanRun all{1e9, 1e9};
     for (int run = 0; run < options.runs; ++run) {
         best_read = std::min(best_read, raw_read(files));
-        last = run_scan(dir, false);
-        best_scan = std::min(best_scan, last.seconds);
+        const ScanRun a = run_scan(dir, Pacing::None, 1);
+        const ScanRun b = run_scan(dir, Pacing::None, cores);
+        one = a.files_seconds < one.files_seconds ? a : one;
+        all = b.files_seconds < all.files_seconds ? b : all;
     }
-    std::printf("airports: %d, ticks: %d\n", last.airports, last.ticks);
-    std::printf("raw read: %.3f s  scan: %.3f s  scan/read: %.2f  (best of %d)\n", best_read,
-                best_scan, best_scan / best_read, options.runs);
+    std::printf("airports: %d (%d with %u jobs), steps: %d\n", one.airports, all.airports, cores,
+                one.ticks);
+    std::printf("warm, best of %d: plain read %.3f s\n", options.runs, best_read);
+    std::printf("  one thread:  files %.3f s = %.2f x the read (goal 1.5); with the finish "
+                "%.3f s\n",
+                one.files_seconds, one.files_seconds / best_read, one.seconds);
+    std::printf("  %2u threads:  files %.3f s = %.2f x the read (goal 0.5); with the finish "
+                "%.3f s\n",
+                cores, all.files_seconds, all.files_seconds / best_read, all.seconds);
+
+    drop_from_cache(files);
+    const double cold_read = raw_read(files);
+    drop_from_cache(files);
+    const ScanRun cold = run_scan(dir, Pacing::None, 1);
+    drop_from_cache(files);
+    const ScanRun cold_all = run_scan(dir, Pacing::None, cores);
+    std::printf("cold: plain read %.3f s; one thread files %.3f s = %.2f x (goal 1.2); "
+                "%u threads %.3f s = %.2f x\n",
+                cold_read, cold.files_seconds, cold.files_seconds / cold_read, cores,
+                cold_all.files_seconds, cold_all.files_seconds / cold_read);
 
     std::printf("peak resident of a scan: %.1f MiB  (largest file + 64 MiB: %.1f MiB)\n",
                 mib(peak_of_scan(dir)), mib(files.largest) + 64);
 
     if (options.paced) {
-        const ScanRun paced = run_scan(dir, true);
-        const double floor = paced.ticks * std::chrono::duration<double>(tick).count();
-        std::printf("paced scan: %.3f s over %d ticks, floor %.3f s, %.2f %% over it\n",
-                    paced.seconds, paced.ticks, floor, (paced.seconds / floor - 1) * 100);
+        const ScanRun paced = run_scan(dir, Pacing::PickerTimer, 1);
+        std::printf("the window's scan (4 ms of files per 5 ms tick): files %.3f s over %d "
+                    "ticks, %.2f x the headless one-thread scan\n",
+                    paced.files_seconds, paced.ticks, paced.files_seconds / one.files_seconds);
     }
     std::printf("database: %s\n", (dir / "program" / "world_airports.dat").c_str());
     return 0;

@@ -216,30 +216,52 @@ bool append_airport(std::string_view program_folder, AirportRecord& record) {
     return appended;
 }
 
-Appended append_airport_to(DatabaseAppender& database, AirportRecord& record, std::uint64_t& room) {
-    std::vector<std::uint8_t> bytes = encode_airport_record(record);
+bool EncodedRecords::add(const AirportRecord& record, std::uint64_t& room) {
+    const std::vector<std::uint8_t> bytes = encode_airport_record(record);
     if (bytes.size() > room) {
+        return false;
+    }
+    room -= bytes.size();
+    m_next_pos_at.push_back(m_bytes.size() + next_pos_offset(record));
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    m_ends.push_back(m_bytes.size());
+    return true;
+}
+
+std::optional<std::size_t> append_encoded(DatabaseAppender& database, EncodedRecords& records) {
+    const auto length = database.length();
+    if (!length) {
+        return std::nullopt;
+    }
+    const std::uint64_t start = *length + 1;
+    if (start + records.m_bytes.size() >
+        static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < records.count(); ++i) {
+        base::LittleEndianWriter word;
+        word.i32(static_cast<std::int32_t>(start + records.m_ends[i]));
+        std::copy(word.data().begin(), word.data().end(),
+                  records.m_bytes.begin() + static_cast<std::ptrdiff_t>(records.m_next_pos_at[i]));
+    }
+    if (!database.append(records.m_bytes)) {
+        return std::nullopt;
+    }
+    return records.count();
+}
+
+Appended append_airport_to(DatabaseAppender& database, AirportRecord& record, std::uint64_t& room) {
+    EncodedRecords encoded;
+    std::uint64_t left = room;
+    if (!encoded.add(record, left)) {
         return Appended::TooLarge;
     }
     const auto length = database.length();
-    if (!length) {
+    if (!length || !append_encoded(database, encoded)) {
         return Appended::Failed;
     }
-    const std::uint64_t start = *length + 1;
-    const std::uint64_t next = start + bytes.size();
-    if (next > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-        return Appended::Failed;
-    }
-    const auto next_pos = static_cast<std::int32_t>(next);
-    base::LittleEndianWriter word;
-    word.i32(next_pos);
-    std::copy(word.data().begin(), word.data().end(),
-              bytes.begin() + static_cast<std::ptrdiff_t>(next_pos_offset(record)));
-    if (!database.append(bytes)) {
-        return Appended::Failed;
-    }
-    record.next_pos = next_pos;
-    room -= bytes.size();
+    record.next_pos = static_cast<std::int32_t>(*length + 1 + encoded.size());
+    room = left;
     return Appended::Yes;
 }
 

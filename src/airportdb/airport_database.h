@@ -86,6 +86,32 @@ enum class Appended { Yes, TooLarge, Failed };
 
 class DatabaseAppender;
 
+// Records encoded back to back as the database stores them, their next_pos still to be set where
+// they are appended: a scan's worker threads encode a file's airports that one writer appends in
+// order, all in one piece.
+class EncodedRecords {
+public:
+    // Adds the record when its bytes fit in `room`, which is then lowered by them; false, with
+    // nothing added, when they do not.
+    bool add(const AirportRecord& record, std::uint64_t& room);
+    std::size_t count() const { return m_next_pos_at.size(); }
+    std::size_t size() const { return m_bytes.size(); }
+
+private:
+    friend std::optional<std::size_t> append_encoded(DatabaseAppender& database,
+                                                     EncodedRecords& records);
+    std::vector<std::uint8_t> m_bytes;
+    // Where each record's next_pos lies, and where the record ends.
+    std::vector<std::size_t> m_next_pos_at;
+    std::vector<std::size_t> m_ends;
+};
+
+// Appends the records behind the file's contents with their final next_pos written in; the
+// number appended (all of them), or nullopt when none was: the file could not be opened, they
+// would reach beyond 32-bit positions or the append failed.
+[[nodiscard]] std::optional<std::size_t> append_encoded(DatabaseAppender& database,
+                                                        EncodedRecords& records);
+
 // append_airport into a database file held open (the scan builds its own file before it takes
 // world_airports.dat's place), and only when the stored record fits in `room`, which is then
 // lowered by the record's size. TooLarge writes nothing; Failed is a failure of the append.

@@ -44,6 +44,12 @@ QPushButton* button(const QString& caption, const char* object_name) {
 
 const QString done_status = QStringLiteral("Done");
 
+void remember_line(std::string& line, const airportdb::AirportRecord& airport) {
+    if (line.empty() && !airport.icao.empty()) {
+        line = airportdb::line_text(airport);
+    }
+}
+
 } // namespace
 
 PickerWindow::PickerWindow(session::AppState& state, OpenChart open_chart,
@@ -91,13 +97,8 @@ PickerWindow::PickerWindow(session::AppState& state, OpenChart open_chart,
 
     // A picker opened again from the chart keeps the airports chosen before, also those the
     // command line chose.
-    for (auto [line, airport] :
-         {std::pair(&m_state.departure_line, &m_state.departure_airport),
-          std::pair(&m_state.destination_line, &m_state.destination_airport)}) {
-        if (line->empty() && !airport->icao.empty()) {
-            *line = airportdb::line_text(airport->icao, airport->name);
-        }
-    }
+    remember_line(m_state.departure_line, m_state.departure_airport);
+    remember_line(m_state.destination_line, m_state.destination_airport);
     m_departure_box = grey_box("departure_box");
     m_departure_box->setText(platform::to_qstring(m_state.departure_line));
     m_destination_box = grey_box("destination_box");

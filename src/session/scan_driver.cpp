@@ -22,12 +22,6 @@ namespace velquist::session {
 
 namespace {
 
-// A sound file's airports take fewer bytes in the database than they do in the file (a few times
-// as many at most, for records that hold little besides their ids). Only a file whose name list
-// hands the same record group to many entries gets near this, and it is held here, so that no
-// file can make the database grow out of proportion to its own size.
-constexpr std::uint64_t database_bytes_per_file_byte = 16;
-
 // At most this many names of each kind in the finishing warning, which the picker shows in a box.
 constexpr std::size_t folders_named_at_most = 5;
 constexpr std::size_t files_named_at_most = 10;
@@ -65,9 +59,11 @@ bool same_folder_in_other_letters(std::string_view a, std::string_view b) {
 
 } // namespace
 
-ScanDriver::ScanDriver(session::AppState& state, ScanView& view, std::uint64_t disk_room)
+ScanDriver::ScanDriver(session::AppState& state, ScanView& view, std::uint64_t disk_room,
+                       unsigned jobs)
     : m_state(state)
     , m_view(view)
+    , m_jobs(jobs)
     , m_disk_room(disk_room) {}
 
 void ScanDriver::set_status(std::string_view status) {
@@ -139,6 +135,11 @@ Preparation ScanDriver::prepare() {
     // What a scan that crashed left behind is no part of this one.
     platform::delete_file_quietly(partial_database_path());
     m_database.emplace(partial_database_path(), m_disk_room);
+    // The grid is loaded above and stays as it is until the workers end with the scan.
+    m_workers.reset();
+    if (m_jobs > 1) {
+        m_workers.emplace(m_jobs, m_state.magvar_grid);
+    }
     m_scanning = true;
     return Preparation::ScanArmed;
 }
@@ -148,6 +149,9 @@ ScanTick ScanDriver::scan_step() {
         return ScanTick::Finished;
     }
     if (m_area_index >= m_library.areas.size()) {
+        while (m_workers && m_workers->in_flight() > 0) {
+            store_oldest();
+        }
         finish();
         return ScanTick::Finished;
     }
@@ -178,9 +182,22 @@ ScanTick ScanDriver::scan_step() {
     }
 
     m_current_file = platform::join_path(m_current_folder, entry->name);
-    scan_file(entry->path);
-    advance_progress();
+    FileJob job{entry->path, m_current_file};
+    if (!m_workers) {
+        store_file(job.name, scan_bgl_file(job.path, m_image, m_state.magvar_grid));
+        return ScanTick::Scanning;
+    }
+    // At most one file per worker in flight; the oldest is stored first, in listing order.
+    if (m_workers->in_flight() >= m_workers->count()) {
+        store_oldest();
+    }
+    m_workers->submit(std::move(job));
     return ScanTick::Scanning;
+}
+
+void ScanDriver::store_oldest() {
+    auto [name, scanned] = m_workers->take_oldest();
+    store_file(name, std::move(scanned));
 }
 
 // A folder that cannot be listed loses every airport in it, so it counts as a failure and the
@@ -203,69 +220,39 @@ bool ScanDriver::start_listing() {
     return true;
 }
 
-// A file that cannot be opened or read, or whose walk fails, is counted and skipped; the airports
-// it already gave stay in the database. Only a regular file is opened, so a FIFO or device named
-// like a BGL cannot hold the scan up. A file whose header shows no facility section is not read
-// further: it adds nothing either way. The file is opened under the name its folder's listing
-// gave: two names that differ only in letter case are two files.
-void ScanDriver::scan_file(const std::filesystem::path& path) {
+// A file that cannot be opened or read, or whose walk fails, is counted and named; the airports
+// it gave before the failure are stored all the same. The file's airports are appended in one
+// piece; an append that fails leaves them out whole and fails the scan's writing.
+void ScanDriver::store_file(const std::string& name, ScannedFile scanned) {
     ++m_tally.files;
-    auto file = platform::RegularFile::open_native(path, platform::OpenMode::Read);
-    if (!file) {
-        file_failed();
-        return;
-    }
-    switch (scan::read_bgl_file(*file, m_image)) {
-    case scan::BglFileRead::Walkable:
-        walk_image();
-        return;
-    case scan::BglFileRead::NotBgl:
-    case scan::BglFileRead::NothingToWalk:
-        return;
-    case scan::BglFileRead::TooLarge:
+    switch (scanned.outcome) {
+    case ScannedFile::Outcome::Scanned:
+        break;
+    case ScannedFile::Outcome::Unreadable:
+        file_failed(name);
+        break;
+    case ScannedFile::Outcome::TooLarge:
         ++m_tally.failed_files;
-        m_oversized_files.push_back(m_current_file);
-        return;
-    case scan::BglFileRead::Unreadable:
-        file_failed();
-        return;
+        m_oversized_files.push_back(name);
+        break;
     }
-}
-
-void ScanDriver::walk_image() {
-    std::uint64_t room =
-        static_cast<std::uint64_t>(m_image.file_length()) * database_bytes_per_file_byte;
-    const bool ok = scan::walk_bgl_image(m_image, [this, &room](const scan::BglImage& walked,
-                                                                std::int32_t group_pos,
-                                                                const std::string& airport_name) {
-        return store_airport(
-            airportdb::decode_airport(walked, group_pos, airport_name, m_state.magvar_grid), room);
-    });
-    if (!ok) {
-        file_failed();
+    if (scanned.records.count() > 0) {
+        if (const auto appended = airportdb::append_encoded(*m_database, scanned.records)) {
+            m_state.scan_airport_count += static_cast<std::int32_t>(*appended);
+        } else {
+            m_write_failed = true;
+        }
     }
-}
-
-// A record that would take more than the file's room, or whose append fails, stays out of the
-// database whole and ends the file's walk; only a failed append makes the scan's a write failure.
-bool ScanDriver::store_airport(airportdb::AirportRecord record, std::uint64_t& room) {
-    switch (airportdb::append_airport_to(*m_database, record, room)) {
-    case airportdb::Appended::Yes:
-        ++m_state.scan_airport_count;
-        return true;
-    case airportdb::Appended::TooLarge:
-        return false;
-    case airportdb::Appended::Failed:
-        m_write_failed = true;
-        return false;
+    if (scanned.walk_failed) {
+        file_failed(name);
     }
-    return false;
+    advance_progress();
 }
 
 // Named in the finishing warning, as a folder that cannot be listed is.
-void ScanDriver::file_failed() {
+void ScanDriver::file_failed(const std::string& name) {
     ++m_tally.failed_files;
-    m_unreadable_files.push_back(m_current_file);
+    m_unreadable_files.push_back(name);
 }
 
 // More files than were counted (a folder that grew during the scan) move the maximum along, so
@@ -312,6 +299,7 @@ void ScanDriver::store_counts() {
 // full.
 void ScanDriver::finish() {
     m_scanning = false;
+    m_workers.reset();
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
     put_database_in_place();
@@ -391,6 +379,7 @@ void ScanDriver::discard_partial_database() {
         return;
     }
     m_scanning = false;
+    m_workers.reset();
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
     m_database->discard();

@@ -9,7 +9,9 @@
 #include "scan/bgl_image.h"
 #include "scan/scenery_library.h"
 #include "session/app_state.h"
+#include "session/file_scan.h"
 #include "session/scan_progress.h"
+#include "session/scan_workers.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -76,9 +78,12 @@ inline constexpr std::string_view scan_success_message =
 class ScanDriver {
 public:
     // `disk_room` is handed to the database the scan writes (airportdb::DatabaseAppender): tests
-    // fill the disk at a chosen record with it.
+    // fill the disk at a chosen record with it. With `jobs` above 1 the files are read and
+    // decoded on that many worker threads, at most one file each in flight, while the steps
+    // append their airports in listing order: the database is the same byte for byte. The
+    // window's scan keeps to its one thread (jobs 1).
     ScanDriver(session::AppState& state, ScanView& view,
-               std::uint64_t disk_room = airportdb::DatabaseAppender::unlimited);
+               std::uint64_t disk_room = airportdb::DatabaseAppender::unlimited, unsigned jobs = 1);
 
     // Asked while the preparation reads the library and counts the files: once it answers true,
     // the preparation cuts its work short, so an interrupt is not kept waiting by a long library.
@@ -120,10 +125,9 @@ private:
     void paint_progress();
     void advance_progress();
     bool start_listing();
-    void scan_file(const std::filesystem::path& path);
-    void walk_image();
-    bool store_airport(airportdb::AirportRecord record, std::uint64_t& room);
-    void file_failed();
+    void store_file(const std::string& name, ScannedFile scanned);
+    void store_oldest();
+    void file_failed(const std::string& name);
     void put_database_in_place();
     void store_counts();
     void finish();
@@ -138,6 +142,9 @@ private:
     std::string m_current_file;
     platform::FileListing m_listing;
     scan::BglImage m_image;
+    // Only with jobs: files are read and decoded on these threads, and stored here in order.
+    std::optional<ScanWorkers> m_workers;
+    unsigned m_jobs;
     // Held open from the first airport to the end of the scan.
     std::optional<airportdb::DatabaseAppender> m_database;
     std::int32_t m_file_total = 0;

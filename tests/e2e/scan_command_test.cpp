@@ -67,6 +67,27 @@ TEST_F(ScanCommandTest, ASecondScanReplacesTheDatabase) {
     EXPECT_EQ(world.root().read("program/world_airports.dat"), first);
 }
 
+// The scan's threads change nothing of what it writes; a count of 0 is refused before anything
+// is scanned.
+TEST_F(ScanCommandTest, AnyNumberOfJobsWritesTheSameDatabase) {
+    ASSERT_EQ(scan({"--jobs", "1"}).status, 0);
+    const auto one = world.root().read("program/world_airports.dat");
+    for (const char* jobs : {"2", "5"}) {
+        SCOPED_TRACE(jobs);
+        const auto run = scan({"--jobs", jobs});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("Airports: 3\n"), std::string::npos) << run.out;
+        EXPECT_EQ(world.root().read("program/world_airports.dat"), one);
+    }
+    ASSERT_EQ(scan().status, 0);
+    EXPECT_EQ(world.root().read("program/world_airports.dat"), one) << "as many jobs as cores";
+    std::filesystem::remove(world.root().path() / "program/world_airports.dat");
+    const auto refused = scan({"--jobs", "0"});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err.find("--jobs"), std::string::npos) << refused.err;
+    EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
+}
+
 TEST_F(ScanCommandTest, TheCountsGoIntoAnExistingSettingsFile) {
     auto settings = settings::default_settings("C:\\Fs2002", settings::SimulatorVersion::Fs2002);
     settings.airport_count = 41;

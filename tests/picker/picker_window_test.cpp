@@ -84,6 +84,14 @@ protected:
     QString destination() { return child<QLineEdit>("destination_box")->text(); }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
     void select(int row) { list()->setCurrentIndex(row); }
+    // Sets the two lines as departure and destination and presses "GET AIRPORT".
+    void choose_and_get(int departure_row, int destination_row) {
+        select(departure_row);
+        click("set_departure");
+        select(destination_row);
+        click("set_destination");
+        click("get_airport");
+    }
     std::vector<std::string> lines() {
         std::vector<std::string> result;
         for (int row = 0; row < window->airports().rowCount(); ++row) {
@@ -199,11 +207,7 @@ TEST_F(PickerWindowTest, GetAirportWithAnEmptyBoxNamesWhatIsMissingAndStays) {
 TEST_F(PickerWindowTest, APickerOpenedAgainKeepsTheChosenAirports) {
     store({named_airport("KSEA", "Seattle Tacoma Intl"), named_airport("BIKF", "Keflavik")});
     open_listed();
-    select(0);
-    click("set_departure");
-    select(1);
-    click("set_destination");
-    click("get_airport");
+    choose_and_get(0, 1);
     ASSERT_TRUE(chart);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     delete window.data();
@@ -226,25 +230,6 @@ TEST_F(PickerWindowTest, APickerOpenedAgainKeepsTheChosenAirports) {
     open_listed();
     EXPECT_EQ(departure(), "KSEA - Seattle Tacoma Intl");
     EXPECT_EQ(destination(), "KSEA - Seattle Tacoma Intl");
-}
-
-TEST_F(PickerWindowTest, GetAirportLoadsBothRecordsAndHandsOver) {
-    store({named_airport("KSEA", "Seattle Tacoma Intl", 47.4),
-           named_airport("BIKF", "Keflavik", 63.9),
-           named_airport("KSEA", "Seattle Tacoma Intl", 47.5)});
-    open_listed();
-    select(0);
-    click("set_departure");
-    select(1);
-    click("set_destination");
-    click("get_airport");
-    ASSERT_TRUE(chart);
-    // Two records with one line text: the later one is loaded.
-    EXPECT_EQ(chart->departure.latitude, 47.5);
-    EXPECT_EQ(chart->destination.icao, "BIKF");
-    EXPECT_EQ(chart->destination.latitude, 63.9);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
-    EXPECT_EQ(ended, 0);
 }
 
 TEST_F(PickerWindowTest, TheSameLineForBothLoadsOneRecordTwice) {

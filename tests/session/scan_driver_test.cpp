@@ -274,6 +274,68 @@ TEST(ScanLetterCase, AMixedCaseWorldGivesTheDatabaseOfItsLowerCaseTwin) {
     EXPECT_EQ(database_of(true), database_of(false));
 }
 
+// Files read and decoded on worker threads, any number of them, give the one-thread scan's
+// database byte for byte, its counts, its progress and its warning: failing files, a folder met
+// twice in a row and again later, and an area without a folder among many good files.
+TEST_F(ScanDriverTest, WorkerThreadsGiveTheSameScan) {
+    bgl_writer::BglBuilder damaged;
+    damaged.block(0).entries.push_back({.name = "Bad", .length = 0x10000 + 8});
+    world.write_file("Scenery/A/scenery/damaged.bgl", damaged.build());
+    world.write_file("Scenery/A/scenery/unsigned.bgl",
+                     bgl_writer::BglBuilder().signature(0x87654320).build());
+    world.write_file("Scenery/B/scenery/short.bgl", {0x21, 0x43});
+    for (int i = 0; i < 40; ++i) {
+        std::vector<Airport> airports;
+        for (int k = 0; k <= i % 3; ++k) {
+            airports.push_back({"K" + std::to_string(100 + i) + std::to_string(k), "Field"});
+        }
+        world.write_bgl((i % 2 ? "Scenery/A/scenery/f" : "Scenery/B/scenery/f") +
+                            std::to_string(i) + ".bgl",
+                        airports);
+    }
+    world.write_library({{"A", "Scenery\\A"},
+                         {"A again", "Scenery\\A"},
+                         {"Nothing", ""},
+                         {"B", "Scenery\\B"},
+                         {"A later", "Scenery\\A"}});
+    struct Scan {
+        std::vector<std::uint8_t> database;
+        std::int32_t airports;
+        int files;
+        int failed;
+        ScanProgress progress;
+        std::string message;
+    };
+    auto scan_with = [&](unsigned jobs) {
+        AppState s = world.first_run_state();
+        RecordingView v;
+        ScanDriver d(s, v, airportdb::DatabaseAppender::unlimited, jobs);
+        EXPECT_EQ(d.prepare(), Preparation::ScanArmed);
+        while (d.scan_step() == ScanTick::Scanning) {
+        }
+        return Scan{world.root().read("program/world_airports.dat"),
+                    s.scan_airport_count,
+                    d.tally().files,
+                    d.tally().failed_files,
+                    d.progress(),
+                    d.finishing_message().text};
+    };
+    const Scan one = scan_with(1);
+    // Folder A's 39 airports and B's 40, each folder once ("A again" and "A later" add nothing).
+    ASSERT_EQ(one.airports, 79);
+    EXPECT_EQ(one.failed, 1) << "the damaged file";
+    for (const unsigned jobs : {2u, 3u, 8u}) {
+        SCOPED_TRACE(jobs);
+        const Scan many = scan_with(jobs);
+        EXPECT_TRUE(many.database == one.database);
+        EXPECT_EQ(many.airports, one.airports);
+        EXPECT_EQ(many.files, one.files);
+        EXPECT_EQ(many.failed, one.failed);
+        EXPECT_EQ(many.progress, one.progress);
+        EXPECT_EQ(many.message, one.message);
+    }
+}
+
 TEST_F(ScanDriverTest, FilesThatFailStillAdvanceTheProgress) {
     bgl_writer::BglBuilder damaged;
     damaged.block(0).entries.push_back({.name = "Bad", .length = 0x10000 + 8});

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <thread>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -131,7 +132,7 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
     // The scan writes beside world_airports.dat and replaces it only once it has finished, so an
     // earlier database stays whole until then, and after an interrupt.
     PrintedScanView view(out, terminal);
-    session::ScanDriver driver(state, view);
+    session::ScanDriver driver(state, view, airportdb::DatabaseAppender::unlimited, options.jobs);
     driver.stop_preparation_when([] { return g_interrupted != 0; });
     const auto started = std::chrono::steady_clock::now();
     g_interrupted = 0;
@@ -176,6 +177,11 @@ void add_scan_command(CLI::App& app, int& exit_code) {
     scan->add_option("SIMULATOR-FOLDER", options->simulator_folder,
                      "The simulator's main folder (it holds scenery.cfg)")
         ->required();
+    options->jobs = std::max(1u, std::thread::hardware_concurrency());
+    scan->add_option("--jobs", options->jobs,
+                     "Threads that read and decode the scenery files (default: the number of "
+                     "cores); the database is the same with any number")
+        ->check(CLI::Range(1u, 256u));
     scan->add_option("--program-folder", options->program_folder,
                      "Where world_airports.dat and vlq_config.cfg live (default: the current "
                      "directory)");
