@@ -61,8 +61,9 @@ std::vector<std::uint8_t> airport_records(int index, int runways, int network, i
     std::vector<TaxiPointEntry> points;
     std::vector<TaxiPathEntry> paths;
     for (int i = 0; i < network; ++i) {
-        points.push_back({0, static_cast<float>((i % 60) * 40 - 1200),
-                          static_cast<float>((i / 60) * 40 - 1000)});
+        const int row = i / 60;
+        points.push_back(
+            {0, static_cast<float>((i % 60) * 40 - 1200), static_cast<float>(row * 40 - 1000)});
         paths.push_back(
             {i % 7 == 0 ? 1 : 0, i, (i + 1) % network, i % 7 == 0 ? i % runways : i % 50});
     }

@@ -10,7 +10,8 @@ namespace velquist::bench {
 std::vector<std::uint8_t> medium_airport_records(int index, int taxi_points) {
     using namespace velquist::bgl_writer;
     const double lat = -60 + (index % 1200) * 0.1;
-    const double lon = -170 + (index / 1200) * 20.0 + (index % 7) * 0.01;
+    const int band = index / 1200;
+    const double lon = -170 + band * 20.0 + (index % 7) * 0.01;
     const int parking_count = taxi_points / 2;
     std::vector<TaxiPointEntry> points;
     std::vector<ParkingSpotEntry> parkings;

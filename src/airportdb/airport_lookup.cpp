@@ -5,6 +5,7 @@
 #include "base/text_case.h"
 
 #include <algorithm>
+#include <string>
 
 namespace velquist::airportdb {
 
@@ -49,6 +50,33 @@ std::optional<std::size_t> find_typed_airport(const std::vector<AirportHead>& he
         return line;
     }
     return first_with_icao(heads, typed);
+}
+
+bool completes_line(std::string_view typed, std::string_view line) {
+    // The blanks a text field trims, the no-break space among them.
+    constexpr std::string_view blanks = " \t\n\v\f\r\xA0";
+    const std::size_t first = typed.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    const std::string wanted =
+        base::upper_case(typed.substr(first, typed.find_last_not_of(blanks) - first + 1));
+    const std::string upper = base::upper_case(line);
+    if (upper.starts_with(wanted)) {
+        return true;
+    }
+    const std::size_t dash = upper.find(" - ");
+    if (dash == std::string::npos) {
+        return false;
+    }
+    // Words of the name: each run after a blank, so "new y" completes "New York" too.
+    for (std::size_t pos = dash + 3; pos < upper.size(); ++pos) {
+        const bool word_start = pos == dash + 3 || upper[pos - 1] == ' ';
+        if (word_start && upper[pos] != ' ' && upper.compare(pos, wanted.size(), wanted) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::int32_t last_with_line(const std::vector<AirportHead>& heads, std::string_view line) {

@@ -22,6 +22,11 @@ std::optional<std::size_t> first_with_icao(const std::vector<AirportHead>& heads
 std::optional<std::size_t> find_typed_airport(const std::vector<AirportHead>& heads,
                                               std::string_view typed);
 
+// Whether text typed into the picker completes a line (both Windows-1252): it starts, letter case
+// ignored, the ICAO identifier or one of the words of the name. Text that is only blanks completes
+// nothing.
+bool completes_line(std::string_view typed, std::string_view line);
+
 // The position of the last listed record whose line text is `line`, exactly (case and blanks
 // count), or 0 when none is.
 std::int32_t last_with_line(const std::vector<AirportHead>& heads, std::string_view line);

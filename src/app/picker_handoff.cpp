@@ -18,7 +18,7 @@ namespace {
 // The installed launcher sits beside the program; a program run from its build tree finds the
 // one built there.
 std::filesystem::path wine_bridge_launcher() {
-    const std::filesystem::path beside =
+    std::filesystem::path beside =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
         "velquist-wine-bridge";
     std::error_code error;
@@ -44,7 +44,8 @@ void open_chart_window(session::AppState& state, airportdb::AirportRecord depart
         state.program_folder, state.settings);
 }
 
-QWidget* open_airport_picker(session::AppState& state, ChartExits exits, ChartOpener open_chart) {
+QWidget* open_airport_picker(session::AppState& state, const ChartExits& exits,
+                             const ChartOpener& open_chart) {
     auto* picker = new picker::PickerWindow(
         state,
         [&state, exits, open_chart](airportdb::AirportRecord departure,

@@ -25,6 +25,7 @@ void open_chart_window(session::AppState& state, airportdb::AirportRecord depart
 
 // Opens the airport picker with the run's state; "GET AIRPORT" hands over to `open_chart` with
 // `exits`. The window deletes itself when closed.
-QWidget* open_airport_picker(session::AppState& state, ChartExits exits, ChartOpener open_chart);
+QWidget* open_airport_picker(session::AppState& state, const ChartExits& exits,
+                             const ChartOpener& open_chart);
 
 } // namespace velquist::app

@@ -7,6 +7,7 @@
 #include "platform/qt_text.h"
 #include "platform/twips.h"
 #include "platform/wine_simulators.h"
+#include "session/setup_step.h"
 #include "settings/settings_record.h"
 
 #include <QCloseEvent>
@@ -155,7 +156,8 @@ void SetupWindow::browse_to(const QString& folder) {
     for (const QString& path : chain) {
         const QString name =
             QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
-        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + name, m_folder_list);
+        auto* item = new QListWidgetItem(QString(static_cast<qsizetype>(depth) * 2, ' ') + name,
+                                         m_folder_list);
         item->setData(Qt::UserRole, path);
         ++depth;
     }
@@ -163,7 +165,8 @@ void SetupWindow::browse_to(const QString& folder) {
     const auto names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                                      QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
-        auto* item = new QListWidgetItem(QString(depth * 2, ' ') + name, m_folder_list);
+        auto* item = new QListWidgetItem(QString(static_cast<qsizetype>(depth) * 2, ' ') + name,
+                                         m_folder_list);
         item->setData(Qt::UserRole, dir.absoluteFilePath(name));
     }
     m_folder_list->setCurrentRow(static_cast<int>(chain.size()) - 1);
@@ -222,38 +225,17 @@ void SetupWindow::fill_wine_simulators() {
 }
 
 void SetupWindow::next_step() {
-    const auto exact = platform::from_qstring_exactly(m_path_box->text());
-    if (!exact) {
-        platform::show_message(
-            platform::folder_name_not_held(platform::from_qstring(m_path_box->text())) +
-                " Please choose another folder, or rename this one, and try again.",
-            platform::MessageIcon::Warning);
-        return;
-    }
-    const std::string& folder = *exact;
-    if (!platform::normal_file_exists(platform::join_path(folder, "fs2002.exe"))) {
-        platform::show_message(
-            "The directory or path that you selected is not your currently FS2002 main folder, "
-            "because this program didn't found the FS2002.EXE file. Please try again.",
-            platform::MessageIcon::Warning);
-        return;
-    }
+    const QString chosen = m_path_box->text();
     const settings::SimulatorVersion version = m_version_option->isChecked()
                                                    ? settings::SimulatorVersion::Fs2002
                                                    : settings::SimulatorVersion::Other;
-    m_state.settings = settings::default_settings(folder, version);
-    m_state.scan_fs_path = folder;
-    // A program folder that cannot be written would otherwise be reported as a success and then
-    // lose the scan's database too; the user stays here to fix it.
-    if (!settings::create_settings(m_state.program_folder, m_state.settings)) {
-        platform::show_message(settings::settings_not_written(m_state.program_folder) +
-                                   " Please check that this folder can be written to and try "
-                                   "again.",
-                               platform::MessageIcon::Warning);
+    const session::SetupOutcome outcome = session::take_setup_step(
+        m_state, platform::from_qstring_exactly(chosen), platform::from_qstring(chosen), version);
+    platform::show_message(outcome.message, outcome.warning ? platform::MessageIcon::Warning
+                                                            : platform::MessageIcon::Information);
+    if (!outcome.finished) {
         return;
     }
-    platform::show_message("Settings file created successfully!",
-                           platform::MessageIcon::Information);
     m_setup_finished = true;
     close();
     if (m_on_finished) {

@@ -89,11 +89,13 @@ void fit_chart_to_page(ChartView& view, std::int32_t printable_width,
     if (printable_width * window_height <= printable_height * window_width) {
         view.page_width_px = printable_width;
         view.page_height_px = static_cast<std::int32_t>(base::round_half_even(
-            static_cast<double>(printable_width) * window_height / window_width));
+            static_cast<double>(printable_width) * static_cast<double>(window_height) /
+            static_cast<double>(window_width)));
     } else {
         view.page_height_px = printable_height;
         view.page_width_px = static_cast<std::int32_t>(base::round_half_even(
-            static_cast<double>(printable_height) * window_width / window_height));
+            static_cast<double>(printable_height) * static_cast<double>(window_width) /
+            static_cast<double>(window_height)));
     }
 }
 

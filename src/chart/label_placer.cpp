@@ -35,7 +35,7 @@ bool LabelPlacer::free(const PixelBox& box) const {
     for (int row = range.first_row; row <= range.last_row; ++row) {
         for (int column = range.first_column; column <= range.last_column; ++column) {
             for (const std::uint32_t i :
-                 m_cells[static_cast<std::size_t>(row * m_columns + column)]) {
+                 m_cells[static_cast<std::size_t>(row) * m_columns + column]) {
                 if (m_boxes[i].overlaps(box)) {
                     return false;
                 }
@@ -54,7 +54,7 @@ void LabelPlacer::reserve(const PixelBox& box) {
     m_boxes.push_back(box);
     for (int row = range.first_row; row <= range.last_row; ++row) {
         for (int column = range.first_column; column <= range.last_column; ++column) {
-            m_cells[static_cast<std::size_t>(row * m_columns + column)].push_back(index);
+            m_cells[static_cast<std::size_t>(row) * m_columns + column].push_back(index);
         }
     }
 }

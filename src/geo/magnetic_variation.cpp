@@ -33,7 +33,8 @@ std::int16_t magnetic_variation(const MagVarGrid& grid, double lat, double lon) 
     if (o < 0) {
         o += columns;
     }
-    const int value = grid.values[static_cast<std::size_t>((a + 90) + o * latitudes)];
+    const int value =
+        grid.values[static_cast<std::size_t>(a + 90) + static_cast<std::size_t>(o) * latitudes];
     return static_cast<std::int16_t>(std::trunc(value * degrees_per_unit));
 }
 

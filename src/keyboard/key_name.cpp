@@ -9,7 +9,7 @@ namespace velquist::keyboard {
 namespace {
 
 struct NamedRange {
-    std::int32_t first;
+    std::int32_t first = 0;
     std::array<std::string_view, 24> names;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picker/airport_list_model.h"
 
+#include "airportdb/airport_lookup.h"
 #include "platform/qt_text.h"
 
 #include <algorithm>
@@ -35,38 +36,17 @@ QVariant AirportListModel::data(const QModelIndex& index, int role) const {
     return m_shown[static_cast<std::size_t>(index.row())];
 }
 
-bool completes_line(const QString& typed, const QString& line) {
-    const QString wanted = typed.trimmed();
-    if (wanted.isEmpty()) {
-        return false;
-    }
-    const qsizetype dash = line.indexOf(QStringLiteral(" - "));
-    if (line.startsWith(wanted, Qt::CaseInsensitive)) {
-        return true;
-    }
-    if (dash < 0) {
-        return false;
-    }
-    // Words of the name: each run after a blank, so "new y" completes "New York" too.
-    for (qsizetype pos = dash + 3; pos < line.size(); ++pos) {
-        const bool word_start = pos == dash + 3 || line[pos - 1] == ' ';
-        if (word_start && line[pos] != ' ' &&
-            QStringView(line).mid(pos).startsWith(wanted, Qt::CaseInsensitive)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void AirportCompletionModel::set_typed(const QString& typed) {
-    m_typed = typed;
+    // A character Windows-1252 lacks is in no line.
+    m_typed = platform::from_qstring_exactly(typed);
     invalidateFilter();
 }
 
 bool AirportCompletionModel::filterAcceptsRow(int source_row,
                                               const QModelIndex& source_parent) const {
-    const QModelIndex index = sourceModel()->index(source_row, 0, source_parent);
-    return completes_line(m_typed, index.data().toString());
+    const auto* lines = qobject_cast<const AirportListModel*>(sourceModel());
+    return m_typed && lines != nullptr && !source_parent.isValid() &&
+           airportdb::completes_line(*m_typed, lines->line(source_row));
 }
 
 } // namespace velquist::picker

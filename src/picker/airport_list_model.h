@@ -5,6 +5,7 @@
 #include <QSortFilterProxyModel>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +34,8 @@ private:
     std::vector<QString> m_shown;
 };
 
-// Whether typed text completes a line: it starts, letter case ignored, the ICAO identifier or
-// one of the words of the name. An empty text completes nothing.
-bool completes_line(const QString& typed, const QString& line);
-
-// The lines that the text typed into the drop-down completes, for its completion popup.
+// The lines that the text typed into the drop-down completes (airportdb::completes_line), for its
+// completion popup; its source is an AirportListModel.
 class AirportCompletionModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -49,7 +47,7 @@ protected:
     bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
 
 private:
-    QString m_typed;
+    std::optional<std::string> m_typed;
 };
 
 } // namespace velquist::picker

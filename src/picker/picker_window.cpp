@@ -246,6 +246,7 @@ void PickerWindow::list_database() {
     m_airport_list->setEditText(text);
     const bool scanned = m_state.first_run;
     set_status(done_status);
+    m_listed = true;
     set_inputs_enabled(true);
     // The bar goes back to 0 only once the list is ready for use.
     if (scanned) {
@@ -359,7 +360,7 @@ void PickerWindow::closeEvent(QCloseEvent* event) {
     if (m_handed_over) {
         return;
     }
-    if (m_status_box->text() == done_status) {
+    if (m_listed) {
         set_status(QStringLiteral("Please wait..."));
     }
     m_driver.discard_partial_database();

@@ -72,6 +72,8 @@ private:
     QTimer m_read_sceneries_paths;
     QTimer m_scan_bgls;
     bool m_handed_over = false;
+    // The list is ready for use ("Done").
+    bool m_listed = false;
     // What the progress bar was last painted with.
     struct PaintedProgress {
         int filled_width = -1;

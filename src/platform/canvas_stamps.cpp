@@ -16,7 +16,7 @@ namespace {
 enum ShapeKind { line_shape = 1, ellipse_shape = 2 };
 
 // Beyond this many pixels of box a stamp costs more than drawing the shape itself.
-constexpr std::int64_t max_stamp_area = 64 * 64;
+constexpr std::int64_t max_stamp_area = std::int64_t{64} * 64;
 constexpr std::size_t max_entries = 4096;
 
 int pen_ends(const QPen& pen) {

@@ -25,7 +25,8 @@ struct EntryIdentity {
     std::uint64_t device = 0;
     std::uint64_t index = 0;
 
-    auto operator<=>(const EntryIdentity&) const = default;
+    // clang-tidy 14 takes the defaulted comparison for a 0 used as a pointer.
+    auto operator<=>(const EntryIdentity&) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 // nullopt when the entry does not exist or cannot be asked.

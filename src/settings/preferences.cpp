@@ -16,7 +16,7 @@ constexpr std::string_view section = "General";
 constexpr std::string_view chart_style_key = "chart_style";
 constexpr std::string_view keys_in_every_program_key = "keys_in_every_program";
 // Far beyond what our keys take: a longer file is not ours and is not read.
-constexpr std::size_t max_file_bytes = 64 * 1024;
+constexpr std::size_t max_file_bytes = std::size_t{64} * 1024;
 
 } // namespace
 

@@ -38,6 +38,27 @@ TEST(AirportLookup, TypedTextStandsForTheFirstMatchingLine) {
     EXPECT_EQ(first_with_icao({}, "KSEA"), std::nullopt);
 }
 
+TEST(CompletesLine, MatchesTheIcaoAndWordStartsIgnoringCase) {
+    const std::string line = "KSEA - Seattle Tacoma Intl";
+    const struct {
+        const char* typed;
+        bool completes;
+    } cases[] = {
+        {"ks", true},       {"KSEA", true},      {"ksea - sea", true}, {"seat", true},
+        {"tacoma i", true}, {"INTL", true},      {"sea", true},        {"eattle", false},
+        {"SEA ", true},     {"", false},         {"  ", false},        {"- ", false},
+        {"koma", false},    {"\xA0sea\t", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(completes_line(c.typed, line), c.completes);
+    }
+    // Windows-1252 letters beyond ASCII match in either case.
+    EXPECT_TRUE(completes_line("z\xFCr", "LSZH - Z\xDCRICH"));
+    EXPECT_TRUE(completes_line("\xC9VR", "LFFE - \xE9vry"));
+    EXPECT_FALSE(completes_line("zur", "LSZH - Z\xFCrich"));
+}
+
 using testing::named_airport;
 using testing::TempFolder;
 

@@ -149,8 +149,10 @@ TEST_F(ChartNavigationTest, ANeverPlacedWindowOpensAtTwoThirdsOfTheScreenCentred
     open();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect outer = window->frameGeometry();
-    EXPECT_NEAR(outer.width(), available.width() * 2 / 3, 2);
-    EXPECT_NEAR(outer.height(), available.height() * 2 / 3, 2);
+    const int two_thirds_width = available.width() * 2 / 3;
+    const int two_thirds_height = available.height() * 2 / 3;
+    EXPECT_NEAR(outer.width(), two_thirds_width, 2);
+    EXPECT_NEAR(outer.height(), two_thirds_height, 2);
     EXPECT_NEAR(outer.center().x(), available.center().x(), 2);
     EXPECT_NEAR(outer.center().y(), available.center().y(), 2);
 }

@@ -162,7 +162,7 @@ TEST_F(ChartPrintTest, TheDefaultPrinterGetsOnePageWithBorderChartAndTextBlock) 
     ASSERT_EQ(print(), PrintOutcome::Printed);
     const std::vector<fs::path> documents = cups->wait_for_documents("velquist-pdf");
     ASSERT_EQ(documents.size(), 1u);
-    const fs::path pdf = documents.front();
+    const fs::path& pdf = documents.front();
 
     const std::string info = output_of("pdfinfo '" + pdf.string() + "'");
     EXPECT_EQ(number_after(info, R"(Pages:\s+(\d+))"), 1) << info;

@@ -91,7 +91,7 @@ TEST_F(ChartRendererTest, FromStep36EveryLayerInOrder) {
         SCOPED_TRACE(step);
         view.zoom_rate = step;
         draw(airport);
-        auto first = [this](std::function<bool(const RecordingCanvas::Op&)> match) {
+        auto first = [this](const std::function<bool(const RecordingCanvas::Op&)>& match) {
             return std::find_if(canvas.ops.begin(), canvas.ops.end(), match) - canvas.ops.begin();
         };
         const auto taxiway = first([](const auto& op) { return op.colour == taxiway_grey; });

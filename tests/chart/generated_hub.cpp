@@ -45,10 +45,12 @@ airportdb::AirportRecord generated_hub(int index) {
     auto point_at = [columns](int column, int row) {
         return row * columns + column;
     };
+    const int middle_column = columns / 2;
+    const int middle_row = rows / 2;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const auto [lat, lon] =
-                place((column - columns / 2) * spacing, (row - rows / 2) * spacing * 0.6);
+                place((column - middle_column) * spacing, (row - middle_row) * spacing * 0.6);
             add(a.taxi_points, a.taxi_point_count, {0, lat, lon});
         }
     }
@@ -76,8 +78,8 @@ airportdb::AirportRecord generated_hub(int index) {
     for (int i = 0, n = count_between(150, 600); i < n; ++i) {
         const int column = count_between(0, columns - 1);
         const int row = count_between(0, rows - 1);
-        const auto [lat, lon] = place((column - columns / 2) * spacing + between(-0.004, 0.004),
-                                      (row - rows / 2) * spacing * 0.6 + between(-0.006, 0.006));
+        const auto [lat, lon] = place((column - middle_column) * spacing + between(-0.004, 0.004),
+                                      (row - middle_row) * spacing * 0.6 + between(-0.006, 0.006));
         add(a.parkings, a.parking_count, {'G' + std::to_string(i + 1), lat, lon, 0});
         add(a.taxi_paths, a.taxi_path_count, {2, point_at(column, row), i, ""});
     }

@@ -17,8 +17,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace velquist::testing {
 
 namespace fs = std::filesystem;

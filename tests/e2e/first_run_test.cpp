@@ -78,8 +78,8 @@ TEST(FirstRun, FromTheSplashToTheLoadedRecords) {
     std::optional<std::pair<AirportRecord, AirportRecord>> loaded;
     app::Startup startup(
         state, [&] { ++ended; },
-        [&](session::AppState&, AirportRecord departure, AirportRecord destination,
-            app::ChartExits) { loaded.emplace(departure, destination); });
+        [&](session::AppState&, const AirportRecord& departure, const AirportRecord& destination,
+            const app::ChartExits&) { loaded.emplace(departure, destination); });
     startup.begin();
 
     fire(startup.splash()->timer());

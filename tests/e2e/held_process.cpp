@@ -9,8 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace velquist::testing {
 
 HeldProcess::HeldProcess(const std::string& program, const std::vector<std::string>& args) {

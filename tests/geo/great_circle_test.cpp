@@ -138,7 +138,8 @@ TEST(CompassOffsets, GiveOffsetPositionsCoordinatesAtEveryPointOfTheGeneratedWor
     int differing = 0;
     for (int index = 0; index < 20000; ++index) {
         const double lat = -60 + (index % 1200) * 0.1;
-        const double lon = -170 + (index / 1200) * 20.0 + (index % 7) * 0.01;
+        const int band = index / 1200;
+        const double lon = -170 + band * 20.0 + (index % 7) * 0.01;
         const LatLon place{
             base::latitude_degrees(*base::to_i32(lat * base::latitude_units_per_90_degrees / 90)),
             base::angle_degrees(static_cast<std::int32_t>(

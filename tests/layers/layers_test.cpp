@@ -331,36 +331,29 @@ TEST(Layers, PlantedFaultsAreFound) {
     tree.write("tests/odds/thing_test.cpp", "");
     std::vector<std::string> violations = Tree(tree.path()).violations();
     std::ranges::sort(violations);
-    EXPECT_EQ(violations, (std::vector<std::string>{
-                              "src/chart/view.cpp: a core file includes Qt",
-                              "src/extras: a folder without a layer",
-                              "src/picker/window.cpp: includes app/, a layer above picker/",
-                              "src/scan/angled.hpp: includes chart/, a layer above scan/",
-                              "src/scan/bare.cpp: includes reader.h without its folder",
-                              "src/scan/elsewhere.cpp: includes nowhere/, which is not in src/",
-                              "src/scan/missing.cpp: includes base/gone.h, which src/base/ does "
-                              "not hold",
-                              "src/scan/qt.h: a core file includes Qt",
-                              "src/scan/qt_module.cc: a core file includes Qt",
-                              "src/scan/tests.cpp: includes support/ of tests/, which src/ may not",
-                              "src/scan/tools.cpp: includes bgl_writer/ of tools/, which src/ may "
-                              "not",
-                              "src/scan/upward.cpp: includes chart/, a layer above scan/",
-                              "tests/odds: mirrors no folder of src/",
-                              "tests/scan/shadowed_test.cpp: includes scan/fixture.h, which "
-                              "src/scan/ does not hold",
-                              "tests/tools/gone-tool: mirrors no folder of tools/",
-                              "tools/velquist-chart/climb.cpp: includes velquist-db/, another "
-                              "tool's folder",
-                              "tools/velquist-chart/main.cpp: includes chart_command.h without its "
-                              "folder",
-                              "tools/velquist-chart/main.cpp: includes helpers/, which is in "
-                              "neither src/ nor tools/",
-                              "tools/velquist-chart/main.cpp: includes support/ of tests/, which "
-                              "tools/ may not",
-                              "tools/velquist-chart/main.cpp: includes velquist-db/, another "
-                              "tool's folder",
-                          }));
+    const std::vector<std::string> expected = {
+        "src/chart/view.cpp: a core file includes Qt",
+        "src/extras: a folder without a layer",
+        "src/picker/window.cpp: includes app/, a layer above picker/",
+        "src/scan/angled.hpp: includes chart/, a layer above scan/",
+        "src/scan/bare.cpp: includes reader.h without its folder",
+        "src/scan/elsewhere.cpp: includes nowhere/, which is not in src/",
+        "src/scan/missing.cpp: includes base/gone.h, which src/base/ does not hold",
+        "src/scan/qt.h: a core file includes Qt",
+        "src/scan/qt_module.cc: a core file includes Qt",
+        "src/scan/tests.cpp: includes support/ of tests/, which src/ may not",
+        "src/scan/tools.cpp: includes bgl_writer/ of tools/, which src/ may not",
+        "src/scan/upward.cpp: includes chart/, a layer above scan/",
+        "tests/odds: mirrors no folder of src/",
+        "tests/scan/shadowed_test.cpp: includes scan/fixture.h, which src/scan/ does not hold",
+        "tests/tools/gone-tool: mirrors no folder of tools/",
+        "tools/velquist-chart/climb.cpp: includes velquist-db/, another tool's folder",
+        "tools/velquist-chart/main.cpp: includes chart_command.h without its folder",
+        "tools/velquist-chart/main.cpp: includes helpers/, which is in neither src/ nor tools/",
+        "tools/velquist-chart/main.cpp: includes support/ of tests/, which tools/ may not",
+        "tools/velquist-chart/main.cpp: includes velquist-db/, another tool's folder",
+    };
+    EXPECT_EQ(violations, expected);
 }
 
 } // namespace

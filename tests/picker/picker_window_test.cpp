@@ -477,30 +477,17 @@ TEST_F(PickerScanTest, ClosingDuringTheScanDeletesThePartialDatabase) {
     fire(window->read_sceneries_paths());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return world.root().exists("program/world_airports.tmp"); }, 5000));
-    ASSERT_NE(status(), "Done");
+    const QString scanning = status();
+    ASSERT_NE(scanning, "Done");
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->close();
+    // Only a listed picker says "Please wait..." as it closes.
+    EXPECT_EQ(status(), scanning);
     EXPECT_FALSE(window->scan_bgls().isActive());
     EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
     EXPECT_FALSE(world.root().exists("program/world_airports.dat"));
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(recorder.messages.size(), 1u);
-}
-
-TEST(CompletesLine, MatchesTheIcaoAndWordStartsIgnoringCase) {
-    const QString line = QStringLiteral("KSEA - Seattle Tacoma Intl");
-    const struct {
-        const char* typed;
-        bool completes;
-    } cases[] = {
-        {"ks", true},   {"KSEA", true}, {"ksea - sea", true}, {"seat", true}, {"tacoma i", true},
-        {"INTL", true}, {"sea", true},  {"eattle", false},    {"SEA ", true}, {"", false},
-        {"  ", false},  {"- ", false},  {"koma", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(completes_line(QString::fromLatin1(c.typed), line), c.completes);
-    }
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class WineBridgeStartTest : public ::testing::Test {
 protected:
     fs::path launcher(const char* name, const std::string& body) const {
-        const fs::path path = folder.path() / name;
+        fs::path path = folder.path() / name;
         std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
         fs::permissions(path, fs::perms::owner_all);
         return path;

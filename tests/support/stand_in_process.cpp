@@ -11,8 +11,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace velquist::testing {
 
 namespace {
@@ -40,7 +38,8 @@ StandInProcess::StandInProcess(const std::string& directory,
                                const std::vector<std::string>& arguments)
     : StandInProcess(stand_in_command(directory, arguments), "fsuipc-sim: serving ") {}
 
-StandInProcess::StandInProcess(const std::vector<std::string>& command, std::string ready_text) {
+StandInProcess::StandInProcess(const std::vector<std::string>& command,
+                               const std::string& ready_text) {
     std::array<int, 2> pipe_ends{};
     if (command.empty() || pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
         return;

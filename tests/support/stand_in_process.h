@@ -18,7 +18,7 @@ public:
     StandInProcess(const std::string& directory, const std::vector<std::string>& arguments);
     // Any program, `command` being its path and arguments, ready once it prints `ready_text`
     // and a line end.
-    StandInProcess(const std::vector<std::string>& command, std::string ready_text);
+    StandInProcess(const std::vector<std::string>& command, const std::string& ready_text);
     ~StandInProcess();
     StandInProcess(const StandInProcess&) = delete;
     StandInProcess& operator=(const StandInProcess&) = delete;

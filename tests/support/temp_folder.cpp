@@ -26,7 +26,7 @@ TempFolder::~TempFolder() {
 }
 
 fs::path TempFolder::write(std::string_view relative, std::string_view content) const {
-    const fs::path file = m_path / relative;
+    fs::path file = m_path / relative;
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
@@ -43,7 +43,7 @@ fs::path TempFolder::write(std::string_view relative,
 }
 
 fs::path TempFolder::make_folder(std::string_view relative) const {
-    const fs::path dir = m_path / relative;
+    fs::path dir = m_path / relative;
     fs::create_directories(dir);
     return dir;
 }

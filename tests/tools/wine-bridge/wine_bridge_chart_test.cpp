@@ -68,7 +68,7 @@ protected:
 
     // A program folder with the demo's database, its settings naming `simulator_folder`.
     std::filesystem::path program_folder(const std::string& simulator_folder) {
-        const std::filesystem::path program = folder.make_folder("program");
+        std::filesystem::path program = folder.make_folder("program");
         EXPECT_TRUE(settings::create_settings(
             program.string(),
             settings::default_settings(simulator_folder, settings::SimulatorVersion::Fs2002)));

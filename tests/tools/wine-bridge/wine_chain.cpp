@@ -17,10 +17,10 @@ constexpr auto socket_bound = 20s;
 
 std::unique_ptr<StandInProcess> under_wine(const std::string& program,
                                            const std::vector<std::string>& arguments,
-                                           std::string ready_text) {
+                                           const std::string& ready_text) {
     std::vector<std::string> command{WINE_RUN_PATH, environment("WINEPREFIX"), program};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return std::make_unique<StandInProcess>(command, std::move(ready_text));
+    return std::make_unique<StandInProcess>(command, ready_text);
 }
 
 } // namespace
