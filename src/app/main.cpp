@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "platform/ui_font.h"
 #include "session/app_state.h"
 
 #include <QApplication>
+#include <QFont>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,13 @@ int main(int argc, char* argv[]) {
     }
     // Qt takes its own options (-platform, -display, ...) out of argv first.
     QApplication app(argc, argv);
+    if (const QString family = velquist::platform::platform_ui_font_family(); !family.isEmpty()) {
+        QFont font = QApplication::font();
+        font.setFamilies({family});
+        // QApplication's own, which also drops the platform's fonts for single kinds of widget
+        // (item views), so that they take this family too.
+        QApplication::setFont(font);
+    }
     const velquist::app::CommandLine line = velquist::app::parse_command_line(argc, argv);
     if (line.exit_code) {
         return *line.exit_code;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keyboard/key_poller.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -34,12 +35,26 @@ std::optional<KeyCommand> assigned_command(std::int32_t code,
 
 } // namespace
 
+std::vector<std::uint8_t> assigned_codes(const settings::SettingsRecord& record) {
+    std::vector<std::uint8_t> codes;
+    for (const std::int32_t key :
+         {record.key_departure, record.key_destination, record.key_zoom_in, record.key_zoom_out,
+          record.key_pause, record.key_show_hide, record.key_follow}) {
+        if (key >= 0 && key <= 255) {
+            codes.push_back(static_cast<std::uint8_t>(key));
+        }
+    }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes;
+}
+
 std::vector<KeyCommand> poll_keys(platform::KeyState& keys,
                                   const settings::SettingsRecord& record) {
     std::vector<KeyCommand> commands;
     keys.refresh();
-    for (int code = 0; code <= 255; ++code) {
-        if (keys.query(static_cast<std::uint8_t>(code)) != fresh_press) {
+    for (const std::uint8_t code : assigned_codes(record)) {
+        if (keys.query(code) != fresh_press) {
             continue;
         }
         if (const std::optional<KeyCommand> command = assigned_command(code, record)) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/key_state_win32.h"
 
+#include "platform/key_press_edge.h"
+
 #include <windows.h>
 
 namespace velquist::platform {
@@ -11,8 +13,11 @@ class Win32KeyState final : public KeyState {
 public:
     void refresh() override {}
     std::uint16_t query(std::uint8_t code) override {
-        return static_cast<std::uint16_t>(GetAsyncKeyState(code));
+        return m_edges.filter(code, static_cast<std::uint16_t>(GetAsyncKeyState(code)));
     }
+
+private:
+    KeyPressEdge m_edges;
 };
 
 } // namespace

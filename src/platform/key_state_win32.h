@@ -7,7 +7,8 @@
 
 namespace velquist::platform {
 
-// The system's own asynchronous key state, one query a code.
+// The system's own asynchronous key state, one query a code; a held key's repeats are not new
+// presses.
 std::unique_ptr<KeyState> open_win32_key_state();
 
 } // namespace velquist::platform

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/setup_window.h"
+#include "platform/paths.h"
 #include "settings/settings_record.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace velquist::app {
@@ -140,7 +143,8 @@ TEST_F(SetupWindowTest, HiddenFoldersAreListedAndATypedPathIsOpenedWithEnter) {
     EXPECT_EQ(path_box()->text().toStdString(), sim_folder);
     EXPECT_EQ(folders()->currentItem()->text().trimmed(), "FS2002") << "opened in the list";
     type_path(QStringLiteral("/no/such/folder"));
-    EXPECT_EQ(path_box()->text(), "/no/such/folder") << "left for NEXT STEP to refuse";
+    EXPECT_EQ(path_box()->text(), QDir::toNativeSeparators(QStringLiteral("/no/such/folder")))
+        << "left for NEXT STEP to refuse";
     type_path(QString::fromStdString(sim_folder));
     press_next();
     ASSERT_EQ(recorder.messages.size(), 1u);
@@ -159,7 +163,7 @@ TEST_F(SetupWindowTest, TheFolderListGrowsWithTheWindow) {
 
 TEST_F(SetupWindowTest, TheListShowsTheWayFromTheRootAndAnAncestorGoesUp) {
     auto* folders = window->findChild<QListWidget*>("folder_list");
-    EXPECT_EQ(folders->item(0)->text(), "/");
+    EXPECT_EQ(folders->item(0)->text().toStdString(), program.path().root_path().string());
     EXPECT_EQ(folders->currentItem()->text().trimmed(), "program");
     open_item(folders, program.path().filename().string());
     EXPECT_EQ(path_box()->text().toStdString(), program.str());
@@ -176,7 +180,7 @@ TEST_F(SetupWindowTest, OnlyADriveRootLosesItsSeparator) {
          {Case{"C:\\", "C:"}, {"d:/", "d:"}, {"/fs", "/fs"}, {"/", "/"}, {"C:\\Fs", "C:\\Fs"}}) {
         SCOPED_TRACE(c.shown);
         type_path(QString::fromLatin1(c.shown));
-        EXPECT_EQ(path_box()->text().toStdString(), c.kept);
+        EXPECT_EQ(path_box()->text(), QDir::toNativeSeparators(QString::fromLatin1(c.kept)));
     }
 }
 
@@ -207,6 +211,8 @@ TEST_F(SetupWindowTest, ASettingsFileThatCannotBeWrittenIsReportedAndSetupStays)
 
 // The setup keeps the folder as Windows-1252 text: an accented folder is taken, and one whose name
 // that text cannot hold is refused under its name rather than as a folder without the simulator.
+#ifndef _WIN32
+// Wine's prefixes are looked for only from Linux.
 // The Wine prefixes of the user's home that hold the simulator are one click away; without any
 // the list is not shown.
 TEST(SetupWindowWine, TheSimulatorsOfTheWinePrefixesAreOneClickChoices) {
@@ -245,6 +251,7 @@ TEST(SetupWindowWine, TheSimulatorsOfTheWinePrefixesAreOneClickChoices) {
         qputenv("WINEPREFIX", old_prefix);
     }
 }
+#endif
 
 TEST(SetupWindowStart, AnAccentedProgramFolderIsWhereTheListOpens) {
     TempFolder root;
@@ -263,33 +270,35 @@ TEST(SetupWindowStart, AnAccentedProgramFolderIsWhereTheListOpens) {
 }
 
 TEST_F(SetupWindowTest, AnAccentedFolderIsTakenAndOneWindows1252CannotNameIsRefusedByName) {
-    program.write("T\xC3\xA9l\xC3\xA9"
-                  "chargements/FS2002/FS2002.EXE",
-                  "x");
-    program.write("\xCE\xA9/FS2002/FS2002.EXE", "x");
+    const auto simulator_in = [this](const char* utf8_folder) {
+        const std::filesystem::path sim =
+            program.path() / testing::utf8_path(utf8_folder) / "FS2002";
+        std::filesystem::create_directories(sim);
+        std::ofstream(sim / "FS2002.EXE") << "x";
+        return QString::fromStdU16String(sim.u16string());
+    };
+    const QString accented = simulator_in("T\xC3\xA9l\xC3\xA9"
+                                          "chargements");
+    const QString unheld = simulator_in("\xCE\xA9");
 
-    window->browse_to(QString::fromStdString((program.path() / "\xCE\xA9" / "FS2002").string()));
+    window->browse_to(unheld);
     press_next();
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Warning);
-    EXPECT_NE(recorder.messages[0].text.find("the folder " + program.str() +
-                                             "/?/FS2002 holds "
-                                             "characters that Windows-1252 cannot"),
+    EXPECT_NE(recorder.messages[0].text.find("the folder " +
+                                             platform::shown_path(program.str() + "/?/FS2002") +
+                                             " holds characters that Windows-1252 cannot"),
               std::string::npos)
         << recorder.messages[0].text;
     EXPECT_FALSE(program.exists("program/vlq_config.cfg"));
     EXPECT_EQ(finished, 0);
 
-    window->browse_to(QString::fromStdString((program.path() /
-                                              "T\xC3\xA9l\xC3\xA9"
-                                              "chargements" /
-                                              "FS2002")
-                                                 .string()));
+    window->browse_to(accented);
     press_next();
     ASSERT_EQ(recorder.messages.size(), 2u);
     EXPECT_EQ(recorder.messages[1].text, "Settings file created successfully!");
-    const std::string sim_folder = program.str() + "/T\xE9l\xE9"
-                                                   "chargements/FS2002";
+    const std::string sim_folder = platform::shown_path(program.str() + "/T\xE9l\xE9"
+                                                                        "chargements/FS2002");
     EXPECT_EQ(state.scan_fs_path, sim_folder);
     const auto saved = settings::load_settings(state.program_folder + "\\vlq_config.cfg");
     ASSERT_TRUE(saved.has_value());

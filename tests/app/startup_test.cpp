@@ -5,6 +5,7 @@
 #include "app/splash_window.h"
 #include "app/startup.h"
 #include "picker/picker_window.h"
+#include "platform/paths.h"
 #include "settings/settings_record.h"
 #include "support/airport_records.h"
 #include "support/fire_timer.h"
@@ -61,7 +62,8 @@ TEST(Startup, SplashShowsThenAFirstRunOpensTheSetup) {
 TEST(Startup, AProgramFolderWindows1252CannotNameEndsTheProgramWithItsName) {
     testing::MessageRecorder recorder;
     TempFolder dir;
-    const std::filesystem::path folder = dir.make_folder("\xCE\xA9");
+    const std::filesystem::path folder = dir.path() / testing::utf8_path("\xCE\xA9");
+    std::filesystem::create_directory(folder);
     testing::CurrentDirectory cwd(folder);
     session::AppState state;
     int ended = 0;
@@ -71,7 +73,8 @@ TEST(Startup, AProgramFolderWindows1252CannotNameEndsTheProgramWithItsName) {
     EXPECT_EQ(ended, 1);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].icon, platform::MessageIcon::Error);
-    EXPECT_NE(recorder.messages[0].text.find("the folder " + dir.str() + "/? holds characters"),
+    EXPECT_NE(recorder.messages[0].text.find(
+                  "the folder " + platform::shown_path(dir.str() + "/?") + " holds characters"),
               std::string::npos)
         << recorder.messages[0].text;
     EXPECT_EQ(startup.setup(), nullptr);

@@ -34,12 +34,12 @@ TEST_F(KeyPollerTest, EachDefaultKeyRunsItsCommand) {
     }
 }
 
-TEST_F(KeyPollerTest, AHeldKeyFiresOnceAndEveryCodeIsAskedOncePerPoll) {
+TEST_F(KeyPollerTest, AHeldKeyFiresOnceAndEachAssignedCodeIsAskedOncePerPoll) {
     keys.press(107);
     EXPECT_EQ(poll_keys(keys, record), std::vector<KeyCommand>{KeyCommand::ZoomIn});
     EXPECT_TRUE(poll_keys(keys, record).empty()) << "still down, but not pressed again";
     EXPECT_EQ(keys.refreshes, 2);
-    EXPECT_EQ(keys.queries, 512);
+    EXPECT_EQ(keys.queries, 14);
     keys.release(107);
     keys.press(107);
     EXPECT_EQ(poll_keys(keys, record), std::vector<KeyCommand>{KeyCommand::ZoomIn});
@@ -69,6 +69,13 @@ TEST_F(KeyPollerTest, SeveralFreshKeysRunInAscendingCodeOrder) {
     EXPECT_EQ(poll_keys(keys, record),
               (std::vector<KeyCommand>{KeyCommand::Departure, KeyCommand::ShowHide,
                                        KeyCommand::ZoomOut}));
+}
+
+TEST_F(KeyPollerTest, TheAssignedCodesAreAscendingEachOnceAndWithinTheTable) {
+    record.key_zoom_in = 49; // shared with the departure key
+    record.key_pause = 300;
+    record.key_follow = -5;
+    EXPECT_EQ(assigned_codes(record), (std::vector<std::uint8_t>{49, 50, 72, 109}));
 }
 
 TEST_F(KeyPollerTest, CodesOutsideTheTableNeverMatch) {

@@ -37,6 +37,9 @@ protected:
         if (list) {
             list->close();
         }
+        // A closed list goes only at a later turn of the event loop; until then its capture's
+        // timer would poll `keys`, which goes with the test.
+        delete list.data();
     }
 
     template <typename T> T* in(QWidget* window, const char* name) const {

@@ -46,6 +46,8 @@ TEST(FocusKeyState, KeysPressedInTheProgramsWindowsAreSeenOnce) {
     QTest::keyRelease(&window, Qt::Key_Plus, Qt::KeypadModifier);
 }
 
+// The places are X11 key codes; Windows names a key's place by its virtual key.
+#ifndef _WIN32
 // As a desktop delivers keys: with their key code (X11 and Wayland give the XKB one), and the
 // symbol the modifiers make of it.
 QKeyEvent key_event(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, std::uint32_t scan,
@@ -82,6 +84,7 @@ TEST(FocusKeyState, KeysAreTakenByTheirPlaceNotTheirSymbol) {
     EXPECT_EQ(keys.query(187), 0x8001);
     send(key_event(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, key_equal, "="));
 }
+#endif
 
 TEST(FocusKeyState, KeyCodesOfThePcKeyboard) {
     const struct {

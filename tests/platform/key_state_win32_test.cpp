@@ -26,5 +26,21 @@ TEST(KeyStateWin32, AKeyIsDownAndFreshUntilAskedThenReleased) {
     EXPECT_EQ(keys->query('H') & key_down_now, 0);
 }
 
+// Wine marks every autorepeat of a held key as pressed since the last query.
+TEST(KeyStateWin32, AHeldKeysRepeatsAreNoNewPress) {
+    constexpr std::uint16_t fresh = key_down_now | key_pressed_since;
+    const std::unique_ptr<KeyState> keys = open_win32_key_state();
+    static_cast<void>(keys->query('J'));
+    send_key('J', true);
+    EXPECT_EQ(keys->query('J'), fresh);
+    send_key('J', true);
+    EXPECT_EQ(keys->query('J'), key_down_now);
+    send_key('J', false);
+    EXPECT_EQ(keys->query('J') & key_down_now, 0);
+    send_key('J', true);
+    EXPECT_EQ(keys->query('J'), fresh);
+    send_key('J', false);
+}
+
 } // namespace
 } // namespace velquist::platform

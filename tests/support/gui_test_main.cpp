@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[]) {
-    // Test windows never need a real display, also when test discovery runs the binary.
+#ifndef _WIN32
+    // Test windows never need a real display, also when test discovery runs the binary. Windows's
+    // offscreen platform has no fonts, so there the tests use the system's own.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+#endif
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

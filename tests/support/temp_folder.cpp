@@ -57,6 +57,10 @@ std::vector<std::uint8_t> TempFolder::read(std::string_view relative) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+fs::path utf8_path(std::string_view utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 CurrentDirectory::CurrentDirectory(const fs::path& dir)
     : m_previous(fs::current_path()) {
     fs::current_path(dir);

@@ -33,6 +33,10 @@ private:
     std::filesystem::path m_path;
 };
 
+// The file name of UTF-8 text: the same bytes on POSIX, the wide name on Windows (where a
+// narrow name would be read in the system's code page).
+std::filesystem::path utf8_path(std::string_view utf8);
+
 // Changes the current directory for the lifetime of the object.
 class CurrentDirectory {
 public:
