@@ -4,6 +4,7 @@
 #include "platform/focus_key_state.h"
 
 #ifdef _WIN32
+#include "platform/active_window_win32.h"
 #include "platform/key_state_win32.h"
 #elif defined(VELQUIST_HAVE_X11_KEYS)
 #include "platform/active_window_x11.h"
@@ -37,7 +38,11 @@ std::unique_ptr<platform::KeyState> open_system_key_state() {
 } // namespace
 
 platform::ActiveWindowSource* system_active_window() {
-#ifdef VELQUIST_HAVE_X11_KEYS
+#ifdef _WIN32
+    static const std::unique_ptr<platform::ActiveWindowSource> source =
+        platform::open_win32_active_window();
+    return source.get();
+#elif defined(VELQUIST_HAVE_X11_KEYS)
     static const std::unique_ptr<platform::ActiveWindowSource> source =
         QGuiApplication::platformName() == QLatin1String("xcb") ? platform::open_x11_active_window()
                                                                 : nullptr;
