@@ -93,11 +93,11 @@ bool passes_inside(const ChartView& view, double lat1, double lon1, double lat2,
     return strictly_inside_as_given(view, lat1 + t_mid * dlat, lon1 + t_mid * dlon);
 }
 
-void whole_world_box(ChartView& view, double lat, double lon) {
-    view.view_left = lon - world_half_width;
-    view.view_right = lon + world_half_width;
-    view.view_top = lat + world_half_height;
-    view.view_bottom = lat - world_half_height;
+void whole_world_box(ChartView& view, geo::LatLon centre) {
+    view.view_left = centre.lon - world_half_width;
+    view.view_right = centre.lon + world_half_width;
+    view.view_top = centre.lat + world_half_height;
+    view.view_bottom = centre.lat - world_half_height;
     view.zoom_rate = first_zoom_rate;
 }
 

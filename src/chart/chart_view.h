@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "geo/great_circle.h"
+
 #include <cstdint>
 #include <string>
 
@@ -52,8 +54,9 @@ bool strictly_inside(const ChartView& view, double lat, double lon);
 // though both its ends may lie outside.
 bool passes_inside(const ChartView& view, double lat1, double lon1, double lat2, double lon2);
 
-// The whole world around (lat, lon) at step 1, what the chart window opens with.
-void whole_world_box(ChartView& view, double lat, double lon);
+// The whole world around a point at step 1, what the chart window opens with. It takes the point
+// whole, since its neighbour `Center_Airport` names longitude first as x, latitude as y.
+void whole_world_box(ChartView& view, geo::LatLon centre);
 
 // Moves the box, keeping its half-extents, so that it is centred on (x longitude, y latitude).
 void center_box(ChartView& view, double airpt_loc_x, double airpt_loc_y);

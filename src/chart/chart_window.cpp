@@ -230,7 +230,7 @@ void ChartWindow::open() {
             this, [this, event] { link_event(event); }, Qt::QueuedConnection);
     });
     update_view_size();
-    whole_world_box(m_view, m_current.latitude, m_current.longitude);
+    whole_world_box(m_view, {m_current.latitude, m_current.longitude});
     Center_Airport(m_current.longitude, m_current.latitude);
     for (int step = 0; step < opening_zoom_steps; ++step) {
         Zoom_In(m_view);

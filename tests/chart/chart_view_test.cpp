@@ -15,7 +15,7 @@ ChartView view_at_step(std::int16_t step, std::int32_t width = 800, std::int32_t
     ChartView view;
     view.view_width_px = width;
     view.view_height_px = height;
-    whole_world_box(view, airport_lat, airport_lon);
+    whole_world_box(view, {airport_lat, airport_lon});
     while (view.zoom_rate < step) {
         Zoom_In(view);
     }

@@ -18,7 +18,7 @@ namespace {
 
 ChartView box_at(double lat, double lon, std::int16_t step) {
     ChartView view;
-    whole_world_box(view, lat, lon);
+    whole_world_box(view, {lat, lon});
     while (view.zoom_rate < step && Zoom_In(view)) {
     }
     return view;

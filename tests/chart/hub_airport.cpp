@@ -83,7 +83,7 @@ chart::ChartView opening_view(double lat, double lon, std::int32_t width_px,
     chart::ChartView view;
     view.view_width_px = width_px;
     view.view_height_px = height_px;
-    chart::whole_world_box(view, lat, lon);
+    chart::whole_world_box(view, {lat, lon});
     for (int step = 0; step < opening_zoom_steps; ++step) {
         chart::Zoom_In(view);
     }

@@ -36,7 +36,7 @@ TEST_F(VelquistChartTest, ThePngIsWhatTheRendererDrawsForTheSameBoxInTheChosenSt
     chart::ChartView view;
     view.view_width_px = 640;
     view.view_height_px = 480;
-    chart::whole_world_box(view, record->latitude, record->longitude);
+    chart::whole_world_box(view, {record->latitude, record->longitude});
     for (int step = 1; step < 40; ++step) {
         chart::Zoom_In(view);
     }

@@ -47,7 +47,7 @@ chart::ChartView view_of(const airportdb::AirportRecord& airport, const ChartCom
     chart::ChartView view;
     view.view_width_px = o.width_px;
     view.view_height_px = o.height_px;
-    chart::whole_world_box(view, airport.latitude, airport.longitude);
+    chart::whole_world_box(view, {airport.latitude, airport.longitude});
     for (int step = chart::first_zoom_rate; step < o.zoom_rate; ++step) {
         chart::Zoom_In(view);
     }
