@@ -9,6 +9,7 @@
 #include "hub_airport.h"
 #include "null_canvas.h"
 #include "platform/qpainter_canvas.h"
+#include "run_benchmarks.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -212,11 +213,5 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velquist::bench::run_benchmarks(argc, argv);
 }

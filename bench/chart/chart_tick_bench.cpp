@@ -11,6 +11,7 @@
 #include "chart/chart_window.h"
 #include "generated_hub.h"
 #include "live_chart.h"
+#include "run_benchmarks.h"
 
 #include <QApplication>
 
@@ -80,11 +81,5 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velquist::bench::run_benchmarks(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
+#include "run_benchmarks.h"
 #include "session/app_state.h"
 #include "settings/settings_record.h"
 #include "simlink/sim_link.h"
@@ -104,11 +105,8 @@ BENCHMARK(BM_EventLoopDuringAStalledExchange)->Iterations(1)->Unit(benchmark::kM
 } // namespace
 } // namespace velquist
 
-int main(int argc, char* argv[]) {
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velquist::bench::run_benchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // X display (DISPLAY), for example a private Xvfb.
 #include "keyboard/key_poller.h"
 #include "platform/key_state_x11.h"
+#include "run_benchmarks.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -87,11 +88,5 @@ BENCHMARK(BM_EmptyOneMsTimerCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velquist::bench::run_benchmarks(argc, argv);
 }

@@ -14,6 +14,7 @@
 #include "live_chart.h"
 #include "platform/key_state_x11.h"
 #include "platform/message_box.h"
+#include "run_benchmarks.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -315,11 +316,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // A message box would stop the clock; none is expected with the link up.
     platform::set_message_sink([](const std::string&, platform::MessageIcon) {});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velquist::bench::run_benchmarks(argc, argv);
 }

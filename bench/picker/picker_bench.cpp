@@ -5,6 +5,7 @@
 #include "airportdb/airport_database.h"
 #include "picker/airport_list_model.h"
 #include "picker/picker_window.h"
+#include "run_benchmarks.h"
 #include "session/app_state.h"
 
 #include <QApplication>
@@ -118,13 +119,10 @@ BENCHMARK(BM_PickerListsTheDatabase)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velquist::bench::run_benchmarks(argc, argv);
 }
