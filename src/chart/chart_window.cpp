@@ -33,6 +33,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -614,10 +615,12 @@ void ChartWindow::draw_chart(Repaint repaint) {
     } else {
         QRegion changed;
         if (m_overlay) {
-            const int row_bytes = m_overlay->width() * 4;
+            // 32-bit pixels, as the surface and the picture both have.
+            const auto left_bytes = static_cast<std::ptrdiff_t>(m_overlay->left()) * 4;
+            const auto row_bytes = static_cast<std::size_t>(m_overlay->width()) * 4;
             for (int y = m_overlay->top(); y <= m_overlay->bottom(); ++y) {
-                std::memcpy(m_surface.scanLine(y) + m_overlay->left() * 4,
-                            m_picture.constScanLine(y) + m_overlay->left() * 4, row_bytes);
+                std::memcpy(m_surface.scanLine(y) + left_bytes,
+                            m_picture.constScanLine(y) + left_bytes, row_bytes);
             }
             changed = *m_overlay;
         }

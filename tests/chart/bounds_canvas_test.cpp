@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QSize>
 
 #include <cmath>
 #include <functional>
@@ -80,8 +81,10 @@ TEST(BoundsCanvas, HoldsEveryPaintedPixelOfLinesEllipsesRectanglesAndTexts) {
                 },
                 4);
         }
-        for (const auto& [w, h] : {std::pair(0, 0), std::pair(1, 1), std::pair(10, 10),
-                                   std::pair(9, 30), std::pair(80, 41)}) {
+        for (const QSize box :
+             {QSize(0, 0), QSize(1, 1), QSize(10, 10), QSize(9, 30), QSize(80, 41)}) {
+            const int w = box.width();
+            const int h = box.height();
             SCOPED_TRACE("ellipse and rectangle " + std::to_string(w) + "x" + std::to_string(h) +
                          " width " + std::to_string(width));
             expect_bounds_hold(
