@@ -105,7 +105,7 @@ fs::path resolve_path(std::string_view windows_path) {
         result += matched ? *matched : std::string(component);
     }
     if (result.empty() && !native.empty()) {
-        result = ".";
+        return fs::path(".");
     }
     return fs::path(result);
 #endif
