@@ -296,14 +296,15 @@ void ScanDriver::store_counts() {
 }
 
 // The bar keeps the last file's step: at most the files counted of its scale, one step short of
-// full.
+// full. The status comes first: flushing a large database to the disk takes a while, and the
+// window is to say what it waits for rather than show the last area until it is done.
 void ScanDriver::finish() {
     m_scanning = false;
+    set_status("Updating Configuration...");
     m_workers.reset();
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
     put_database_in_place();
-    set_status("Updating Configuration...");
     store_counts();
 }
 
