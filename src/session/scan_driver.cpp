@@ -139,6 +139,8 @@ Preparation ScanDriver::prepare() {
     m_workers.reset();
     if (m_jobs > 1) {
         m_workers.emplace(m_jobs, m_state.magvar_grid);
+        // The steps that store the files keep the workers fed while a buffer goes to the disk.
+        m_database->write_behind();
     }
     m_scanning = true;
     return Preparation::ScanArmed;
