@@ -139,6 +139,8 @@ Preparation ScanDriver::prepare() {
     m_workers.reset();
     if (m_jobs > 1) {
         m_workers.emplace(m_jobs, m_state.magvar_grid);
+        // The steps that store the files keep the workers fed while a buffer goes to the disk.
+        m_database->write_behind();
     }
     m_scanning = true;
     return Preparation::ScanArmed;
@@ -297,14 +299,15 @@ void ScanDriver::store_counts() {
 }
 
 // The bar keeps the last file's step: at most the files counted of its scale, one step short of
-// full.
+// full. The status comes first: flushing a large database to the disk takes a while, and the
+// window is to say what it waits for rather than show the last area until it is done.
 void ScanDriver::finish() {
     m_scanning = false;
+    set_status("Updating Configuration...");
     m_workers.reset();
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
     put_database_in_place();
-    set_status("Updating Configuration...");
     store_counts();
 }
 

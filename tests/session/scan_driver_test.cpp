@@ -566,6 +566,42 @@ TEST_F(ScanDriverTest, TheDatabaseIsReplacedOnlyByAFinishedScan) {
     EXPECT_FALSE(driver.finishing_message().warning);
 }
 
+// Putting the database in place flushes it to the disk, which takes a while for a large one: the
+// window says what it waits for before that, not after it (with the workers too, whose steps
+// write behind them).
+TEST_F(ScanDriverTest, TheClosingStatusComesBeforeTheDatabaseIsPutInPlace) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    world.write_bgl("Scenery/World/scenery/two.bgl", {{"KTWO", "Two"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    class PlacementView : public RecordingView {
+    public:
+        explicit PlacementView(const SimWorld& w)
+            : m_world(w) {}
+        void show_status(std::string_view status) override {
+            if (status == "Updating Configuration...") {
+                database_at_status = m_world.root().read("program/world_airports.dat");
+            }
+        }
+        std::vector<std::uint8_t> database_at_status;
+
+    private:
+        const SimWorld& m_world;
+    };
+    for (const unsigned jobs : {1u, 3u}) {
+        SCOPED_TRACE(jobs);
+        world.root().write("program/world_airports.dat", "old");
+        AppState s = world.first_run_state();
+        PlacementView v(world);
+        ScanDriver d(s, ScanSource::of(s.settings), v, airportdb::DatabaseAppender::unlimited,
+                     jobs);
+        ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
+        while (d.scan_step() == ScanTick::Scanning) {
+        }
+        EXPECT_EQ(v.database_at_status, std::vector<std::uint8_t>({'o', 'l', 'd'}));
+        EXPECT_EQ(airportdb::list_airports(s.program_folder).size(), 2u);
+    }
+}
+
 TEST_F(ScanDriverTest, AnAbandonedScanDeletesItsPartialDatabaseAndKeepsTheOldOne) {
     world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
     world.write_bgl("Scenery/World/scenery/two.bgl", {{"KTWO", "Two"}});
@@ -784,8 +820,9 @@ TEST_F(ScanDriverTest, TheGridIsLoadedOnEveryPreparation) {
 }
 
 #ifndef _WIN32
-// Ends the process at its n-th status or progress, as a kill would: the finish's last statuses
-// come after the database was renamed into place and before the counts are stored.
+// Ends the process at its n-th status or progress, as a kill would. The finish's status comes
+// before the database is put in place; a kill between that and the storing of the counts is the
+// next test's.
 class DyingView : public ScanView {
 public:
     explicit DyingView(int die_at)
@@ -914,6 +951,37 @@ TEST(ScanKill, AtEveryStepTheNextStartFindsTheCountOfTheDatabaseInPlace) {
         EXPECT_EQ(settings::load_settings(s.program_folder + "/vlq_config.cfg"), record);
         EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
     }
+}
+
+// A scan killed after its database took the old one's place and before its counts were stored
+// leaves the new database beside the old count: the next start counts the database in place.
+TEST(ScanKill, BetweenThePlacingAndTheCountsTheNextStartCountsTheDatabase) {
+    SimWorld world;
+    for (int i = 1; i <= 3; ++i) {
+        world.write_bgl("Scenery/World/scenery/f" + std::to_string(i) + ".bgl",
+                        {{"KNW" + std::to_string(i), "New"}, {"KNX" + std::to_string(i), "X"}});
+    }
+    world.write_library({{"World", "Scenery\\World"}});
+    AppState s = world.first_run_state();
+    s.settings = settings::default_settings(world.fs_path(), settings::SimulatorVersion::Fs2002);
+    s.settings.airport_count = 1;
+    ASSERT_TRUE(settings::create_settings(s.program_folder, s.settings));
+    const auto old_settings = world.root().read("program/vlq_config.cfg");
+    RecordingView view;
+    ScanDriver d(s, ScanSource::of(s.settings), view);
+    ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
+    while (d.scan_step() == ScanTick::Scanning) {
+    }
+    // The settings file as the kill left it.
+    world.root().write("program/vlq_config.cfg", old_settings);
+
+    ASSERT_EQ(decide_startup(s.program_folder).path, StartupPath::Normal);
+    auto record = settings::load_settings(s.program_folder + "/vlq_config.cfg");
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->airport_count, 1);
+    EXPECT_TRUE(settle_airport_count(s.program_folder, *record));
+    EXPECT_EQ(record->airport_count, 6);
+    EXPECT_EQ(settings::load_settings(s.program_folder + "/vlq_config.cfg"), record);
 }
 #endif
 
