@@ -15,7 +15,9 @@
 namespace velquist::testing {
 
 // One process holds a hundred connections to `socket_path` that never send; a client over
-// `transport` must still open the link and read the six values within a second.
+// `transport` must still open the link and read the six values while they are held. The bound is
+// half the ten seconds after which the server closes an idle connection: a server that serves
+// only once the idle ones are gone fails it, and a loaded test machine does not.
 inline void expect_served_past_idle_connections(platform::SimTransport& transport,
                                                 const std::string& socket_path) {
     std::vector<int> idle;
@@ -29,7 +31,7 @@ inline void expect_served_past_idle_connections(platform::SimTransport& transpor
     ASSERT_TRUE(client.fsuipc_open(simlink::FsuipcSimulator::Fs2002, result));
     SixValues values;
     EXPECT_TRUE(read_six_values(client, values, result));
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
     client.fsuipc_close();
     for (const int fd : idle) {
         close(fd);
