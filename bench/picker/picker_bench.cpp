@@ -97,7 +97,7 @@ BENCHMARK(BM_FillModelBehindTheDropDown)->Unit(benchmark::kMillisecond);
 void BM_PickerListsTheDatabase(benchmark::State& bench) {
     session::AppState state;
     state.program_folder = database().folder();
-    state.scan_fs_path = database().folder();
+    state.settings.fs_path = database().folder();
     for (auto _ : bench) {
         auto* window = new picker::PickerWindow(state, {}, [] {});
         window->show();

@@ -102,16 +102,14 @@ void BM_ScanWorld(benchmark::State& bench) {
         fs::remove(fs::path(w.program_folder()) / "world_airports.dat");
         session::AppState state;
         state.program_folder = w.program_folder();
-        state.scan_fs_path = w.fs_path();
-        state.scan_fs_version = settings::SimulatorVersion::Fs2002;
         state.first_run = true;
         SilentView view;
-        session::ScanDriver driver(state, view);
+        session::ScanDriver driver(state, {w.fs_path()}, view);
         bench.ResumeTiming();
         driver.prepare();
         while (driver.scan_step() == session::ScanTick::Scanning) {
         }
-        airports = state.scan_airport_count;
+        airports = driver.airport_count();
     }
     bench.counters["files"] = static_cast<double>(w.files().size());
     bench.counters["airports"] = airports;

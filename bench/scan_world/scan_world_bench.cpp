@@ -249,11 +249,10 @@ ScanRun run_scan(const fs::path& dir, Pacing pacing, unsigned jobs) {
     fs::remove(dir / "program" / "world_airports.dat");
     session::AppState state;
     state.program_folder = (dir / "program").string();
-    state.scan_fs_path = (dir / "FS2002").string();
-    state.scan_fs_version = settings::SimulatorVersion::Fs2002;
     state.first_run = true;
     TimingView view;
-    session::ScanDriver driver(state, view, airportdb::DatabaseAppender::unlimited, jobs);
+    session::ScanDriver driver(state, {(dir / "FS2002").string()}, view,
+                               airportdb::DatabaseAppender::unlimited, jobs);
     ScanRun run;
     const auto start = Clock::now();
     auto due = start + tick;
@@ -272,7 +271,7 @@ ScanRun run_scan(const fs::path& dir, Pacing pacing, unsigned jobs) {
     }
     run.seconds = seconds_since(start);
     run.files_seconds = std::chrono::duration<double>(view.last_file - start).count();
-    run.airports = state.scan_airport_count;
+    run.airports = driver.airport_count();
     return run;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <future>
 #include <utility>
 
 namespace velquist::airportdb {
@@ -71,18 +72,47 @@ std::optional<std::uint64_t> DatabaseAppender::length() {
             return std::nullopt;
         }
         m_opened_length = m_written = *size;
-        m_file = std::move(opened);
+        m_file = std::make_unique<platform::RegularFile>(std::move(*opened));
         m_gathered.reserve(buffer_bytes);
     }
     return m_written + m_gathered.size();
 }
 
+bool DatabaseAppender::settle_write_behind() {
+    if (!m_written_behind.valid()) {
+        return true;
+    }
+    const bool written = m_written_behind.get();
+    m_writing.clear();
+    if (!written) {
+        static_cast<void>(m_file->truncate(m_writing_at));
+        m_written = m_writing_at;
+        m_failed = true;
+    }
+    return written;
+}
+
 bool DatabaseAppender::write_gathered() {
+    if (!settle_write_behind()) {
+        m_gathered.clear();
+        return false;
+    }
     if (m_gathered.empty()) {
         return true;
     }
     const std::size_t size = m_gathered.size();
     const bool fits = size <= m_disk_room && m_written <= m_disk_room - size;
+    if (fits && m_write_behind) {
+        std::swap(m_gathered, m_writing);
+        m_writing_at = m_written;
+        m_written += size;
+        m_written_behind =
+            std::async(std::launch::async, [file = m_file.get(), at = m_writing_at,
+                                            bytes = std::span<const std::uint8_t>(m_writing)] {
+                return file->write_at(at, bytes);
+            });
+        return true;
+    }
     if (!fits || !m_file->write_at(m_written, m_gathered)) {
         static_cast<void>(m_file->truncate(m_written));
         m_failed = true;
@@ -114,7 +144,8 @@ bool DatabaseAppender::close() {
     if (!m_file) {
         return true;
     }
-    const bool written = write_gathered();
+    bool written = write_gathered();
+    written = settle_write_behind() && written;
     const bool closed = m_file->close();
     m_file.reset();
     if (!closed) {
@@ -134,7 +165,8 @@ bool DatabaseAppender::put_in_place(std::string_view target) {
     }
     // The flush goes through the descriptor that wrote, the one the system reports a failed
     // write-back to.
-    const bool flushed = m_file && write_gathered() && m_file->flush_to_disk();
+    const bool flushed =
+        m_file && write_gathered() && settle_write_behind() && m_file->flush_to_disk();
     const bool closed = close();
     if (m_failed || !flushed || !closed || !platform::rename_over(m_path, target)) {
         m_failed = true;

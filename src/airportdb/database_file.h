@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,6 +77,13 @@ public:
         : m_path(std::move(path))
         , m_disk_room(disk_room) {}
 
+    // From now on each full buffer is written on a thread of its own while the next one gathers,
+    // so that the appending thread is not held up by the system's write. A write that fails is
+    // then learnt at the next buffer's turn, or at the close or the putting in place: that append
+    // fails instead, and the run is failed for good all the same, with the file cut back to its
+    // length before the failed buffer. The bytes written are the same either way.
+    void write_behind() { m_write_behind = true; }
+
     // Appends into memory instead of a file (memory()), for the fuzzers; it is never put in place.
     [[nodiscard]] static DatabaseAppender in_memory();
     const std::vector<std::uint8_t>& memory() const { return m_memory; }
@@ -106,19 +115,30 @@ public:
     void discard();
 
 private:
-    // Writes what is gathered; false, with the run failed, when that fails.
+    // Writes what is gathered, or starts writing it behind; false, with the run failed, when that
+    // or the write behind before it fails.
     [[nodiscard]] bool write_gathered();
+    // Waits for the buffer being written behind, if any; false, with the file cut back to its
+    // length before that buffer and the run failed, when it could not be written whole.
+    [[nodiscard]] bool settle_write_behind();
 
     std::string m_path;
     std::uint64_t m_disk_room;
-    std::optional<platform::RegularFile> m_file;
+    // On the heap, so that a write behind keeps its file when the appender is moved.
+    std::unique_ptr<platform::RegularFile> m_file;
     std::uint64_t m_opened_length = 0;
-    // The file's length on the disk; the gathered records follow it.
+    // The file's length once every write handed over is done; the gathered records follow it.
     std::uint64_t m_written = 0;
     std::vector<std::uint8_t> m_gathered;
     bool m_failed = false;
     bool m_in_memory = false;
     std::vector<std::uint8_t> m_memory;
+    bool m_write_behind = false;
+    // The buffer being written behind, and where it starts.
+    std::vector<std::uint8_t> m_writing;
+    std::uint64_t m_writing_at = 0;
+    // Declared last, so that its end waits for the write before the file and buffer go.
+    std::future<bool> m_written_behind;
 };
 
 } // namespace velquist::airportdb

@@ -76,11 +76,6 @@ SetupWindow::SetupWindow(session::AppState& state, std::function<void()> on_fini
     layout->addWidget(path_frame, 1);
     layout->addWidget(next);
 
-    connect(m_version_option, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked) {
-            m_state.scan_fs_version = settings::SimulatorVersion::Fs2002;
-        }
-    });
     connect(m_path_box, &QLineEdit::returnPressed, this, &SetupWindow::apply_typed_path);
     connect(m_folder_list, &QListWidget::itemActivated, this, &SetupWindow::open_folder_item);
     // The highlighted folder is the chosen one, however it was highlighted.

@@ -52,7 +52,7 @@ void Startup::decide() {
         if (auto record = settings::load_settings(
                 platform::join_path(m_state.program_folder, settings::settings_file_name))) {
             session::settle_airport_count(m_state.program_folder, *record);
-            m_state.adopt_settings(std::move(*record));
+            m_state.settings = std::move(*record);
         }
         m_state.preferences = settings::load_preferences(m_state.program_folder);
         m_splash->close();
@@ -88,7 +88,6 @@ void Startup::finish_damaged_setup() {
                                            m_state.settings.fs_path)) {
         m_state.first_run = false;
         session::settle_airport_count(m_state.program_folder, m_state.settings);
-        m_state.adopt_settings(m_state.settings);
     }
     open_picker();
 }
@@ -118,8 +117,8 @@ bool Startup::open_requested_chart(const ChartRequest& request) {
         return false;
     }
     // As in the picker, a table that cannot be read leaves every variation 0, which is not shown.
-    (void)scan::load_magvar_grid(m_state.magvar_grid,
-                                 platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl"));
+    (void)scan::load_magvar_grid(
+        m_state.magvar_grid, platform::join_path(m_state.settings.fs_path, "scenery\\magdec.bgl"));
     const airportdb::AirportHead& from = heads[*departure];
     const airportdb::AirportHead& to = heads[*destination];
     airportdb::FoundAirports found =

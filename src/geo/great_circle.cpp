@@ -101,6 +101,37 @@ constexpr double closed_form_max_longitude = 179.9;
 constexpr double stored_decimals_scale = 1e6;
 constexpr double half_way_guard = 1e-4;
 
+// The closed form's sine, cosine and arc sine of small angles as their Taylor series: below 0.01
+// the terms left out are under 1e-20 of the value, so each is as near the exact value as the
+// library's (a few units of the last place, a ten-billionth of the guard above), for a fraction
+// of its time.
+constexpr double small_arc_sine_max = 0.01;
+
+struct SmallLeg {
+    double sin_d;
+    double cos_d;
+};
+
+SmallLeg small_leg_of(double d) {
+    const double d2 = d * d;
+    return {d + d * d2 * (-1.0 / 6 + d2 * (1.0 / 120 + d2 * (-1.0 / 5040))),
+            1 + d2 * (-1.0 / 2 + d2 * (1.0 / 24 + d2 * (-1.0 / 720 + d2 * (1.0 / 40320))))};
+}
+
+// The closed forms multiply by these where the steps divide: the products differ from the
+// quotients in the last place at most, as far inside the guard as the series.
+constexpr double radians_per_metre =
+    pi / base::minutes_per_radian_pi / base::metres_per_nautical_mile;
+constexpr double degrees_per_radian = 180 / pi;
+
+// For |x| <= small_arc_sine_max.
+double small_arc_sine(double x) {
+    const double x2 = x * x;
+    return x + x * x2 *
+                   (1.0 / 6 +
+                    x2 * (3.0 / 40 + x2 * (5.0 / 112 + x2 * (35.0 / 1152 + x2 * (63.0 / 2816)))));
+}
+
 bool rounds_clear_of_half_way(double degrees) {
     const double scaled = degrees * stored_decimals_scale;
     return std::abs(scaled - std::floor(scaled) - 0.5) > half_way_guard && std::abs(scaled) > 1;
@@ -126,14 +157,15 @@ double CompassOffsets::latitude(double distance) const {
     if (!(distance > 0 || distance < 0)) {
         return m_point.lat;
     }
-    const double d = central_angle_metres(distance);
-    if (m_closed_form && d <= closed_form_max_angle) {
-        const double phi = distance > 0 ? m_phi + d : m_phi - d;
-        const double degrees = phi * 180 / pi;
+    const double near = std::abs(distance) * radians_per_metre;
+    if (m_closed_form && near <= closed_form_max_angle) {
+        const double phi = distance > 0 ? m_phi + near : m_phi - near;
+        const double degrees = phi * degrees_per_radian;
         if (rounds_clear_of_half_way(degrees)) {
             return base::round_half_even(degrees, 6);
         }
     }
+    const double d = central_angle_metres(distance);
     const double phi = travel_latitude(m_start, distance > 0 ? north : south, leg_of(d));
     return base::round_half_even(phi * 180 / pi, 6);
 }
@@ -142,16 +174,19 @@ double CompassOffsets::longitude(double distance) const {
     if (!(distance > 0 || distance < 0)) {
         return m_point.lon;
     }
-    const double d = central_angle_metres(distance);
-    const Leg leg = leg_of(d);
-    if (m_closed_form && d <= closed_form_max_angle) {
-        const double sin_phi = m_start.sin_phi * leg.cos_d;
-        const double turn = std::asin(leg.sin_d / std::sqrt(1 - sin_phi * sin_phi)) * 180 / pi;
+    const double near = std::abs(distance) * radians_per_metre;
+    if (m_closed_form && near <= closed_form_max_angle) {
+        const SmallLeg small = small_leg_of(near);
+        const double sin_phi = m_start.sin_phi * small.cos_d;
+        const double x = small.sin_d / std::sqrt(1 - sin_phi * sin_phi);
+        const double turn = (std::abs(x) <= small_arc_sine_max ? small_arc_sine(x) : std::asin(x)) *
+                            degrees_per_radian;
         const double degrees = distance > 0 ? m_point.lon + turn : m_point.lon - turn;
         if (std::abs(degrees) <= closed_form_max_longitude && rounds_clear_of_half_way(degrees)) {
             return base::round_half_even(degrees, 6);
         }
     }
+    const Leg leg = leg_of(central_angle_metres(distance));
     const Course& course = distance > 0 ? east : west;
     const double lambda =
         travel_longitude(m_start, course, leg, travel_latitude(m_start, course, leg));

@@ -59,7 +59,7 @@ PickerWindow::PickerWindow(session::AppState& state, OpenChart open_chart,
     , m_state(state)
     , m_open_chart(std::move(open_chart))
     , m_end_program(std::move(end_program))
-    , m_driver(state, *this) {
+    , m_driver(state, session::ScanSource::of(state.settings), *this) {
     setWindowTitle(QStringLiteral("Choosing airports"));
     setAttribute(Qt::WA_DeleteOnClose);
     const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;

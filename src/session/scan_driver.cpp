@@ -59,9 +59,10 @@ bool same_folder_in_other_letters(std::string_view a, std::string_view b) {
 
 } // namespace
 
-ScanDriver::ScanDriver(session::AppState& state, ScanView& view, std::uint64_t disk_room,
-                       unsigned jobs)
+ScanDriver::ScanDriver(session::AppState& state, ScanSource source, ScanView& view,
+                       std::uint64_t disk_room, unsigned jobs)
     : m_state(state)
+    , m_source(std::move(source))
     , m_view(view)
     , m_jobs(jobs)
     , m_disk_room(disk_room) {}
@@ -85,16 +86,16 @@ std::string ScanDriver::partial_database_path() const {
 Preparation ScanDriver::prepare() {
     set_status("Magdec.bgl File");
     const scan::MagvarLoad magvar = scan::load_magvar_grid(
-        m_state.magvar_grid, platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl"));
+        m_state.magvar_grid, platform::join_path(m_source.fs_path, "scenery\\magdec.bgl"));
     if (!m_state.first_run) {
         return Preparation::ListDatabase;
     }
 
     m_library = scan::SceneryLibrary{};
-    if (m_state.scan_fs_version == settings::SimulatorVersion::Fs2002) {
+    if (m_source.fs_version == settings::SimulatorVersion::Fs2002) {
         set_status("Scenery.cfg File");
         m_library =
-            scan::read_scenery_library(m_state.program_folder, m_state.scan_fs_path, m_interrupted);
+            scan::read_scenery_library(m_state.program_folder, m_source.fs_path, m_interrupted);
     }
     m_tally = ScanTally{};
     m_tally.magvar_missing = !magvar.loaded || !magvar.whole;
@@ -126,8 +127,7 @@ Preparation ScanDriver::prepare() {
     m_current_folder.clear();
     m_current_file.clear();
     m_listing = platform::FileListing();
-    m_state.scan_airport_count = 0;
-    m_state.scan_airspace_count = 0;
+    m_airport_count = 0;
     m_write_failed = false;
     m_settings_failed = false;
     m_database_placed = false;
@@ -139,6 +139,8 @@ Preparation ScanDriver::prepare() {
     m_workers.reset();
     if (m_jobs > 1) {
         m_workers.emplace(m_jobs, m_state.magvar_grid);
+        // The steps that store the files keep the workers fed while a buffer goes to the disk.
+        m_database->write_behind();
     }
     m_scanning = true;
     return Preparation::ScanArmed;
@@ -238,7 +240,7 @@ void ScanDriver::store_file(const std::string& name, ScannedFile scanned) {
     }
     if (scanned.records.count() > 0) {
         if (const auto appended = airportdb::append_encoded(*m_database, scanned.records)) {
-            m_state.scan_airport_count += static_cast<std::int32_t>(*appended);
+            m_airport_count += static_cast<std::int32_t>(*appended);
         } else {
             m_write_failed = true;
         }
@@ -271,7 +273,7 @@ void ScanDriver::put_database_in_place() {
     if (m_database->failed()) {
         m_write_failed = true;
         m_database->discard();
-    } else if (m_state.scan_airport_count == 0) {
+    } else if (m_airport_count == 0) {
         m_database->discard();
     } else if (m_database->put_in_place(database_path())) {
         m_database_placed = true;
@@ -290,39 +292,41 @@ void ScanDriver::store_counts() {
     if (!m_database_placed || !platform::normal_file_exists(settings_path)) {
         return;
     }
-    m_state.settings.airport_count = m_state.scan_airport_count;
-    m_state.settings.airspace_count = m_state.scan_airspace_count;
+    m_state.settings.airport_count = m_airport_count;
+    // The scan's database holds airports only.
+    m_state.settings.airspace_count = 0;
     m_settings_failed = !settings::save_settings(m_state.program_folder, m_state.settings);
 }
 
 // The bar keeps the last file's step: at most the files counted of its scale, one step short of
-// full.
+// full. The status comes first: flushing a large database to the disk takes a while, and the
+// window is to say what it waits for rather than show the last area until it is done.
 void ScanDriver::finish() {
     m_scanning = false;
+    set_status("Updating Configuration...");
     m_workers.reset();
     m_image = scan::BglImage{};
     m_listing = platform::FileListing();
     put_database_in_place();
-    set_status("Updating Configuration...");
     store_counts();
 }
 
 ScanMessage ScanDriver::finishing_message() const {
     const bool library_failed =
-        m_state.scan_fs_version == settings::SimulatorVersion::Fs2002 && !m_library.read_ok;
+        m_source.fs_version == settings::SimulatorVersion::Fs2002 && !m_library.read_ok;
     std::string text;
     if (library_failed) {
-        add_sentence(
-            text, "The scenery library could not be read, so no scenery was scanned. "
-                  "Check that " +
-                      shown_as_on_disk(platform::join_path(m_state.scan_fs_path, "scenery.cfg")) +
-                      " exists and can be read.");
+        add_sentence(text,
+                     "The scenery library could not be read, so no scenery was scanned. "
+                     "Check that " +
+                         shown_as_on_disk(platform::join_path(m_source.fs_path, "scenery.cfg")) +
+                         " exists and can be read.");
     }
     if (m_tally.magvar_missing) {
         add_sentence(
             text,
             "The magnetic variation table " +
-                shown_as_on_disk(platform::join_path(m_state.scan_fs_path, "scenery\\magdec.bgl")) +
+                shown_as_on_disk(platform::join_path(m_source.fs_path, "scenery\\magdec.bgl")) +
                 " could not be read whole, so every runway heading is stored as a true "
                 "heading, not a magnetic one. Check that it exists and can be read, "
                 "then scan again.");

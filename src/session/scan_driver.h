@@ -12,6 +12,7 @@
 #include "session/file_scan.h"
 #include "session/scan_progress.h"
 #include "session/scan_workers.h"
+#include "settings/settings_record.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -57,6 +58,17 @@ struct ScanTally {
     bool magvar_missing = false;
 };
 
+// The simulator folder a scan reads and which simulator it is. The window's scan reads the
+// settings' folder; `velquist-db scan` may read another one, and the settings keep theirs.
+struct ScanSource {
+    std::string fs_path;
+    settings::SimulatorVersion fs_version = settings::SimulatorVersion::Fs2002;
+
+    static ScanSource of(const settings::SettingsRecord& settings) {
+        return {settings.fs_path, settings.fs_version};
+    }
+};
+
 // The file a scan writes its airports to, beside world_airports.dat, until it has finished: only a
 // finished database takes world_airports.dat's place, so a scan that never ends leaves none that
 // the next start could take for the whole world.
@@ -80,9 +92,10 @@ public:
     // `disk_room` is handed to the database the scan writes (airportdb::DatabaseAppender): tests
     // fill the disk at a chosen record with it. With `jobs` above 1 the files are read and
     // decoded on that many worker threads, at most one file each in flight, while the steps
-    // append their airports in listing order: the database is the same byte for byte. The
-    // window's scan keeps to its one thread (jobs 1).
-    ScanDriver(session::AppState& state, ScanView& view,
+    // append their airports in listing order, and the database is written behind them on a
+    // thread of its own: it is the same byte for byte. The window's scan keeps to its one thread
+    // (jobs 1).
+    ScanDriver(session::AppState& state, ScanSource source, ScanView& view,
                std::uint64_t disk_room = airportdb::DatabaseAppender::unlimited, unsigned jobs = 1);
 
     // Asked while the preparation reads the library and counts the files: once it answers true,
@@ -119,6 +132,8 @@ public:
     const ScanProgress& progress() const { return m_progress; }
     std::int32_t file_total() const { return m_file_total; }
     const std::string& current_file() const { return m_current_file; }
+    // The airports this scan wrote so far; the settings take the count only with its database.
+    std::int32_t airport_count() const { return m_airport_count; }
 
 private:
     void set_status(std::string_view status);
@@ -135,6 +150,7 @@ private:
     std::string database_path() const;
 
     session::AppState& m_state;
+    ScanSource m_source;
     ScanView& m_view;
     scan::SceneryLibrary m_library;
     std::size_t m_area_index = 0;
@@ -148,6 +164,7 @@ private:
     // Held open from the first airport to the end of the scan.
     std::optional<airportdb::DatabaseAppender> m_database;
     std::int32_t m_file_total = 0;
+    std::int32_t m_airport_count = 0;
     ScanProgress m_progress;
     ScanTally m_tally;
     bool m_scanning = false;

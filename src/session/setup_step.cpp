@@ -19,7 +19,6 @@ SetupOutcome take_setup_step(AppState& state, const std::optional<std::string>& 
                 true, false};
     }
     state.settings = settings::default_settings(*folder, version);
-    state.scan_fs_path = *folder;
     // A program folder that cannot be written would otherwise be reported as a success and then
     // lose the scan's database too; the user stays in the setup to fix it.
     if (!settings::create_settings(state.program_folder, state.settings)) {

@@ -17,10 +17,10 @@ struct SetupOutcome {
 };
 
 // The setup's last step: the chosen simulator folder must hold FS2002.EXE; the state then takes
-// the settings made for it and the folder to scan, and the settings file must be written in the
-// program folder. `folder` is the chosen folder in Windows-1252, nullopt when its name holds a
-// character Windows-1252 lacks (`shown` is that name as near as Windows-1252 comes). A refused
-// folder leaves the state as it was.
+// the settings made for it, and the settings file must be written in the program folder. `folder`
+// is the chosen folder in Windows-1252, nullopt when its name holds a character Windows-1252 lacks
+// (`shown` is that name as near as Windows-1252 comes). A refused folder leaves the state as it
+// was.
 SetupOutcome take_setup_step(AppState& state, const std::optional<std::string>& folder,
                              const std::string& shown, settings::SimulatorVersion version);
 

@@ -490,7 +490,65 @@ TEST(AirportDatabaseAppend, ShortWriteIntoTheHeldFileLeavesItAsItWas) {
     EXPECT_EQ(database_bytes(dir), before);
 }
 
+// Written behind, a buffer that comes up short is learnt at a later buffer's turn: that append
+// fails, the file is cut back to the buffers written before it, whole records, and the run stays
+// failed.
+TEST(AirportDatabaseAppend, AShortWriteBehindCutsTheFileBackToWholeRecords) {
+    TempFolder dir;
+    DatabaseAppender database((dir.path() / std::string(database_file_name)).string());
+    database.write_behind();
+    std::uint64_t room = UINT64_MAX;
+    std::vector<std::int32_t> ends;
+    {
+        // The first buffer fits, the second comes up short.
+        FileSizeLimit limit(DatabaseAppender::buffer_bytes * 3 / 2);
+        ASSERT_TRUE(limit.ok());
+        Appended appended = Appended::Yes;
+        for (int i = 0; appended == Appended::Yes && i < 2000; ++i) {
+            AirportRecord r = named_airport("A" + std::to_string(i), std::string(5000, 'a'));
+            appended = append_airport_to(database, r, room);
+            ends.push_back(r.next_pos);
+        }
+        EXPECT_EQ(appended, Appended::Failed);
+    }
+    const auto kept = database_bytes(dir);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LE(kept.size(), DatabaseAppender::buffer_bytes);
+    const auto whole = std::ranges::find(ends, static_cast<std::int32_t>(kept.size()) + 1);
+    ASSERT_TRUE(whole != ends.end()) << "only whole records are kept";
+    EXPECT_EQ(list_airports(dir.str()).size(), static_cast<std::size_t>(whole - ends.begin()) + 1);
+    EXPECT_TRUE(database.failed());
+    AirportRecord late = named_airport("LATE", "Late");
+    EXPECT_EQ(append_airport_to(database, late, room), Appended::Failed);
+    EXPECT_FALSE(database.close());
+    EXPECT_EQ(database_bytes(dir), kept);
+}
+
 #endif
+
+// Buffers written behind land where the ones written in turn do: the file is the same byte for
+// byte, the last one included once the close has waited for it.
+TEST(AirportDatabaseAppend, WritingBehindGivesTheSameFile) {
+    auto write = [](const TempFolder& dir, bool behind) {
+        DatabaseAppender database((dir.path() / std::string(database_file_name)).string());
+        if (behind) {
+            database.write_behind();
+        }
+        std::uint64_t room = UINT64_MAX;
+        for (int i = 0; i < 700; ++i) {
+            AirportRecord r = named_airport("A" + std::to_string(i), std::string(5000 + i, 'a'));
+            EXPECT_EQ(append_airport_to(database, r, room), Appended::Yes);
+        }
+        EXPECT_TRUE(database.close());
+        return database_bytes(dir);
+    };
+    TempFolder in_turn;
+    TempFolder behind;
+    const auto expected = write(in_turn, false);
+    ASSERT_GT(expected.size(), 3 * DatabaseAppender::buffer_bytes);
+    EXPECT_TRUE(write(behind, true) == expected);
+    EXPECT_EQ(list_airports(behind.str()).size(), 700u);
+}
 
 // Gathered records reach the file at the close, behind what it held, in the order appended.
 TEST(AirportDatabaseAppend, GatheredRecordsAreWrittenAtTheClose) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <filesystem>
@@ -72,7 +73,8 @@ TEST_F(SetupWindowTest, OpensOnTheProgramFolder) {
     EXPECT_EQ(path_box()->text(),
               QDir::toNativeSeparators(QString::fromStdString(state.program_folder)));
     EXPECT_FALSE(path_box()->isReadOnly()) << "a path can be typed or pasted";
-    EXPECT_EQ(state.scan_fs_version, settings::SimulatorVersion::Fs2002);
+    EXPECT_TRUE(window->findChild<QRadioButton*>("version_option")->isChecked())
+        << "the settings say FS2002 unless the user says otherwise";
 }
 
 TEST_F(SetupWindowTest, AFolderWithoutTheExecutableIsRefused) {
@@ -105,7 +107,7 @@ TEST_F(SetupWindowTest, BrowsingToTheSimulatorCreatesTheSettings) {
     const auto saved = settings::load_settings(state.program_folder + "\\vlq_config.cfg");
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(*saved, settings::default_settings(sim_folder, settings::SimulatorVersion::Fs2002));
-    EXPECT_EQ(state.scan_fs_path, sim_folder);
+    EXPECT_EQ(state.settings.fs_path, sim_folder);
 }
 
 // The highlighted folder is the chosen one, by a click or the arrow keys; opening it still takes
@@ -129,7 +131,7 @@ TEST_F(SetupWindowTest, AHighlightedFolderIsTheChosenOne) {
     press_next();
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, "Settings file created successfully!");
-    EXPECT_EQ(state.scan_fs_path, sim_folder);
+    EXPECT_EQ(state.settings.fs_path, sim_folder);
 }
 
 // A Wine prefix's folders are hidden ones; they are listed, and a path can be typed or pasted.
@@ -149,7 +151,7 @@ TEST_F(SetupWindowTest, HiddenFoldersAreListedAndATypedPathIsOpenedWithEnter) {
     press_next();
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, "Settings file created successfully!");
-    EXPECT_EQ(state.scan_fs_path, sim_folder);
+    EXPECT_EQ(state.settings.fs_path, sim_folder);
 }
 
 // The folder list takes the height the window is given.
@@ -299,7 +301,7 @@ TEST_F(SetupWindowTest, AnAccentedFolderIsTakenAndOneWindows1252CannotNameIsRefu
     EXPECT_EQ(recorder.messages[1].text, "Settings file created successfully!");
     const std::string sim_folder = platform::shown_path(program.str() + "/T\xE9l\xE9"
                                                                         "chargements/FS2002");
-    EXPECT_EQ(state.scan_fs_path, sim_folder);
+    EXPECT_EQ(state.settings.fs_path, sim_folder);
     const auto saved = settings::load_settings(state.program_folder + "\\vlq_config.cfg");
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->fs_path, sim_folder);

@@ -98,8 +98,6 @@ TEST(Startup, ANormalStartLoadsTheSettings) {
     EXPECT_EQ(state.preferences.chart_style, settings::ChartStyle::Classic);
     EXPECT_EQ(startup.setup(), nullptr);
     EXPECT_EQ(state.settings, record);
-    EXPECT_EQ(state.scan_fs_path, "C:\\Fs2002");
-    EXPECT_EQ(state.scan_airport_count, 77);
 }
 
 // A program folder with its settings file and a database; the chart opener only records.

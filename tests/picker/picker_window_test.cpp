@@ -41,7 +41,7 @@ class PickerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         state.program_folder = folder.str();
-        state.scan_fs_path = folder.str();
+        state.settings.fs_path = folder.str();
     }
     void TearDown() override {
         if (window) {

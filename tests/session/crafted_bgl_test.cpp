@@ -66,13 +66,13 @@ TEST(CraftedBgl, TheDatabaseStaysWithinASmallMultipleOfTheFile) {
         world.write_library({{"World", "Scenery\\World"}});
         AppState state = world.first_run_state();
         SilentView view;
-        ScanDriver driver(state, view);
+        ScanDriver driver(state, ScanSource::of(state.settings), view);
         ASSERT_EQ(driver.prepare(), Preparation::ScanArmed);
         while (driver.scan_step() == ScanTick::Scanning) {
         }
         const auto database = world.root().path() / "program/world_airports.dat";
         ASSERT_TRUE(std::filesystem::exists(database));
-        EXPECT_GE(state.scan_airport_count, 1);
+        EXPECT_GE(driver.airport_count(), 1);
         EXPECT_LE(std::filesystem::file_size(database), 16 * c.file.size());
         EXPECT_EQ(driver.tally().failed_files, c.failed_files);
     }

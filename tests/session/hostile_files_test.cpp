@@ -91,7 +91,7 @@ struct ScanOutcome {
 ScanOutcome scan(const SimWorld& world) {
     AppState state = world.first_run_state();
     SilentView view;
-    ScanDriver driver(state, view);
+    ScanDriver driver(state, ScanSource::of(state.settings), view);
     EXPECT_EQ(driver.prepare(), Preparation::ScanArmed);
     while (driver.scan_step() == ScanTick::Scanning) {
     }

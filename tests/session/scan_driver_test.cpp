@@ -46,8 +46,6 @@ public:
 
 class ScanDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override { state = world.first_run_state(); }
-
     // Runs the scan to its end; the number of steps that did not finish it.
     int run_scan() {
         EXPECT_EQ(driver.prepare(), Preparation::ScanArmed);
@@ -74,13 +72,13 @@ protected:
     std::string local(std::string_view relative) const {
         std::string tail(relative);
         std::ranges::replace(tail, '/', '\\');
-        return state.scan_fs_path + "\\" + tail;
+        return world.fs_path() + "\\" + tail;
     }
 
     SimWorld world;
-    session::AppState state;
+    session::AppState state = world.first_run_state();
     RecordingView view;
-    ScanDriver driver{state, view};
+    ScanDriver driver{state, ScanSource::of(state.settings), view};
 };
 
 TEST_F(ScanDriverTest, StepsAndFileTotalFollowTheLibrary) {
@@ -129,11 +127,9 @@ TEST_F(ScanDriverTest, StepsAndFileTotalFollowTheLibrary) {
                         {{"CCC" + std::to_string(i), "C"}});
         }
         w.write_library(c.areas);
-        session::AppState s = state;
-        s.program_folder = w.program_folder();
-        s.scan_fs_path = w.fs_path();
+        session::AppState s = w.first_run_state();
         RecordingView v;
-        ScanDriver d(s, v);
+        ScanDriver d(s, ScanSource::of(s.settings), v);
         ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
         EXPECT_EQ(d.file_total(), c.file_total);
         EXPECT_EQ(d.progress(), (ScanProgress{0, 0, static_cast<float>(c.file_total) + 1}));
@@ -152,7 +148,7 @@ TEST_F(ScanDriverTest, StepsAndFileTotalFollowTheLibrary) {
             return names;
         };
         EXPECT_EQ(sorted(icaos), sorted(c.icaos));
-        EXPECT_EQ(s.scan_airport_count, static_cast<std::int32_t>(c.icaos.size()));
+        EXPECT_EQ(d.airport_count(), static_cast<std::int32_t>(c.icaos.size()));
         EXPECT_FALSE(d.scanning());
         // A scan that found nothing says so rather than report a success.
         EXPECT_EQ(d.finishing_message().text == scan_success_message, !c.icaos.empty())
@@ -264,11 +260,11 @@ TEST(ScanLetterCase, AMixedCaseWorldGivesTheDatabaseOfItsLowerCaseTwin) {
         world.write_library(areas);
         session::AppState state = world.first_run_state();
         RecordingView view;
-        ScanDriver driver(state, view);
+        ScanDriver driver(state, ScanSource::of(state.settings), view);
         EXPECT_EQ(driver.prepare(), Preparation::ScanArmed);
         while (driver.scan_step() == ScanTick::Scanning) {
         }
-        EXPECT_EQ(state.scan_airport_count, 3);
+        EXPECT_EQ(driver.airport_count(), 3);
         return world.root().read("program/world_airports.dat");
     };
     EXPECT_EQ(database_of(true), database_of(false));
@@ -309,12 +305,13 @@ TEST_F(ScanDriverTest, WorkerThreadsGiveTheSameScan) {
     auto scan_with = [&](unsigned jobs) {
         AppState s = world.first_run_state();
         RecordingView v;
-        ScanDriver d(s, v, airportdb::DatabaseAppender::unlimited, jobs);
+        ScanDriver d(s, ScanSource::of(s.settings), v, airportdb::DatabaseAppender::unlimited,
+                     jobs);
         EXPECT_EQ(d.prepare(), Preparation::ScanArmed);
         while (d.scan_step() == ScanTick::Scanning) {
         }
         return Scan{world.root().read("program/world_airports.dat"),
-                    s.scan_airport_count,
+                    d.airport_count(),
                     d.tally().files,
                     d.tally().failed_files,
                     d.progress(),
@@ -439,12 +436,44 @@ TEST_F(ScanDriverTest, TheCountsReachTheSettingsFileWhenThereIsOne) {
     state.settings.airport_count = 99;
     state.settings.airspace_count = 7;
     ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
-    state.scan_airspace_count = 7;
     run_scan();
     const auto stored = settings::load_settings(state.program_folder + "/vlq_config.cfg");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->airport_count, 2);
     EXPECT_EQ(stored->airspace_count, 0);
+    EXPECT_EQ(*stored, state.settings);
+}
+
+// A scan may read another simulator folder than the settings name (velquist-db scan does): the
+// library, the variation table and the warning are that folder's, and the settings keep their
+// folder while they take the new count.
+TEST_F(ScanDriverTest, AScanOfAnotherFolderReadsItAndTheSettingsKeepTheirFolder) {
+    world.write_bgl("Scenery/World/scenery/two.bgl", {{"KONE", "One"}, {"KTWO", "Two"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    std::filesystem::remove(world.root().path() / "FS2002/Scenery/magdec.bgl");
+    // The settings' folder has a library of its own and a whole table.
+    const SimWorld named;
+    named.write_bgl("Scenery/World/scenery/one.bgl", {{"KOLD", "Old"}});
+    named.write_library({{"World", "Scenery\\World"}});
+    state.settings =
+        settings::default_settings(named.fs_path(), settings::SimulatorVersion::Fs2002);
+    state.settings.airport_count = 1;
+    ASSERT_TRUE(settings::create_settings(state.program_folder, state.settings));
+
+    ScanDriver other(state, {world.fs_path()}, view);
+    ASSERT_EQ(other.prepare(), Preparation::ScanArmed);
+    while (other.scan_step() == ScanTick::Scanning) {
+    }
+    EXPECT_EQ(database_icaos(), (std::vector<std::string>{"KONE", "KTWO"}));
+    const std::string text = other.finishing_message().text;
+    EXPECT_NE(text.find("every runway heading is stored as a true heading"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(platform::shown_path(world.fs_path())), std::string::npos) << text;
+    EXPECT_EQ(text.find(platform::shown_path(named.fs_path())), std::string::npos) << text;
+    const auto stored = settings::load_settings(state.program_folder + "/vlq_config.cfg");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->fs_path, named.fs_path());
+    EXPECT_EQ(stored->airport_count, 2);
     EXPECT_EQ(*stored, state.settings);
 }
 
@@ -496,7 +525,7 @@ TEST_F(ScanDriverTest, AnAirportThatCannotBeWrittenEndsInAWarningAndKeepsTheOldD
         w.root().make_folder(in_the_way);
         AppState s = w.first_run_state();
         RecordingView v;
-        ScanDriver d(s, v);
+        ScanDriver d(s, ScanSource::of(s.settings), v);
         ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
         while (d.scan_step() == ScanTick::Scanning) {
         }
@@ -535,6 +564,42 @@ TEST_F(ScanDriverTest, TheDatabaseIsReplacedOnlyByAFinishedScan) {
     EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
     EXPECT_EQ(database_icaos().size(), 2u);
     EXPECT_FALSE(driver.finishing_message().warning);
+}
+
+// Putting the database in place flushes it to the disk, which takes a while for a large one: the
+// window says what it waits for before that, not after it (with the workers too, whose steps
+// write behind them).
+TEST_F(ScanDriverTest, TheClosingStatusComesBeforeTheDatabaseIsPutInPlace) {
+    world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
+    world.write_bgl("Scenery/World/scenery/two.bgl", {{"KTWO", "Two"}});
+    world.write_library({{"World", "Scenery\\World"}});
+    class PlacementView : public RecordingView {
+    public:
+        explicit PlacementView(const SimWorld& w)
+            : m_world(w) {}
+        void show_status(std::string_view status) override {
+            if (status == "Updating Configuration...") {
+                database_at_status = m_world.root().read("program/world_airports.dat");
+            }
+        }
+        std::vector<std::uint8_t> database_at_status;
+
+    private:
+        const SimWorld& m_world;
+    };
+    for (const unsigned jobs : {1u, 3u}) {
+        SCOPED_TRACE(jobs);
+        world.root().write("program/world_airports.dat", "old");
+        AppState s = world.first_run_state();
+        PlacementView v(world);
+        ScanDriver d(s, ScanSource::of(s.settings), v, airportdb::DatabaseAppender::unlimited,
+                     jobs);
+        ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
+        while (d.scan_step() == ScanTick::Scanning) {
+        }
+        EXPECT_EQ(v.database_at_status, std::vector<std::uint8_t>({'o', 'l', 'd'}));
+        EXPECT_EQ(airportdb::list_airports(s.program_folder).size(), 2u);
+    }
 }
 
 TEST_F(ScanDriverTest, AnAbandonedScanDeletesItsPartialDatabaseAndKeepsTheOldOne) {
@@ -603,7 +668,7 @@ TEST_F(ScanDriverTest, ADiskThatFillsUpKeepsTheOldDatabaseAndCounts) {
         ASSERT_TRUE(settings::create_settings(s.program_folder, s.settings));
         const auto settings_before = world.root().read("program/vlq_config.cfg");
         RecordingView v;
-        ScanDriver d(s, v, c.room);
+        ScanDriver d(s, ScanSource::of(s.settings), v, c.room);
         ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
         while (d.scan_step() == ScanTick::Scanning) {
         }
@@ -668,7 +733,7 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
         }
         AppState s = world.first_run_state();
         RecordingView v;
-        ScanDriver d(s, v);
+        ScanDriver d(s, ScanSource::of(s.settings), v);
         ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
         while (d.scan_step() == ScanTick::Scanning) {
         }
@@ -681,9 +746,9 @@ TEST_F(ScanDriverTest, WithoutMagdecHeadingsAreStoredTrueAndTheScanSaysSo) {
         EXPECT_EQ(message.warning, c.warning);
         // Named as the folder has it, not lower-cased (Windows keeps the name as composed).
 #ifdef _WIN32
-        const std::string shown = platform::shown_path(s.scan_fs_path + "\\scenery\\magdec.bgl");
+        const std::string shown = platform::shown_path(world.fs_path() + "\\scenery\\magdec.bgl");
 #else
-        const std::string shown = s.scan_fs_path + "/Scenery/magdec.bgl";
+        const std::string shown = world.fs_path() + "/Scenery/magdec.bgl";
 #endif
         EXPECT_EQ(message.text.find(shown) != std::string::npos, c.warning) << message.text;
         EXPECT_EQ(message.text.find("every runway heading is stored as a true heading") !=
@@ -733,12 +798,13 @@ TEST_F(ScanDriverTest, TheWarningNamesFiveFoldersAndCountsTheRest) {
 TEST_F(ScanDriverTest, AVersionOtherThanFs2002ScansNothing) {
     world.write_bgl("Scenery/World/scenery/one.bgl", {{"KONE", "One"}});
     world.write_library({{"World", "Scenery\\World"}});
-    state.scan_fs_version = settings::SimulatorVersion::Other;
-    EXPECT_EQ(run_scan(), 0);
-    EXPECT_EQ(driver.file_total(), 0);
+    ScanDriver other(state, {world.fs_path(), settings::SimulatorVersion::Other}, view);
+    ASSERT_EQ(other.prepare(), Preparation::ScanArmed);
+    EXPECT_EQ(other.scan_step(), ScanTick::Finished);
+    EXPECT_EQ(other.file_total(), 0);
     EXPECT_EQ(view.statuses.front(), "Magdec.bgl File");
     EXPECT_EQ(std::ranges::count(view.statuses, "Scenery.cfg File"), 0);
-    EXPECT_NE(driver.finishing_message().text.find("found no airport"), std::string::npos);
+    EXPECT_NE(other.finishing_message().text.find("found no airport"), std::string::npos);
 }
 
 TEST_F(ScanDriverTest, TheGridIsLoadedOnEveryPreparation) {
@@ -754,8 +820,9 @@ TEST_F(ScanDriverTest, TheGridIsLoadedOnEveryPreparation) {
 }
 
 #ifndef _WIN32
-// Ends the process at its n-th status or progress, as a kill would: the finish's last statuses
-// come after the database was renamed into place and before the counts are stored.
+// Ends the process at its n-th status or progress, as a kill would. The finish's status comes
+// before the database is put in place; a kill between that and the storing of the counts is the
+// next test's.
 class DyingView : public ScanView {
 public:
     explicit DyingView(int die_at)
@@ -795,7 +862,7 @@ TEST(ScanPermissions, AnAreaBehindAFolderThatCannotBeSearchedIsNamed) {
         }
         AppState s = world.first_run_state();
         DyingView quiet(0);
-        ScanDriver d(s, quiet);
+        ScanDriver d(s, ScanSource::of(s.settings), quiet);
         d.prepare();
         while (d.scan_step() == ScanTick::Scanning) {
         }
@@ -838,7 +905,7 @@ TEST(ScanKill, AtEveryStepTheNextStartFindsTheCountOfTheDatabaseInPlace) {
     world.write_library({{"World", "Scenery\\World"}});
     AppState counting = world.first_run_state();
     DyingView all(0);
-    ScanDriver whole(counting, all);
+    ScanDriver whole(counting, ScanSource::of(counting.settings), all);
     ASSERT_EQ(whole.prepare(), Preparation::ScanArmed);
     while (whole.scan_step() == ScanTick::Scanning) {
     }
@@ -862,7 +929,7 @@ TEST(ScanKill, AtEveryStepTheNextStartFindsTheCountOfTheDatabaseInPlace) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             DyingView dying(die_at);
-            ScanDriver d(s, dying);
+            ScanDriver d(s, ScanSource::of(s.settings), dying);
             d.prepare();
             while (d.scan_step() == ScanTick::Scanning) {
             }
@@ -884,6 +951,37 @@ TEST(ScanKill, AtEveryStepTheNextStartFindsTheCountOfTheDatabaseInPlace) {
         EXPECT_EQ(settings::load_settings(s.program_folder + "/vlq_config.cfg"), record);
         EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
     }
+}
+
+// A scan killed after its database took the old one's place and before its counts were stored
+// leaves the new database beside the old count: the next start counts the database in place.
+TEST(ScanKill, BetweenThePlacingAndTheCountsTheNextStartCountsTheDatabase) {
+    SimWorld world;
+    for (int i = 1; i <= 3; ++i) {
+        world.write_bgl("Scenery/World/scenery/f" + std::to_string(i) + ".bgl",
+                        {{"KNW" + std::to_string(i), "New"}, {"KNX" + std::to_string(i), "X"}});
+    }
+    world.write_library({{"World", "Scenery\\World"}});
+    AppState s = world.first_run_state();
+    s.settings = settings::default_settings(world.fs_path(), settings::SimulatorVersion::Fs2002);
+    s.settings.airport_count = 1;
+    ASSERT_TRUE(settings::create_settings(s.program_folder, s.settings));
+    const auto old_settings = world.root().read("program/vlq_config.cfg");
+    RecordingView view;
+    ScanDriver d(s, ScanSource::of(s.settings), view);
+    ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
+    while (d.scan_step() == ScanTick::Scanning) {
+    }
+    // The settings file as the kill left it.
+    world.root().write("program/vlq_config.cfg", old_settings);
+
+    ASSERT_EQ(decide_startup(s.program_folder).path, StartupPath::Normal);
+    auto record = settings::load_settings(s.program_folder + "/vlq_config.cfg");
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->airport_count, 1);
+    EXPECT_TRUE(settle_airport_count(s.program_folder, *record));
+    EXPECT_EQ(record->airport_count, 6);
+    EXPECT_EQ(settings::load_settings(s.program_folder + "/vlq_config.cfg"), record);
 }
 #endif
 

@@ -44,15 +44,14 @@ protected:
                             {{"KA" + std::to_string(i), "A"}});
         }
         world.write_library({{"World", "Scenery\\World"}});
-        state = world.first_run_state();
         ASSERT_EQ(driver.prepare(), Preparation::ScanArmed);
     }
     int files_handled() const { return static_cast<int>(driver.progress().value); }
 
     SimWorld world;
-    AppState state;
+    AppState state = world.first_run_state();
     SilentView view;
-    ScanDriver driver{state, view};
+    ScanDriver driver{state, ScanSource::of(state.settings), view};
 };
 
 // Each reading of the clock after the tick's start counts one step's time.

@@ -45,7 +45,6 @@ TEST(SetupStep, FinishesOnlyWithTheSimulatorAndAWrittenSettingsFile) {
         EXPECT_EQ(outcome.finished, c.finished);
         EXPECT_EQ(dir.exists("program/vlq_config.cfg"), c.finished);
         if (c.finished) {
-            EXPECT_EQ(state.scan_fs_path, sim);
             EXPECT_EQ(state.settings,
                       settings::default_settings(sim, settings::SimulatorVersion::Fs2002));
         }

@@ -3,6 +3,7 @@
 
 #include "bgl_writer/bgl_builder.h"
 #include "bgl_writer/facility_records.h"
+#include "settings/settings_record.h"
 
 #include <cstdio>
 
@@ -21,8 +22,7 @@ SimWorld::SimWorld() {
 session::AppState SimWorld::first_run_state() const {
     session::AppState state;
     state.program_folder = program_folder();
-    state.scan_fs_path = fs_path();
-    state.scan_fs_version = settings::SimulatorVersion::Fs2002;
+    state.settings = settings::default_settings(fs_path(), settings::SimulatorVersion::Fs2002);
     state.first_run = true;
     return state;
 }

@@ -123,16 +123,15 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
                          printed_path(settings_path).c_str());
             return exit_scan_failed;
         }
-        state.adopt_settings(std::move(*record));
+        state.settings = std::move(*record);
     }
     state.first_run = true;
-    state.scan_fs_version = settings::SimulatorVersion::Fs2002;
-    state.scan_fs_path = *simulator_folder;
 
     // The scan writes beside world_airports.dat and replaces it only once it has finished, so an
     // earlier database stays whole until then, and after an interrupt.
     PrintedScanView view(out, terminal);
-    session::ScanDriver driver(state, view, airportdb::DatabaseAppender::unlimited, options.jobs);
+    session::ScanDriver driver(state, {*simulator_folder}, view,
+                               airportdb::DatabaseAppender::unlimited, options.jobs);
     driver.stop_preparation_when([] { return g_interrupted != 0; });
     const auto started = std::chrono::steady_clock::now();
     g_interrupted = 0;
@@ -160,7 +159,7 @@ int run_scan_command(const ScanCommandOptions& options, std::FILE* out, std::FIL
                  "Areas: %d\nAreas that repeat a scanned folder: %d\nFiles: %d\nAirports: "
                  "%d\nFiles that failed: %d\nTime: %.2f s\n",
                  tally.areas, tally.repeated_areas, tally.files,
-                 static_cast<int>(state.scan_airport_count), tally.failed_files, seconds);
+                 static_cast<int>(driver.airport_count()), tally.failed_files, seconds);
     if (message.warning) {
         std::fprintf(err, "Warning: %s\n", platform::cp1252_to_utf8(message.text).c_str());
         return exit_scan_failed;
