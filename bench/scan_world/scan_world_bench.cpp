@@ -223,6 +223,30 @@ double raw_read(const WorldFiles& files) {
     return elapsed;
 }
 
+// A second floor, for what the scan cannot leave out either: the plain read, and the database's
+// bytes written behind it into a new file, a MiB at a time, as the scan's writer does (without
+// its flush to the disk, which the scan's files time leaves out too).
+double raw_read_and_write(const WorldFiles& files, const fs::path& file, std::uint64_t bytes) {
+    const std::vector<char> block(std::size_t{1} << 20, 0x5A);
+    const auto start = Clock::now();
+    raw_read(files);
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    for (std::uint64_t left = bytes; out != nullptr && left > 0;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+        if (::write(::fileno(out), block.data(), n) != static_cast<ssize_t>(n)) {
+            std::fprintf(stderr, "writing %s failed\n", file.c_str());
+            break;
+        }
+        left -= n;
+    }
+    if (out != nullptr) {
+        std::fclose(out);
+    }
+    const double elapsed = seconds_since(start);
+    fs::remove(file);
+    return elapsed;
+}
+
 // Notes when the last file was stored (its step moves the bar): the scan without its finish, which
 // flushes the database to the disk.
 class TimingView : public session::ScanView {
@@ -348,24 +372,33 @@ int main(int argc, char** argv) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     raw_read(files); // warms the page cache
     double best_read = 1e9;
+    double best_read_write = 1e9;
     ScanRun one{1e9, 1e9};
     ScanRun all{1e9, 1e9};
+    const fs::path database = dir / "program" / "world_airports.dat";
     for (int run = 0; run < options.runs; ++run) {
         best_read = std::min(best_read, raw_read(files));
         const ScanRun a = run_scan(dir, Pacing::None, 1);
+        best_read_write =
+            std::min(best_read_write, raw_read_and_write(files, dir / "program" / "floor.tmp",
+                                                         fs::file_size(database)));
         const ScanRun b = run_scan(dir, Pacing::None, cores);
         one = a.files_seconds < one.files_seconds ? a : one;
         all = b.files_seconds < all.files_seconds ? b : all;
     }
     std::printf("airports: %d (%d with %u jobs), steps: %d\n", one.airports, all.airports, cores,
                 one.ticks);
-    std::printf("warm, best of %d: plain read %.3f s\n", options.runs, best_read);
-    std::printf("  one thread:  files %.3f s = %.2f x the read (goal 1.5); with the finish "
+    std::printf("warm, best of %d: plain read %.3f s; read and the database's %.1f MiB written "
                 "%.3f s\n",
-                one.files_seconds, one.files_seconds / best_read, one.seconds);
-    std::printf("  %2u threads:  files %.3f s = %.2f x the read (goal 0.5); with the finish "
-                "%.3f s\n",
-                cores, all.files_seconds, all.files_seconds / best_read, all.seconds);
+                options.runs, best_read, mib(fs::file_size(database)), best_read_write);
+    std::printf("  one thread:  files %.3f s = %.2f x the read (goal 1.5), %.2f x read and "
+                "write; with the finish %.3f s\n",
+                one.files_seconds, one.files_seconds / best_read,
+                one.files_seconds / best_read_write, one.seconds);
+    std::printf("  %2u threads:  files %.3f s = %.2f x the read (goal 0.5), %.2f x read and "
+                "write; with the finish %.3f s\n",
+                cores, all.files_seconds, all.files_seconds / best_read,
+                all.files_seconds / best_read_write, all.seconds);
 
     drop_from_cache(files);
     const double cold_read = raw_read(files);

@@ -35,7 +35,7 @@ public:
     // The simulator: the offsets it serves (FSUIPC version and FS2002 signature preset) and the
     // answer it gives for a block it could walk to the end.
     fsuipc_sim::OffsetSpace offsets;
-    std::uint64_t answer = 1;
+    std::uintptr_t answer = 1;
     // Called with the block when a send arrives, before the simulator serves it, and after.
     std::function<void(std::span<std::uint8_t>)> before_serve;
     std::function<void(std::span<std::uint8_t>)> after_serve;
