@@ -11,8 +11,8 @@ namespace velquist::app {
 // simulator count; elsewhere (Wayland) the keys pressed in the program's own windows.
 platform::KeyState& system_key_state();
 
-// The desktop's active window for the whole run, where the desktop tells it (an X display the
-// program runs on); null elsewhere.
+// The desktop's active window for the whole run, where the desktop tells it (Windows, or an X
+// display the program runs on); null elsewhere.
 platform::ActiveWindowSource* system_active_window();
 
 } // namespace velquist::app

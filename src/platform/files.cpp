@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files.h"
 
+#include "platform/file_replacement.h"
 #include "platform/native_files.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
@@ -11,18 +12,6 @@
 #include <string>
 #include <system_error>
 #include <utility>
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace velquist::platform {
 
@@ -37,34 +26,6 @@ bool normal_file_exists(std::string_view path) {
 bool directory_exists(std::string_view path) {
     std::error_code ec;
     return fs::is_directory(resolve_path(path), ec);
-}
-
-std::optional<EntryIdentity> entry_identity(std::string_view path) {
-    const fs::path resolved = resolve_path(path);
-#ifdef _WIN32
-    const HANDLE handle =
-        CreateFileW(resolved.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = GetFileInformationByHandle(handle, &info) != 0;
-    CloseHandle(handle);
-    if (!known) {
-        return std::nullopt;
-    }
-    return EntryIdentity{info.dwVolumeSerialNumber,
-                         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
-                             info.nFileIndexLow};
-#else
-    struct stat info {};
-    if (::stat(resolved.c_str(), &info) != 0) {
-        return std::nullopt;
-    }
-    return EntryIdentity{static_cast<std::uint64_t>(info.st_dev),
-                         static_cast<std::uint64_t>(info.st_ino)};
-#endif
 }
 
 void delete_file_quietly(std::string_view path) {
@@ -134,26 +95,6 @@ bool write_at(std::string_view path, std::uint64_t offset, std::span<const std::
     return file->close() && written;
 }
 
-static bool rename_native(const fs::path& source, const fs::path& target) {
-#ifdef _WIN32
-    return MoveFileExW(source.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    if (std::rename(source.c_str(), target.c_str()) != 0) {
-        return false;
-    }
-    // The rename is done; a folder that cannot be flushed (some file systems refuse) leaves it to
-    // the system's own write-back, which is all that can be had there.
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        static_cast<void>(::fsync(fd));
-        ::close(fd);
-    }
-    return true;
-#endif
-}
-
 bool rename_over(std::string_view from, std::string_view to) {
     return rename_native(resolve_path(from), resolve_path(to));
 }
@@ -163,11 +104,7 @@ bool rename_over(std::string_view from, std::string_view to) {
 static std::optional<std::pair<RegularFile, fs::path>>
 new_temporary_beside(const fs::path& target) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-#ifdef _WIN32
-    const auto process = static_cast<unsigned long>(GetCurrentProcessId());
-#else
-    const auto process = static_cast<unsigned long>(::getpid());
-#endif
+    const unsigned long process = process_number();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path temporary = folder / (".velquist-" + std::to_string(process) + "-" +
                                              std::to_string(attempt) + ".tmp");

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/focus_key_state.h"
 
-#include "platform/key_positions.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -135,15 +133,7 @@ std::optional<std::uint8_t> FocusKeyState::code_of(const QKeyEvent& key) {
             return code;
         }
     }
-#ifdef _WIN32
-    const std::uint32_t native = key.nativeVirtualKey();
-    std::optional<std::uint8_t> code;
-    if (native > 0 && native < 256) {
-        code = static_cast<std::uint8_t>(native);
-    }
-#else
-    std::optional<std::uint8_t> code = scan != 0 ? virtual_key_at(scan) : std::nullopt;
-#endif
+    std::optional<std::uint8_t> code = native_virtual_key(key);
     if (!code) {
         code = virtual_key_of(key.key(), key.modifiers() & Qt::KeypadModifier);
     }

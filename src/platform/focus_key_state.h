@@ -47,4 +47,8 @@ private:
 // The Windows virtual-key code of a key event's key; nullopt for a key Windows has no code for.
 std::optional<std::uint8_t> virtual_key_of(int qt_key, bool on_keypad);
 
+// The Windows virtual-key code of the key's place on the keyboard, from what the system tells of
+// the event (Windows's own code, elsewhere the key code); nullopt when it tells nothing.
+std::optional<std::uint8_t> native_virtual_key(const QKeyEvent& key);
+
 } // namespace velquist::platform

@@ -60,6 +60,14 @@ private:
     explicit RegularFile(int descriptor)
         : m_fd(descriptor) {}
 
+    // What a mode asks of each system's open.
+    static bool reads(OpenMode mode);
+    static bool creates(OpenMode mode);
+    static bool exclusive(OpenMode mode);
+
+    // One system call moves at most this much, a size every system accepts.
+    static constexpr std::size_t largest_transfer = std::size_t{1} << 30;
+
     int m_fd = -1;
 };
 

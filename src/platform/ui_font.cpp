@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ui_font.h"
 
-#include <QCoreApplication>
 #include <QFontDatabase>
 
 namespace velquist::platform {
@@ -15,16 +14,6 @@ QString ui_font_family(const QStringList& families, const QString& fallback_file
     const int id = QFontDatabase::addApplicationFont(fallback_file);
     const QStringList loaded = QFontDatabase::applicationFontFamilies(id);
     return loaded.isEmpty() ? QString() : loaded.front();
-}
-
-QString platform_ui_font_family() {
-#ifdef _WIN32
-    return ui_font_family(
-        {QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"), QStringLiteral("MS Shell Dlg 2")},
-        QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/DejaVuSans.ttf"));
-#else
-    return {};
-#endif
 }
 
 } // namespace velquist::platform

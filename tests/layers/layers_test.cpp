@@ -69,7 +69,14 @@ std::set<std::string> gui_stems(const fs::path& folder) {
     for (std::sregex_iterator it(cmake.begin(), cmake.end(), library), end; it != end; ++it) {
         std::istringstream sources((*it)[1].str());
         for (std::string source; sources >> source;) {
-            stems.insert(fs::path(source).stem().string());
+            std::string stem = fs::path(source).stem().string();
+            // A Windows/POSIX pair is listed once, as name_${velquist_system}.cpp.
+            const std::string system = "${velquist_system}";
+            if (const std::size_t at = stem.find(system); at != std::string::npos) {
+                stems.insert(std::string(stem).replace(at, system.size(), "posix"));
+                stem.replace(at, system.size(), "win32");
+            }
+            stems.insert(stem);
         }
     }
     return stems;
@@ -301,8 +308,12 @@ TEST(Layers, PlantedFaultsAreFound) {
     tree.write("src/scan/elsewhere.cpp", "#include \"nowhere/thing.h\"\n");
     tree.write("src/scan/missing.cpp", "#include \"base/gone.h\"\n");
     tree.write("src/chart/CMakeLists.txt",
-               "add_library(velquist_chart_core STATIC view.cpp)\n"
-               "add_library(velquist_chart_gui STATIC chart_window.cpp)\n");
+               "add_library(velquist_chart_core STATIC view.cpp view_${velquist_system}.cpp)\n"
+               "add_library(velquist_chart_gui STATIC chart_window.cpp\n"
+               "  window_font_${velquist_system}.cpp)\n");
+    tree.write("src/chart/view_posix.cpp", "#include <QPainter>\n");
+    tree.write("src/chart/window_font_posix.cpp", "#include <QFont>\n");
+    tree.write("src/chart/window_font_win32.cpp", "#include <QFont>\n");
     tree.write("src/chart/chart_view.h", "");
     tree.write("src/chart/chart_window.h", "#include <QMainWindow>\n#include \"scan/reader.h\"\n");
     tree.write("src/chart/view.cpp", "#include <QPainter>\n");
@@ -333,6 +344,7 @@ TEST(Layers, PlantedFaultsAreFound) {
     std::ranges::sort(violations);
     const std::vector<std::string> expected = {
         "src/chart/view.cpp: a core file includes Qt",
+        "src/chart/view_posix.cpp: a core file includes Qt",
         "src/extras: a folder without a layer",
         "src/picker/window.cpp: includes app/, a layer above picker/",
         "src/scan/angled.hpp: includes chart/, a layer above scan/",

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/drives.h"
 
-#ifdef _WIN32
 #include <string>
 #include <windows.h>
 #include <winnetwk.h>
-#endif
 
 namespace velquist::platform {
 
-#ifdef _WIN32
 static std::string drive_name(const std::string& root) {
     const std::string letter = root.substr(0, 2);
     if (GetDriveTypeA(root.c_str()) == DRIVE_REMOTE) {
@@ -48,10 +45,5 @@ std::vector<std::string> drive_list() {
     }
     return drives;
 }
-#else
-std::vector<std::string> drive_list() {
-    return {};
-}
-#endif
 
 } // namespace velquist::platform
