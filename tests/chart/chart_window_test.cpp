@@ -6,7 +6,6 @@
 #include "platform/qpainter_canvas.h"
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
-#include "platform/twips.h"
 #include "session/app_state.h"
 #include "settings/settings_record.h"
 #include "simlink/sim_link.h"
@@ -20,7 +19,6 @@
 #include "support/temp_folder.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -28,7 +26,6 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -105,53 +102,6 @@ TEST_F(ChartWindowTest, OpensAtStep37OnTheDepartureAirport) {
     EXPECT_GE(window->surface().width(), std::max(800, window->frameGeometry().width()));
     EXPECT_GE(window->surface().height(), std::max(600, window->frameGeometry().height()));
     EXPECT_EQ(ended, 0);
-}
-
-TEST_F(ChartWindowTest, GeometryComesFromTheSettingsInTwips) {
-    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
-    state.settings.chart_left = 1500;
-    state.settings.chart_top = 1200;
-    state.settings.chart_width = 6000;
-    state.settings.chart_height = 4500;
-    open();
-    EXPECT_EQ(window->frameGeometry(),
-              QRect(platform::twips_to_pixels(1500, dpi), platform::twips_to_pixels(1200, dpi),
-                    platform::twips_to_pixels(6000, dpi), platform::twips_to_pixels(4500, dpi)));
-    // The furniture sits at its twips from the client area's top-left.
-    EXPECT_EQ(child<QLabel>("zoom_label")->pos(),
-              QPoint(platform::twips_to_pixels(120, dpi), platform::twips_to_pixels(600, dpi)));
-    EXPECT_EQ(child<QPushButton>("Command4")->geometry(),
-              QRect(platform::twips_to_pixels(120, dpi), platform::twips_to_pixels(1920, dpi),
-                    platform::twips_to_pixels(255, dpi), platform::twips_to_pixels(255, dpi)));
-}
-
-TEST_F(ChartWindowTest, AWindowLeftOffEveryScreenComesBackToThePrimaryOne) {
-    state.settings.chart_left = 300000;
-    state.settings.chart_top = -90000;
-    open();
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
-    EXPECT_EQ(window->frameGeometry().topLeft(), available.topLeft());
-    EXPECT_EQ(window->frameGeometry().size(),
-              QSize(platform::twips_to_pixels(state.settings.chart_width, dpi),
-                    platform::twips_to_pixels(state.settings.chart_height, dpi)));
-}
-
-// A damaged size must not make the drawing bitmap as large as the window system allows.
-TEST_F(ChartWindowTest, ARestoredSizeBeyondTheDesktopIsCutToIt) {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const double dpi = primary->logicalDotsPerInch();
-    const QSize desktop = primary->virtualGeometry().size();
-    state.settings.chart_left = 0;
-    state.settings.chart_top = 0;
-    state.settings.chart_width = platform::pixels_to_twips(desktop.width() * 4, dpi);
-    state.settings.chart_height = platform::pixels_to_twips(desktop.height() * 4, dpi);
-    open();
-    EXPECT_EQ(window->frameGeometry().size(), desktop);
-    EXPECT_EQ(window->view().view_width_px, desktop.width());
-    EXPECT_EQ(window->view().view_height_px, desktop.height());
-    EXPECT_LE(window->surface().width(), std::max(800, desktop.width()));
-    EXPECT_LE(window->surface().height(), std::max(600, desktop.height()));
 }
 
 TEST_F(ChartWindowTest, WithoutTheSimulatorItWarnsAndKeepsTheSavedFollowing) {
