@@ -595,8 +595,9 @@ void ChartWindow::update_view_size() {
 // changed. A command draws the whole surface from it; a refresh that finds the picture still good
 // takes the aircraft off the surface (the picture's pixels back where it was drawn) and draws it
 // where it is now, and only that part of the client area is repainted. The Clear chart fits the
-// client area, so its size is part of the picture, and the scale keeps out of the corner the
-// aircraft covers, so the picture is painted again when the aircraft enters or leaves one.
+// client area, so its size is part of the picture, and its labels and scale keep out of the
+// aircraft's way, so the picture is painted again when the aircraft covers another of their
+// places than it did.
 void ChartWindow::draw_chart(Repaint repaint) {
     // The style may have changed in the preferences since the scale was last set.
     Set_View_Scale();
@@ -639,8 +640,8 @@ bool ChartWindow::picture_holds(const PictureKey& key, const AircraftState* airc
     if (!m_picture_key || !(*m_picture_key == key)) {
         return false;
     }
-    return !clear_style() || (m_clear_layout && clear_corners_under(*m_clear_layout, aircraft) ==
-                                                    m_clear_layout->corners_under_aircraft);
+    return !clear_style() || (m_clear_layout && clear_aircraft_takes(*m_clear_layout, aircraft) ==
+                                                    m_clear_layout->taken);
 }
 
 void ChartWindow::paint_picture(const PictureKey& key, const AircraftState* aircraft) {

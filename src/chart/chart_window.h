@@ -224,7 +224,7 @@ private:
     // The airport's drawing without the aircraft, as the surface showed it last.
     QImage m_picture;
     std::optional<PictureKey> m_picture_key;
-    // Where the Clear picture's labels and scale are, for the aircraft's label drawn over it.
+    // What the aircraft took from the Clear picture, and where it could take more.
     std::optional<ClearAirportLayout> m_clear_layout;
     // The part of the surface drawn over the picture (the aircraft): everywhere else the surface
     // is the picture.

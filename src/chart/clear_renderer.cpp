@@ -80,23 +80,56 @@ void draw_labels(platform::Canvas& canvas, const std::vector<Label>& labels) {
     }
 }
 
-std::optional<ClearAircraftSymbol> symbol_on(const ChartView& view, const AircraftState* aircraft) {
+// What the aircraft takes from the airport's drawing: its symbol's box and, where one of the
+// sides tried lies wholly on the surface, its label's.
+struct AircraftFootprint {
+    ClearAircraftSymbol symbol;
+    std::optional<PixelPoint> here;
+    PixelBox here_box;
+
+    bool covers(const PixelBox& box) const {
+        return symbol.box.overlaps(box) || (here && here_box.overlaps(box));
+    }
+};
+
+// "You are Here" to the right of the symbol, else left of it, above or below: the first side that
+// lies wholly on the surface (none overlaps the symbol).
+std::optional<AircraftFootprint> footprint(const ChartView& view, const AircraftState* aircraft,
+                                           int here_width, int text_height) {
     if (!aircraft || !aircraft->located ||
         !strictly_inside(view, aircraft->latitude, aircraft->longitude)) {
         return std::nullopt;
     }
-    return clear_aircraft_symbol(To_Screen_Point(view, aircraft->latitude, aircraft->longitude),
-                                 geo::normalize_heading(aircraft->heading));
+    AircraftFootprint taken{
+        clear_aircraft_symbol(To_Screen_Point(view, aircraft->latitude, aircraft->longitude),
+                              geo::normalize_heading(aircraft->heading)),
+        std::nullopt,
+        {}};
+    const PixelBox& s = taken.symbol.box;
+    const int mid_y = (s.top + s.bottom) / 2 - text_height / 2;
+    const int mid_x = (s.left + s.right) / 2 - here_width / 2;
+    const std::array<PixelPoint, 4> sides = {{{s.right + 2, mid_y},
+                                              {s.left - here_width - 2, mid_y},
+                                              {mid_x, s.top - text_height - 2},
+                                              {mid_x, s.bottom + 2}}};
+    const LabelPlacer surface(view.view_width_px, view.view_height_px);
+    for (const PixelPoint& p : sides) {
+        const PixelBox box = label_box(p.x, p.y, here_width, text_height);
+        if (surface.fits(box)) {
+            taken.here = p;
+            taken.here_box = box;
+            break;
+        }
+    }
+    return taken;
 }
 
-// Bit c for each corner c whose scale box the aircraft's symbol covers.
-unsigned corners_under(const ChartView& view,
-                       const std::array<PixelBox, corner_count>& scale_corners,
-                       const AircraftState* aircraft) {
-    const std::optional<ClearAircraftSymbol> symbol = symbol_on(view, aircraft);
+// Bit c for each corner c whose scale box the aircraft's symbol or label covers.
+unsigned corners_under(const std::array<PixelBox, corner_count>& scale_corners,
+                       const AircraftFootprint& aircraft) {
     unsigned corners = 0;
-    for (int c = 0; c < corner_count && symbol; ++c) {
-        if (symbol->box.overlaps(scale_corners[c])) {
+    for (int c = 0; c < corner_count; ++c) {
+        if (aircraft.covers(scale_corners[c])) {
             corners |= 1U << c;
         }
     }
@@ -125,6 +158,8 @@ public:
             m_view.view_height_px <= 0) {
             return layout;
         }
+        layout.here_width = width_of(here_text);
+        m_aircraft = footprint(m_view, aircraft, layout.here_width, m_text_height);
         lay_out_scale();
         const bool layers = m_view.zoom_rate >= airport_layers_zoom_rate;
         if (layers) {
@@ -140,8 +175,10 @@ public:
             }
             draw_runways();
         }
-        layout.corners_under_aircraft = corners_under(m_view, m_scale_box, aircraft);
-        const std::optional<Corner> corner = emptiest_corner(layout.corners_under_aircraft);
+        if (m_aircraft) {
+            m_taken.corners = corners_under(m_scale_box, *m_aircraft);
+        }
+        const std::optional<Corner> corner = emptiest_corner(m_taken.corners);
         if (corner) {
             m_placer.reserve(m_scale_box[*corner]);
         }
@@ -164,8 +201,9 @@ public:
         m_canvas.set_line_colour(platform::black);
         m_canvas.set_line_width(1);
         layout.drawn = true;
-        layout.labels = std::move(m_placer);
         layout.scale_corners = m_scale_box;
+        layout.contested = std::move(m_contested);
+        layout.taken = std::move(m_taken);
         return layout;
     }
 
@@ -306,6 +344,23 @@ private:
         return at->second;
     }
 
+    // Takes the box when it is on the surface and overlaps neither a box taken before nor the
+    // aircraft's. A box only the aircraft could refuse is noted: the drawing stays as it is for
+    // any aircraft that refuses the same of them.
+    bool take(const PixelBox& box) {
+        if (!m_placer.fits(box)) {
+            return false;
+        }
+        const bool refused = m_aircraft && m_aircraft->covers(box);
+        if (refused) {
+            m_taken.labels.push_back(static_cast<std::uint32_t>(m_contested.size()));
+        } else {
+            m_placer.reserve(box);
+        }
+        m_contested.push_back(box);
+        return !refused;
+    }
+
     // The first of the texts' candidate centres where its box is free; false when none is.
     template <typename Centres>
     bool place_centred(const std::string& text, const Centres& centres) {
@@ -320,7 +375,7 @@ private:
             }
             const int x = static_cast<int>(std::lround(cx - width / 2.0));
             const int y = static_cast<int>(std::lround(cy - m_text_height / 2.0));
-            if (m_placer.place(label_box(x, y, width, m_text_height))) {
+            if (take(label_box(x, y, width, m_text_height))) {
                 m_labels.push_back({x, y, text});
                 return true;
             }
@@ -550,6 +605,9 @@ private:
     int m_scale_height = 0;
     std::array<PixelBox, corner_count> m_scale_box{};
     std::array<int, corner_count> m_drawn_in{};
+    std::optional<AircraftFootprint> m_aircraft;
+    std::vector<PixelBox> m_contested;
+    ClearAircraftTaken m_taken;
 };
 
 } // namespace
@@ -563,62 +621,36 @@ ClearAirportLayout Draw_Clear_Airport(platform::Canvas& canvas, const ChartView&
     return ClearPainter(canvas, view, airport, options, grid).draw(aircraft);
 }
 
-unsigned clear_corners_under(const ClearAirportLayout& layout, const AircraftState* aircraft) {
-    return corners_under(layout.view, layout.scale_corners, aircraft);
+ClearAircraftTaken clear_aircraft_takes(const ClearAirportLayout& layout,
+                                        const AircraftState* aircraft) {
+    ClearAircraftTaken taken;
+    const std::optional<AircraftFootprint> now =
+        layout.drawn ? footprint(layout.view, aircraft, layout.here_width, layout.text_height)
+                     : std::nullopt;
+    if (!now) {
+        return taken;
+    }
+    taken.corners = corners_under(layout.scale_corners, *now);
+    for (std::size_t i = 0; i < layout.contested.size(); ++i) {
+        if (now->covers(layout.contested[i])) {
+            taken.labels.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    return taken;
 }
 
-// "You are Here" to the right of the symbol, else left of it, above, below it or by one of its
-// corners, wherever the airport's labels and the scale leave room. Where they leave none, it stands
-// to the first side that is on the surface, on a white plate that hides what it covers: the
-// aircraft's label is never left out and nothing is drawn over it.
 void Draw_Clear_Aircraft(platform::Canvas& canvas, const ClearAirportLayout& layout,
                          const AircraftState& aircraft) {
-    if (!layout.drawn) {
+    const std::optional<AircraftFootprint> taken =
+        layout.drawn ? footprint(layout.view, &aircraft, layout.here_width, layout.text_height)
+                     : std::nullopt;
+    if (!taken) {
         return;
     }
-    const std::optional<ClearAircraftSymbol> symbol = symbol_on(layout.view, &aircraft);
-    if (!symbol) {
-        return;
+    if (taken->here) {
+        draw_labels(canvas, {Label{taken->here->x, taken->here->y, here_text}});
     }
-    const int width = canvas.text_width(here_text);
-    const int height = layout.text_height;
-    const PixelBox& s = symbol->box;
-    const int mid_y = (s.top + s.bottom) / 2 - height / 2;
-    const int mid_x = (s.left + s.right) / 2 - width / 2;
-    const int above = s.top - height - 2;
-    const int below = s.bottom + 2;
-    const std::array<PixelPoint, 8> beside = {{{s.right + 2, mid_y},
-                                               {s.left - width - 2, mid_y},
-                                               {mid_x, above},
-                                               {mid_x, below},
-                                               {s.right + 2, above},
-                                               {s.right + 2, below},
-                                               {s.left - width - 2, above},
-                                               {s.left - width - 2, below}}};
-    const LabelPlacer on_surface(layout.view.view_width_px, layout.view.view_height_px);
-    std::optional<PixelPoint> free_side;
-    std::optional<PixelPoint> plated_side;
-    for (const PixelPoint& p : beside) {
-        const PixelBox box = label_box(p.x, p.y, width, height);
-        if (layout.labels.fits(box)) {
-            free_side = p;
-            break;
-        }
-        if (!plated_side && on_surface.fits(box)) {
-            plated_side = p;
-        }
-    }
-    if (!free_side && plated_side) {
-        canvas.set_line_colour(clear_label_halo);
-        canvas.set_line_width(height + 2);
-        const int middle = plated_side->y + height / 2;
-        canvas.draw_line(plated_side->x, middle, plated_side->x + width, middle);
-        free_side = plated_side;
-    }
-    if (free_side) {
-        draw_labels(canvas, {Label{free_side->x, free_side->y, here_text}});
-    }
-    draw_clear_aircraft(canvas, *symbol);
+    draw_clear_aircraft(canvas, taken->symbol);
     canvas.set_line_colour(platform::black);
     canvas.set_line_width(1);
 }

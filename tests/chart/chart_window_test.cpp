@@ -467,11 +467,26 @@ std::int64_t area_of(const QRegion& region) {
     return pixels;
 }
 
+// Whether the Clear picture, drawn with the aircraft at `was`, holds with the aircraft at `now`:
+// it takes the same places from the airport's labels and scale.
+bool clear_picture_holds(const ChartWindow& window, const QWidget& area,
+                         const session::AppState& state, const AircraftState& was,
+                         const AircraftState& now) {
+    QImage scratch(window.surface().size(), QImage::Format_RGB32);
+    platform::QPainterCanvas canvas(scratch, window.font());
+    const ClearAirportLayout layout = Draw_Clear_Airport(
+        canvas, window.view(), area.width(), area.height(), window.current_airport(),
+        window.display_options(), state.magvar_grid, &was);
+    return clear_aircraft_takes(layout, &now) == layout.taken;
+}
+
 // A tick that moves only the aircraft takes it off where it was and draws it where it is, and
 // repaints just those pixels. After each move of a walk (small steps over the runway's end and
 // its label, a turn on the spot, a jump, into the corner the Clear scale takes, off the box and
-// back) the surface is what a drawing from scratch gives, every pixel that changed was
-// repainted, and a move that keeps the picture repaints a small part of the area.
+// back) the surface is what a drawing from scratch gives and every pixel that changed was
+// repainted. A move that keeps the picture repaints a small part of the area: on the Clear chart
+// that is one that takes the same places from the airport's labels and scale, and the walk has
+// moves of both kinds there.
 TEST_F(ChartWindowTest, AMovingAircraftRepaintsOnlyWhereItWasAndIsAndLeavesNoTrail) {
     testing::FakeSimTransport fake;
     put_aircraft(fake, 47.002, 8.0, 90);
@@ -492,28 +507,30 @@ TEST_F(ChartWindowTest, AMovingAircraftRepaintsOnlyWhereItWasAndIsAndLeavesNoTra
     struct Move {
         std::pair<double, double> to;
         double heading;
-        bool keeps_picture;
     };
     std::vector<Move> walk;
     for (int step = 0; step < 10; ++step) {
-        walk.push_back({{47.002 + step * 0.00003, 7.9915 + step * 0.0002}, 90.0 + step * 7, true});
+        walk.push_back({{47.002 + step * 0.00003, 7.9915 + step * 0.0002}, 90.0 + step * 7});
     }
-    walk.push_back({{47.0023, 7.9935}, 250, true});
-    walk.push_back({at(0.7, 0.3), 10, true});
-    walk.push_back({at(0.04, 0.96), 45, false});
-    walk.push_back({at(0.5, 0.5), 45, false});
-    walk.push_back({at(1.5, 0.5), 45, true});
-    walk.push_back({at(0.52, 0.48), 300, true});
+    walk.push_back({{47.0023, 7.9935}, 250});
+    walk.push_back({at(0.7, 0.3), 10});
+    walk.push_back({at(0.7005, 0.3005), 20});
+    walk.push_back({at(0.04, 0.96), 45});
+    walk.push_back({at(0.5, 0.5), 45});
+    walk.push_back({at(1.5, 0.5), 45});
+    walk.push_back({at(0.52, 0.48), 300});
     for (const auto style : {settings::ChartStyle::Classic, settings::ChartStyle::Clear}) {
         state.preferences.chart_style = style;
         refresh();
+        const bool clear = style == settings::ChartStyle::Clear;
         const std::int64_t whole = std::int64_t{area()->width()} * area()->height();
+        int kept = 0;
+        int painted_again = 0;
         for (std::size_t i = 0; i < walk.size(); ++i) {
-            SCOPED_TRACE(
-                (style == settings::ChartStyle::Clear ? "Clear, move " : "Classic, move ") +
-                std::to_string(i));
+            SCOPED_TRACE((clear ? "Clear, move " : "Classic, move ") + std::to_string(i));
             const Move& move = walk[i];
             const QImage before = window->surface();
+            const AircraftState was = window->aircraft();
             QCoreApplication::processEvents();
             parts.painted = QRegion();
             put_aircraft(fake, move.to.first, move.to.second, move.heading);
@@ -535,10 +552,17 @@ TEST_F(ChartWindowTest, AMovingAircraftRepaintsOnlyWhereItWasAndIsAndLeavesNoTra
             };
             static_cast<void>(QTest::qWaitFor([&] { return unpainted() == 0; }, 1000));
             EXPECT_EQ(unpainted(), 0);
+            const bool keeps_picture =
+                !clear || clear_picture_holds(*window, *area(), state, was, window->aircraft());
+            ++(keeps_picture ? kept : painted_again);
             // Its two boxes, and the labels over the chart that the values changed.
-            if (move.keeps_picture) {
+            if (keeps_picture) {
                 EXPECT_LT(area_of(parts.painted), whole / 20);
             }
+        }
+        if (clear) {
+            EXPECT_GE(kept, 3);
+            EXPECT_GE(painted_again, 3);
         }
     }
 }
