@@ -17,6 +17,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +57,51 @@ struct Label {
 
 // The corners a scale may take, in the order preferred when several are empty.
 enum Corner { bottom_left, bottom_right, top_right, corner_count };
+static_assert(corner_count == std::tuple_size_v<decltype(ClearAirportLayout::scale_corners)>);
+
+// A label's box reaches a pixel beyond its text on every side, where the halo is drawn.
+PixelBox label_box(int x, int y, int width, int text_height) {
+    return {x - 1, y - 1, x + width + 1, y + text_height + 1};
+}
+
+// Every halo first, so that no label's halo covers another's text.
+void draw_labels(platform::Canvas& canvas, const std::vector<Label>& labels) {
+    canvas.set_line_colour(clear_label_halo);
+    for (const Label& label : labels) {
+        for (const auto& [dx, dy] :
+             {std::pair(-1, -1), std::pair(0, -1), std::pair(1, -1), std::pair(-1, 0),
+              std::pair(1, 0), std::pair(-1, 1), std::pair(0, 1), std::pair(1, 1)}) {
+            canvas.draw_text(label.x + dx, label.y + dy, label.text);
+        }
+    }
+    canvas.set_line_colour(platform::black);
+    for (const Label& label : labels) {
+        canvas.draw_text(label.x, label.y, label.text);
+    }
+}
+
+std::optional<ClearAircraftSymbol> symbol_on(const ChartView& view, const AircraftState* aircraft) {
+    if (!aircraft || !aircraft->located ||
+        !strictly_inside(view, aircraft->latitude, aircraft->longitude)) {
+        return std::nullopt;
+    }
+    return clear_aircraft_symbol(To_Screen_Point(view, aircraft->latitude, aircraft->longitude),
+                                 geo::normalize_heading(aircraft->heading));
+}
+
+// Bit c for each corner c whose scale box the aircraft's symbol covers.
+unsigned corners_under(const ChartView& view,
+                       const std::array<PixelBox, corner_count>& scale_corners,
+                       const AircraftState* aircraft) {
+    const std::optional<ClearAircraftSymbol> symbol = symbol_on(view, aircraft);
+    unsigned corners = 0;
+    for (int c = 0; c < corner_count && symbol; ++c) {
+        if (symbol->box.overlaps(scale_corners[c])) {
+            corners |= 1U << c;
+        }
+    }
+    return corners;
+}
 
 class ClearPainter {
 public:
@@ -71,19 +117,13 @@ public:
         , m_feet_per_px(feet_per_pixel(view))
         , m_text_height(canvas.text_height()) {}
 
-    void draw(const AircraftState* aircraft) {
+    ClearAirportLayout draw(const AircraftState* aircraft) {
+        ClearAirportLayout layout;
+        layout.view = m_view;
+        layout.text_height = m_text_height;
         if (m_view.zoom_rate < first_zoom_rate || m_view.view_width_px <= 0 ||
             m_view.view_height_px <= 0) {
-            return;
-        }
-        std::optional<ClearAircraftSymbol> symbol;
-        std::optional<Label> here;
-        if (aircraft && aircraft->located &&
-            strictly_inside(m_view, aircraft->latitude, aircraft->longitude)) {
-            symbol = clear_aircraft_symbol(pixel({aircraft->latitude, aircraft->longitude}),
-                                           geo::normalize_heading(aircraft->heading));
-            m_placer.reserve(symbol->box);
-            here = place_beside(*symbol);
+            return layout;
         }
         lay_out_scale();
         const bool layers = m_view.zoom_rate >= airport_layers_zoom_rate;
@@ -100,13 +140,8 @@ public:
             }
             draw_runways();
         }
-        if (symbol) {
-            block_corners(symbol->box);
-        }
-        if (here) {
-            block_corners(label_box(here->x, here->y, width_of(here->text)));
-        }
-        const std::optional<Corner> corner = emptiest_corner();
+        layout.corners_under_aircraft = corners_under(m_view, m_scale_box, aircraft);
+        const std::optional<Corner> corner = emptiest_corner(layout.corners_under_aircraft);
         if (corner) {
             m_placer.reserve(m_scale_box[*corner]);
         }
@@ -125,15 +160,13 @@ public:
         if (corner) {
             draw_scale(*corner);
         }
-        if (here) {
-            m_labels.push_back(*here);
-        }
-        draw_labels();
-        if (symbol) {
-            draw_clear_aircraft(m_canvas, *symbol);
-        }
+        draw_labels(m_canvas, m_labels);
         m_canvas.set_line_colour(platform::black);
         m_canvas.set_line_width(1);
+        layout.drawn = true;
+        layout.labels = std::move(m_placer);
+        layout.scale_corners = m_scale_box;
+        return layout;
     }
 
 private:
@@ -273,11 +306,6 @@ private:
         return at->second;
     }
 
-    // A label's box reaches a pixel beyond its text on every side, where the halo is drawn.
-    PixelBox label_box(int x, int y, int width) const {
-        return {x - 1, y - 1, x + width + 1, y + m_text_height + 1};
-    }
-
     // The first of the texts' candidate centres where its box is free; false when none is.
     template <typename Centres>
     bool place_centred(const std::string& text, const Centres& centres) {
@@ -292,30 +320,12 @@ private:
             }
             const int x = static_cast<int>(std::lround(cx - width / 2.0));
             const int y = static_cast<int>(std::lround(cy - m_text_height / 2.0));
-            if (m_placer.place(label_box(x, y, width))) {
+            if (m_placer.place(label_box(x, y, width, m_text_height))) {
                 m_labels.push_back({x, y, text});
                 return true;
             }
         }
         return false;
-    }
-
-    // "You are Here" to the right of the symbol, else left of it, above or below.
-    std::optional<Label> place_beside(const ClearAircraftSymbol& symbol) {
-        const int width = width_of(here_text);
-        const PixelBox& s = symbol.box;
-        const int mid_y = (s.top + s.bottom) / 2 - m_text_height / 2;
-        const int mid_x = (s.left + s.right) / 2 - width / 2;
-        const std::array<PixelPoint, 4> corners = {{{s.right + 2, mid_y},
-                                                    {s.left - width - 2, mid_y},
-                                                    {mid_x, s.top - m_text_height - 2},
-                                                    {mid_x, s.bottom + 2}}};
-        for (const PixelPoint& p : corners) {
-            if (m_placer.place(label_box(p.x, p.y, width))) {
-                return Label{p.x, p.y, here_text};
-            }
-        }
-        return std::nullopt;
     }
 
     void place_airport_name() {
@@ -479,21 +489,15 @@ private:
                                   margin + m_scale_height};
     }
 
-    // The scale never shares a corner with the aircraft or its label.
-    void block_corners(const PixelBox& box) {
-        for (int c = 0; c < corner_count; ++c) {
-            m_blocked[c] = m_blocked[c] || box.overlaps(m_scale_box[c]);
-        }
-    }
-
     // Nothing when the aircraft takes every corner, or the surface is too small for the scale.
-    std::optional<Corner> emptiest_corner() const {
+    std::optional<Corner> emptiest_corner(unsigned blocked) const {
         std::optional<Corner> best;
         for (int c = 0; c < corner_count; ++c) {
             const PixelBox& box = m_scale_box[c];
             const bool fits = box.left >= 0 && box.top >= 0 && box.right <= m_view.view_width_px &&
                               box.bottom <= m_view.view_height_px && box.left < box.right;
-            if (fits && !m_blocked[c] && (!best || m_drawn_in[c] < m_drawn_in[*best])) {
+            if (fits && (blocked & (1U << c)) == 0 &&
+                (!best || m_drawn_in[c] < m_drawn_in[*best])) {
                 best = static_cast<Corner>(c);
             }
         }
@@ -530,21 +534,6 @@ private:
         draw_bar(bars_left, middle + m_text_height / 2 + scaled(2), m_metre_bar);
     }
 
-    void draw_labels() {
-        m_canvas.set_line_colour(clear_label_halo);
-        for (const Label& label : m_labels) {
-            for (const auto& [dx, dy] :
-                 {std::pair(-1, -1), std::pair(0, -1), std::pair(1, -1), std::pair(-1, 0),
-                  std::pair(1, 0), std::pair(-1, 1), std::pair(0, 1), std::pair(1, 1)}) {
-                m_canvas.draw_text(label.x + dx, label.y + dy, label.text);
-            }
-        }
-        m_canvas.set_line_colour(platform::black);
-        for (const Label& label : m_labels) {
-            m_canvas.draw_text(label.x, label.y, label.text);
-        }
-    }
-
     platform::Canvas& m_canvas;
     const ChartView& m_view;
     const airportdb::AirportRecord& m_airport;
@@ -561,17 +550,88 @@ private:
     int m_scale_height = 0;
     std::array<PixelBox, corner_count> m_scale_box{};
     std::array<int, corner_count> m_drawn_in{};
-    std::array<bool, corner_count> m_blocked{};
 };
 
 } // namespace
+
+ClearAirportLayout Draw_Clear_Airport(platform::Canvas& canvas, const ChartView& box,
+                                      std::int32_t width_px, std::int32_t height_px,
+                                      const airportdb::AirportRecord& airport,
+                                      const settings::DisplayOptions& options,
+                                      const geo::MagVarGrid& grid, const AircraftState* aircraft) {
+    const ChartView view = proportional_view(box, width_px, height_px);
+    return ClearPainter(canvas, view, airport, options, grid).draw(aircraft);
+}
+
+unsigned clear_corners_under(const ClearAirportLayout& layout, const AircraftState* aircraft) {
+    return corners_under(layout.view, layout.scale_corners, aircraft);
+}
+
+// "You are Here" to the right of the symbol, else left of it, above, below it or by one of its
+// corners, wherever the airport's labels and the scale leave room. Where they leave none, it stands
+// to the first side that is on the surface, on a white plate that hides what it covers: the
+// aircraft's label is never left out and nothing is drawn over it.
+void Draw_Clear_Aircraft(platform::Canvas& canvas, const ClearAirportLayout& layout,
+                         const AircraftState& aircraft) {
+    if (!layout.drawn) {
+        return;
+    }
+    const std::optional<ClearAircraftSymbol> symbol = symbol_on(layout.view, &aircraft);
+    if (!symbol) {
+        return;
+    }
+    const int width = canvas.text_width(here_text);
+    const int height = layout.text_height;
+    const PixelBox& s = symbol->box;
+    const int mid_y = (s.top + s.bottom) / 2 - height / 2;
+    const int mid_x = (s.left + s.right) / 2 - width / 2;
+    const int above = s.top - height - 2;
+    const int below = s.bottom + 2;
+    const std::array<PixelPoint, 8> beside = {{{s.right + 2, mid_y},
+                                               {s.left - width - 2, mid_y},
+                                               {mid_x, above},
+                                               {mid_x, below},
+                                               {s.right + 2, above},
+                                               {s.right + 2, below},
+                                               {s.left - width - 2, above},
+                                               {s.left - width - 2, below}}};
+    const LabelPlacer on_surface(layout.view.view_width_px, layout.view.view_height_px);
+    std::optional<PixelPoint> free_side;
+    std::optional<PixelPoint> plated_side;
+    for (const PixelPoint& p : beside) {
+        const PixelBox box = label_box(p.x, p.y, width, height);
+        if (layout.labels.fits(box)) {
+            free_side = p;
+            break;
+        }
+        if (!plated_side && on_surface.fits(box)) {
+            plated_side = p;
+        }
+    }
+    if (!free_side && plated_side) {
+        canvas.set_line_colour(clear_label_halo);
+        canvas.set_line_width(height + 2);
+        const int middle = plated_side->y + height / 2;
+        canvas.draw_line(plated_side->x, middle, plated_side->x + width, middle);
+        free_side = plated_side;
+    }
+    if (free_side) {
+        draw_labels(canvas, {Label{free_side->x, free_side->y, here_text}});
+    }
+    draw_clear_aircraft(canvas, *symbol);
+    canvas.set_line_colour(platform::black);
+    canvas.set_line_width(1);
+}
 
 void Draw_Clear_Chart(platform::Canvas& canvas, const ChartView& box, std::int32_t width_px,
                       std::int32_t height_px, const airportdb::AirportRecord& airport,
                       const settings::DisplayOptions& options, const geo::MagVarGrid& grid,
                       const AircraftState* aircraft) {
-    const ChartView view = proportional_view(box, width_px, height_px);
-    ClearPainter(canvas, view, airport, options, grid).draw(aircraft);
+    const ClearAirportLayout layout =
+        Draw_Clear_Airport(canvas, box, width_px, height_px, airport, options, grid, aircraft);
+    if (aircraft) {
+        Draw_Clear_Aircraft(canvas, layout, *aircraft);
+    }
 }
 
 } // namespace velquist::chart

@@ -10,6 +10,7 @@
 #include "recording_canvas.h"
 #include "support/chart_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -55,9 +56,25 @@ std::vector<RecordingCanvas::Op> labels(const RecordingCanvas& canvas) {
     return found;
 }
 
-// Pairs of drawn labels whose text boxes overlap, as the canvas measures them.
+// The aircraft's label stands on a white plate as wide as its text: what it covers is hidden.
+bool on_plate(const RecordingCanvas& canvas, const RecordingCanvas::Op& label) {
+    for (const RecordingCanvas::Op& line : canvas.of_kind(Kind::Line)) {
+        if (line.colour == clear_label_halo && line.width >= canvas.text_height() &&
+            line.x1 == label.x1 && line.x2 == label.x1 + canvas.text_width(label.text) &&
+            line.y1 == label.y1 + canvas.text_height() / 2 && line.y2 == line.y1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Pairs of drawn labels whose text boxes overlap, as the canvas measures them; the aircraft's
+// label on its plate hides what it overlaps.
 std::vector<std::string> overlapping(const RecordingCanvas& canvas) {
-    const std::vector<RecordingCanvas::Op> drawn = labels(canvas);
+    std::vector<RecordingCanvas::Op> drawn = labels(canvas);
+    std::erase_if(drawn, [&](const RecordingCanvas::Op& label) {
+        return label.text == "You are Here" && on_plate(canvas, label);
+    });
     std::vector<std::string> pairs;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         for (std::size_t j = i + 1; j < drawn.size(); ++j) {
@@ -91,6 +108,76 @@ TEST(ClearChart, NoTwoLabelsOverlapOnTheHubOrAnyDemoAirportAtAnyStep) {
         }
     }
     EXPECT_GT(labels_seen, 500);
+}
+
+// The airport's drawing is the same wherever the aircraft is, so a kept picture of it lasts while
+// the aircraft moves; only the scale keeps out of a corner the aircraft covers. The aircraft's
+// label then finds room among the airport's labels, or stands on its plate in the crowded middle.
+TEST(ClearChart, TheAirportsDrawingDoesNotDependOnTheAircraft) {
+    const airportdb::AirportRecord hub = testing::hub_airport();
+    const ChartView view = testing::hub_opening_view();
+    auto airport_ops = [&](const AircraftState* aircraft, ClearAirportLayout* layout = nullptr) {
+        RecordingCanvas canvas;
+        ClearAirportLayout drawn =
+            Draw_Clear_Airport(canvas, view, view.view_width_px, view.view_height_px, hub,
+                               testing::every_layer(), geo::MagVarGrid(), aircraft);
+        if (layout) {
+            *layout = std::move(drawn);
+        }
+        return canvas.ops;
+    };
+    ClearAirportLayout layout;
+    const std::vector<RecordingCanvas::Op> alone = airport_ops(nullptr, &layout);
+    auto at = [&](double across, double down, std::int16_t heading) {
+        return testing::aircraft_at(view.view_top + down * (view.view_bottom - view.view_top),
+                                    view.view_left + across * (view.view_right - view.view_left),
+                                    heading);
+    };
+    int plated = 0;
+    int beside = 0;
+    for (const auto& [across, down] :
+         {std::pair(0.5, 0.5), std::pair(0.3, 0.6), std::pair(0.45, 0.52), std::pair(0.7, 0.2),
+          std::pair(0.9, 0.1), std::pair(0.1, 0.9)}) {
+        SCOPED_TRACE(std::to_string(across) + " " + std::to_string(down));
+        const AircraftState aircraft = at(across, down, 40);
+        const std::vector<RecordingCanvas::Op> with = airport_ops(&aircraft);
+        if (clear_corners_under(layout, &aircraft) == 0) {
+            EXPECT_TRUE(with == alone);
+        } else {
+            EXPECT_FALSE(with == alone) << "the scale leaves the aircraft's corner";
+        }
+        const RecordingCanvas full = draw_clear(view, hub, &aircraft);
+        EXPECT_EQ(overlapping(full), std::vector<std::string>{});
+        for (const auto& label : labels(full)) {
+            if (label.text == "You are Here") {
+                ++(on_plate(full, label) ? plated : beside);
+            }
+        }
+    }
+    // The hub has labels everywhere.
+    EXPECT_EQ(plated, 6);
+    EXPECT_EQ(beside, 0);
+    const airportdb::AirportRecord field = testing::AirportBuilder().at(47.0, 8.0).build();
+    const AircraftState over_field = testing::aircraft_at(47.001, 8.001, 90);
+    const RecordingCanvas on_field =
+        draw_clear(at_step(47.0, 8.0, 40, 800, 600), field, &over_field);
+    const auto field_labels = labels(on_field);
+    const auto here = std::find_if(field_labels.begin(), field_labels.end(),
+                                   [](const auto& label) { return label.text == "You are Here"; });
+    ASSERT_NE(here, field_labels.end());
+    EXPECT_FALSE(on_plate(on_field, *here));
+    // A corner the aircraft covers holds no scale: its lengths are written elsewhere.
+    const std::regex length_text(R"(\d+ (ft|m|km))");
+    const AircraftState in_corner = at(0.03, 0.97, 0);
+    ASSERT_NE(clear_corners_under(layout, &in_corner), 0U);
+    int lengths = 0;
+    for (const auto& label : labels(draw_clear(view, hub, &in_corner))) {
+        if (std::regex_match(label.text, length_text)) {
+            ++lengths;
+            EXPECT_FALSE(label.x1 < view.view_width_px / 2 && label.y1 > view.view_height_px / 2);
+        }
+    }
+    EXPECT_EQ(lengths, 2);
 }
 
 TEST(ClearChart, ASquareAt78NorthIsDrawnSquare) {
