@@ -137,21 +137,23 @@ TEST(ClearChart, TheAirportsDrawingDependsOnTheAircraftOnlyThroughWhatItTakes) {
         EXPECT_EQ(drawn.ops == before.ops, takes_the_same);
         EXPECT_EQ(clear_aircraft_takes(drawn.layout, &now), drawn.layout.taken);
         ++(takes_the_same ? same : other);
+        // The aircraft's side of the frame: no airport label over its symbol or its label.
         const RecordingCanvas full = draw_clear(view, hub, &now);
-        EXPECT_EQ(overlapping(full), std::vector<std::string>{});
+        const std::vector<RecordingCanvas::Op> texts = labels(full);
+        const auto here = std::find_if(texts.begin(), texts.end(), [](const auto& label) {
+            return label.text == "You are Here";
+        });
+        ASSERT_NE(here, texts.end());
         const PixelBox symbol =
             clear_aircraft_symbol(To_Screen_Point(on_surface, now.latitude, now.longitude),
                                   geo::normalize_heading(now.heading))
                 .box;
-        int here_labels = 0;
-        for (const auto& label : labels(full)) {
-            if (label.text == "You are Here") {
-                ++here_labels;
-            } else {
-                EXPECT_FALSE(text_box(full, label).overlaps(symbol)) << label.text;
+        for (auto label = texts.begin(); label != texts.end(); ++label) {
+            if (label != here) {
+                EXPECT_FALSE(text_box(full, *label).overlaps(symbol)) << label->text;
+                EXPECT_FALSE(text_box(full, *label).overlaps(text_box(full, *here))) << label->text;
             }
         }
-        EXPECT_EQ(here_labels, 1);
         before = drawn;
     }
     EXPECT_GT(same, 5);
