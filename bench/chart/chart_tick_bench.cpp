@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window's refresh tick at 1920 x 1080, as the window runs it (the six values read
 // from a fake simulator on the link's thread, the surface drawn, the client area painted), for the
-// biggest of the generated hubs and, as its limit, for an airport with nothing to draw. Still: the
-// aircraft moves but the view does not (not following), so the kept picture of the airport is
-// reused. Following: the aircraft moves and the view with it, so every tick draws the whole airport
-// again.
+// biggest of the generated hubs and, as its limit, for an airport with nothing to draw. Not
+// following, the view stays, so the kept picture of the airport is reused: with the aircraft still
+// nothing is repainted, with it moving only where it was and where it is. Following: the aircraft
+// moves and the view with it, so every tick draws the whole airport again.
 //
 // The window is no larger than the screen: run it on an X display of at least 1920 x 1080
 // (QT_QPA_PLATFORM=xcb DISPLAY=...), the offscreen platform's screen being smaller.
@@ -42,13 +42,14 @@ airportdb::AirportRecord empty_field() {
 }
 
 // Arg 0: the biggest hub, or (1) the empty field; arg 1: following (1) or not (0); arg 2: the
-// Classic style (1) or the Clear one (0).
+// Classic style (1) or the Clear one (0); arg 3: the aircraft moving (1) or still (0).
 void BM_RefreshTick(benchmark::State& state) {
     static const airportdb::AirportRecord hub = biggest_hub();
     const airportdb::AirportRecord field = state.range(0) == 0 ? hub : empty_field();
     const bool following = state.range(1) == 1;
     const settings::ChartStyle style =
         state.range(2) == 1 ? settings::ChartStyle::Classic : settings::ChartStyle::Clear;
+    const bool moving = state.range(3) == 1;
     bench::LiveChart chart(field, field, geo::MagVarGrid(), 1920, 1080, style);
     if (!chart.live()) {
         state.SkipWithError("the chart is not live");
@@ -59,7 +60,7 @@ void BM_RefreshTick(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         // A few metres each tick, as a taxiing aircraft moves.
-        ++step;
+        step += moving ? 1 : 0;
         chart.put_aircraft(field.latitude + (step % 40) * 0.00002,
                            field.longitude + (step % 40) * 0.00003, 130 + step % 10);
         chart.refresh();
@@ -68,9 +69,18 @@ void BM_RefreshTick(benchmark::State& state) {
     state.counters["surface_width"] = chart.window().surface().width();
     state.counters["surface_height"] = chart.window().surface().height();
 }
+void tick_cases(benchmark::internal::Benchmark* b) {
+    for (const int classic : {1, 0}) {
+        for (const int empty_field : {0, 1}) {
+            b->Args({empty_field, 0, classic, 0});
+            b->Args({empty_field, 0, classic, 1});
+            b->Args({empty_field, 1, classic, 1});
+        }
+    }
+}
 BENCHMARK(BM_RefreshTick)
-    ->ArgNames({"empty_field", "following", "classic"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {1, 0}})
+    ->ArgNames({"empty_field", "following", "classic", "moving"})
+    ->Apply(tick_cases)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 #include "chart/chart_window.h"
 
 #include "chart/aircraft_symbol.h"
+#include "chart/bounds_canvas.h"
 #include "chart/chart_dialog.h"
 #include "chart/chart_renderer.h"
 #include "chart/clear_renderer.h"
@@ -22,15 +23,19 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QStyleHints>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace velquist::chart {
 
@@ -81,9 +86,12 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    // Only what changed is repainted: a tick that moves just the aircraft asks for its two boxes.
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.drawImage(0, 0, m_surface);
+        for (const QRect& part : event->region()) {
+            painter.drawImage(part.topLeft(), m_surface, part);
+        }
     }
     // A label over the chart keeps its presses, as a label does: they reach the area only
     // because a label ignores them.
@@ -331,7 +339,7 @@ void ChartWindow::finish_refresh() {
         Center_Airport(m_aircraft.longitude, m_aircraft.latitude);
         return;
     }
-    draw_chart();
+    draw_chart(Repaint::what_moved);
 }
 
 void ChartWindow::link_event(const simlink::LinkEvent& event) {
@@ -583,45 +591,97 @@ void ChartWindow::update_view_size() {
     }
 }
 
-// The whole surface from the kept picture, painted again only when what it shows has changed. A
-// Classic tick that moves nothing costs a copy of the picture and the aircraft on top. The Clear
-// chart places its labels around the aircraft and fits the client area, so both are part of its
-// picture, which then lasts while the aircraft stays where it is.
-void ChartWindow::draw_chart() {
+// The airport's drawing is kept as a picture and painted again only when what it shows has
+// changed. A command draws the whole surface from it; a refresh that finds the picture still good
+// takes the aircraft off the surface (the picture's pixels back where it was drawn) and draws it
+// where it is now, and only that part of the client area is repainted. The Clear chart fits the
+// client area, so its size is part of the picture, and its labels and scale keep out of the
+// aircraft's way, so the picture is painted again when the aircraft covers another of their
+// places than it did.
+void ChartWindow::draw_chart(Repaint repaint) {
     // The style may have changed in the preferences since the scale was last set.
     Set_View_Scale();
-    const bool link_up = m_simulator_link != settings::vb_false;
+    const AircraftState* aircraft = m_simulator_link != settings::vb_false ? &m_aircraft : nullptr;
     const bool clear = clear_style();
-    PictureKey key{
-        m_view,       m_surface.size(), m_run.settings.display, m_run.preferences.chart_style,
-        std::nullopt, QSize()};
-    if (clear) {
-        key.aircraft = link_up ? std::optional(m_aircraft) : std::nullopt;
-        key.area = m_area->size();
-    }
-    if (!m_picture_key || !(*m_picture_key == key)) {
-        if (m_picture.size() != m_surface.size()) {
-            m_picture = QImage(m_surface.size(), m_surface.format());
+    const PictureKey key{m_view, m_surface.size(), m_run.settings.display,
+                         m_run.preferences.chart_style, clear ? m_area->size() : QSize()};
+    const bool holds = picture_holds(key, aircraft);
+    if (!holds || repaint == Repaint::whole) {
+        if (!holds) {
+            paint_picture(key, aircraft);
         }
-        platform::QPainterCanvas canvas(m_picture, font(), &m_stamps);
-        canvas.clear();
-        if (clear) {
-            Draw_Clear_Chart(canvas, m_view, m_area->width(), m_area->height(), m_current,
-                             m_run.settings.display, m_run.magvar_grid,
-                             link_up ? &m_aircraft : nullptr);
-        } else {
-            Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
-                       m_run.settings.display, m_run.magvar_grid);
+        std::copy_n(m_picture.constBits(), m_picture.sizeInBytes(), m_surface.bits());
+        m_overlay = draw_overlay(aircraft);
+        m_area->update();
+    } else {
+        QRegion changed;
+        if (m_overlay) {
+            // 32-bit pixels, as the surface and the picture both have.
+            const auto left_bytes = static_cast<std::ptrdiff_t>(m_overlay->left()) * 4;
+            const auto row_bytes = static_cast<std::size_t>(m_overlay->width()) * 4;
+            for (int y = m_overlay->top(); y <= m_overlay->bottom(); ++y) {
+                std::memcpy(m_surface.scanLine(y) + left_bytes,
+                            m_picture.constScanLine(y) + left_bytes, row_bytes);
+            }
+            changed = *m_overlay;
         }
-        m_picture_key = key;
-    }
-    std::copy_n(m_picture.constBits(), m_picture.sizeInBytes(), m_surface.bits());
-    if (!clear) {
-        platform::QPainterCanvas canvas(m_surface, font(), &m_stamps);
-        Draw_Aircraft(canvas, m_view, m_aircraft, link_up);
+        m_overlay = draw_overlay(aircraft);
+        if (m_overlay) {
+            changed += *m_overlay;
+        }
+        if (!changed.isEmpty()) {
+            m_area->update(changed);
+        }
     }
     show_following();
-    m_area->update();
+}
+
+bool ChartWindow::picture_holds(const PictureKey& key, const AircraftState* aircraft) const {
+    if (!m_picture_key || !(*m_picture_key == key)) {
+        return false;
+    }
+    return !clear_style() || (m_clear_layout && clear_aircraft_takes(*m_clear_layout, aircraft) ==
+                                                    m_clear_layout->taken);
+}
+
+void ChartWindow::paint_picture(const PictureKey& key, const AircraftState* aircraft) {
+    if (m_picture.size() != m_surface.size()) {
+        m_picture = QImage(m_surface.size(), m_surface.format());
+    }
+    platform::QPainterCanvas canvas(m_picture, font(), &m_stamps);
+    canvas.clear();
+    m_clear_layout.reset();
+    if (clear_style()) {
+        m_clear_layout =
+            Draw_Clear_Airport(canvas, m_view, m_area->width(), m_area->height(), m_current,
+                               m_run.settings.display, m_run.magvar_grid, aircraft);
+    } else {
+        Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
+                   m_run.settings.display, m_run.magvar_grid);
+    }
+    m_picture_key = key;
+}
+
+std::optional<QRect> ChartWindow::draw_overlay(const AircraftState* aircraft) {
+    platform::QPainterCanvas surface(m_surface, font(), &m_stamps);
+    BoundsCanvas canvas(surface);
+    if (m_clear_layout) {
+        if (aircraft) {
+            Draw_Clear_Aircraft(canvas, *m_clear_layout, *aircraft);
+        }
+    } else {
+        Draw_Aircraft(canvas, m_view, m_aircraft, aircraft != nullptr);
+    }
+    const QRect whole = m_surface.rect();
+    if (canvas.whole()) {
+        return whole;
+    }
+    if (!canvas.bounds()) {
+        return std::nullopt;
+    }
+    const platform::PixelBox& b = *canvas.bounds();
+    const QRect painted = QRect(QPoint(b.left, b.top), QPoint(b.right - 1, b.bottom - 1)) & whole;
+    return painted.isEmpty() ? std::nullopt : std::optional(painted);
 }
 
 // "Following" while the refresh keeps the aircraft in the middle.

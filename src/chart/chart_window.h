@@ -5,6 +5,7 @@
 #include "chart/aircraft_state.h"
 #include "chart/chart_activity.h"
 #include "chart/chart_view.h"
+#include "chart/clear_renderer.h"
 #include "geo/magnetic_variation.h"
 #include "platform/canvas_stamps.h"
 #include "platform/message_box.h"
@@ -48,8 +49,8 @@ struct ChartRun {
 // The chart of one airport, the current one (a copy of the departure or the destination
 // airport). The drawing lives in a persistent bitmap at least 800 x 600 pixels and at least the
 // window's size, which the client area shows from its top-left corner. The airport's part of it
-// is kept as a picture of the view, so that a refresh that moves nothing only puts the aircraft
-// on a copy of it.
+// is kept as a picture of the view, so that a refresh that does not move the view only takes the
+// aircraft off where it was and puts it where it is, and repaints just those pixels.
 //
 // Which timers run is decided by one ChartActivityState: live, paused, busy or closed. A chart
 // command first checks that the chart is live (refreshing and not minimised), holds both timers
@@ -130,6 +131,17 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // What the kept picture shows. The airport is left out: switching airports forgets the key.
+    struct PictureKey {
+        ChartView view;
+        QSize size;
+        settings::DisplayOptions options;
+        settings::ChartStyle style;
+        QSize area; // the Clear chart's alone
+
+        bool operator==(const PictureKey&) const = default;
+    };
+
     void build_controls();
     void build_menus();
     void place_window();
@@ -160,7 +172,13 @@ private:
     void show_following();
     void window_resized();
     void update_view_size();
-    void draw_chart();
+    // A refresh that keeps the view repaints only what moved; anything else draws the whole.
+    enum class Repaint { whole, what_moved };
+    void draw_chart(Repaint repaint = Repaint::whole);
+    [[nodiscard]] bool picture_holds(const PictureKey& key, const AircraftState* aircraft) const;
+    void paint_picture(const PictureKey& key, const AircraftState* aircraft);
+    // Draws the aircraft onto the surface and tells which of its pixels that may have changed.
+    std::optional<QRect> draw_overlay(const AircraftState* aircraft);
     [[nodiscard]] bool begin_command();
     void suspend();
     void resume();
@@ -203,21 +221,14 @@ private:
     // off the client size; nothing is recorded before, or the frame would be added each run.
     std::optional<QRect> m_restored_outer;
     QImage m_surface;
-    // What the kept picture shows. The airport is left out: switching airports forgets the key.
-    struct PictureKey {
-        ChartView view;
-        QSize size;
-        settings::DisplayOptions options;
-        settings::ChartStyle style;
-        // The Clear chart's alone.
-        std::optional<AircraftState> aircraft;
-        QSize area;
-
-        bool operator==(const PictureKey&) const = default;
-    };
     // The airport's drawing without the aircraft, as the surface showed it last.
     QImage m_picture;
     std::optional<PictureKey> m_picture_key;
+    // What the aircraft took from the Clear picture, and where it could take more.
+    std::optional<ClearAirportLayout> m_clear_layout;
+    // The part of the surface drawn over the picture (the aircraft): everywhere else the surface
+    // is the picture.
+    std::optional<QRect> m_overlay;
     QPointer<ChartDialog> m_dialog;
     // Kept from frame to frame, so that each refresh reuses the shapes and texts of the last.
     platform::CanvasStamps m_stamps;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +57,84 @@ struct Label {
 
 // The corners a scale may take, in the order preferred when several are empty.
 enum Corner { bottom_left, bottom_right, top_right, corner_count };
+static_assert(corner_count == std::tuple_size_v<decltype(ClearAirportLayout::scale_corners)>);
+
+// A label's box reaches a pixel beyond its text on every side, where the halo is drawn.
+PixelBox label_box(int x, int y, int width, int text_height) {
+    return {x - 1, y - 1, x + width + 1, y + text_height + 1};
+}
+
+// Every halo first, so that no label's halo covers another's text.
+void draw_labels(platform::Canvas& canvas, const std::vector<Label>& labels) {
+    canvas.set_line_colour(clear_label_halo);
+    for (const Label& label : labels) {
+        for (const auto& [dx, dy] :
+             {std::pair(-1, -1), std::pair(0, -1), std::pair(1, -1), std::pair(-1, 0),
+              std::pair(1, 0), std::pair(-1, 1), std::pair(0, 1), std::pair(1, 1)}) {
+            canvas.draw_text(label.x + dx, label.y + dy, label.text);
+        }
+    }
+    canvas.set_line_colour(platform::black);
+    for (const Label& label : labels) {
+        canvas.draw_text(label.x, label.y, label.text);
+    }
+}
+
+// What the aircraft takes from the airport's drawing: its symbol's box and, where one of the
+// sides tried lies wholly on the surface, its label's.
+struct AircraftFootprint {
+    ClearAircraftSymbol symbol;
+    std::optional<PixelPoint> here;
+    PixelBox here_box;
+
+    bool covers(const PixelBox& box) const {
+        return symbol.box.overlaps(box) || (here && here_box.overlaps(box));
+    }
+};
+
+// "You are Here" to the right of the symbol, else left of it, above or below: the first side that
+// lies wholly on the surface (none overlaps the symbol).
+std::optional<AircraftFootprint> footprint(const ChartView& view, const AircraftState* aircraft,
+                                           int here_width, int text_height) {
+    if (!aircraft || !aircraft->located ||
+        !strictly_inside(view, aircraft->latitude, aircraft->longitude)) {
+        return std::nullopt;
+    }
+    AircraftFootprint taken{
+        clear_aircraft_symbol(To_Screen_Point(view, aircraft->latitude, aircraft->longitude),
+                              geo::normalize_heading(aircraft->heading)),
+        std::nullopt,
+        {}};
+    const PixelBox& s = taken.symbol.box;
+    const int mid_y = (s.top + s.bottom) / 2 - text_height / 2;
+    const int mid_x = (s.left + s.right) / 2 - here_width / 2;
+    const std::array<PixelPoint, 4> sides = {{{s.right + 2, mid_y},
+                                              {s.left - here_width - 2, mid_y},
+                                              {mid_x, s.top - text_height - 2},
+                                              {mid_x, s.bottom + 2}}};
+    const LabelPlacer surface(view.view_width_px, view.view_height_px);
+    for (const PixelPoint& p : sides) {
+        const PixelBox box = label_box(p.x, p.y, here_width, text_height);
+        if (surface.fits(box)) {
+            taken.here = p;
+            taken.here_box = box;
+            break;
+        }
+    }
+    return taken;
+}
+
+// Bit c for each corner c whose scale box the aircraft's symbol or label covers.
+unsigned corners_under(const std::array<PixelBox, corner_count>& scale_corners,
+                       const AircraftFootprint& aircraft) {
+    unsigned corners = 0;
+    for (int c = 0; c < corner_count; ++c) {
+        if (aircraft.covers(scale_corners[c])) {
+            corners |= 1U << c;
+        }
+    }
+    return corners;
+}
 
 class ClearPainter {
 public:
@@ -71,20 +150,16 @@ public:
         , m_feet_per_px(feet_per_pixel(view))
         , m_text_height(canvas.text_height()) {}
 
-    void draw(const AircraftState* aircraft) {
+    ClearAirportLayout draw(const AircraftState* aircraft) {
+        ClearAirportLayout layout;
+        layout.view = m_view;
+        layout.text_height = m_text_height;
         if (m_view.zoom_rate < first_zoom_rate || m_view.view_width_px <= 0 ||
             m_view.view_height_px <= 0) {
-            return;
+            return layout;
         }
-        std::optional<ClearAircraftSymbol> symbol;
-        std::optional<Label> here;
-        if (aircraft && aircraft->located &&
-            strictly_inside(m_view, aircraft->latitude, aircraft->longitude)) {
-            symbol = clear_aircraft_symbol(pixel({aircraft->latitude, aircraft->longitude}),
-                                           geo::normalize_heading(aircraft->heading));
-            m_placer.reserve(symbol->box);
-            here = place_beside(*symbol);
-        }
+        layout.here_width = width_of(here_text);
+        m_aircraft = footprint(m_view, aircraft, layout.here_width, m_text_height);
         lay_out_scale();
         const bool layers = m_view.zoom_rate >= airport_layers_zoom_rate;
         if (layers) {
@@ -100,13 +175,10 @@ public:
             }
             draw_runways();
         }
-        if (symbol) {
-            block_corners(symbol->box);
+        if (m_aircraft) {
+            m_taken.corners = corners_under(m_scale_box, *m_aircraft);
         }
-        if (here) {
-            block_corners(label_box(here->x, here->y, width_of(here->text)));
-        }
-        const std::optional<Corner> corner = emptiest_corner();
+        const std::optional<Corner> corner = emptiest_corner(m_taken.corners);
         if (corner) {
             m_placer.reserve(m_scale_box[*corner]);
         }
@@ -125,15 +197,14 @@ public:
         if (corner) {
             draw_scale(*corner);
         }
-        if (here) {
-            m_labels.push_back(*here);
-        }
-        draw_labels();
-        if (symbol) {
-            draw_clear_aircraft(m_canvas, *symbol);
-        }
+        draw_labels(m_canvas, m_labels);
         m_canvas.set_line_colour(platform::black);
         m_canvas.set_line_width(1);
+        layout.drawn = true;
+        layout.scale_corners = m_scale_box;
+        layout.contested = std::move(m_contested);
+        layout.taken = std::move(m_taken);
+        return layout;
     }
 
 private:
@@ -273,9 +344,21 @@ private:
         return at->second;
     }
 
-    // A label's box reaches a pixel beyond its text on every side, where the halo is drawn.
-    PixelBox label_box(int x, int y, int width) const {
-        return {x - 1, y - 1, x + width + 1, y + m_text_height + 1};
+    // Takes the box when it is on the surface and overlaps neither a box taken before nor the
+    // aircraft's. A box only the aircraft could refuse is noted: the drawing stays as it is for
+    // any aircraft that refuses the same of them.
+    bool take(const PixelBox& box) {
+        if (!m_placer.fits(box)) {
+            return false;
+        }
+        const bool refused = m_aircraft && m_aircraft->covers(box);
+        if (refused) {
+            m_taken.labels.push_back(static_cast<std::uint32_t>(m_contested.size()));
+        } else {
+            m_placer.reserve(box);
+        }
+        m_contested.push_back(box);
+        return !refused;
     }
 
     // The first of the texts' candidate centres where its box is free; false when none is.
@@ -292,30 +375,12 @@ private:
             }
             const int x = static_cast<int>(std::lround(cx - width / 2.0));
             const int y = static_cast<int>(std::lround(cy - m_text_height / 2.0));
-            if (m_placer.place(label_box(x, y, width))) {
+            if (take(label_box(x, y, width, m_text_height))) {
                 m_labels.push_back({x, y, text});
                 return true;
             }
         }
         return false;
-    }
-
-    // "You are Here" to the right of the symbol, else left of it, above or below.
-    std::optional<Label> place_beside(const ClearAircraftSymbol& symbol) {
-        const int width = width_of(here_text);
-        const PixelBox& s = symbol.box;
-        const int mid_y = (s.top + s.bottom) / 2 - m_text_height / 2;
-        const int mid_x = (s.left + s.right) / 2 - width / 2;
-        const std::array<PixelPoint, 4> corners = {{{s.right + 2, mid_y},
-                                                    {s.left - width - 2, mid_y},
-                                                    {mid_x, s.top - m_text_height - 2},
-                                                    {mid_x, s.bottom + 2}}};
-        for (const PixelPoint& p : corners) {
-            if (m_placer.place(label_box(p.x, p.y, width))) {
-                return Label{p.x, p.y, here_text};
-            }
-        }
-        return std::nullopt;
     }
 
     void place_airport_name() {
@@ -479,21 +544,15 @@ private:
                                   margin + m_scale_height};
     }
 
-    // The scale never shares a corner with the aircraft or its label.
-    void block_corners(const PixelBox& box) {
-        for (int c = 0; c < corner_count; ++c) {
-            m_blocked[c] = m_blocked[c] || box.overlaps(m_scale_box[c]);
-        }
-    }
-
     // Nothing when the aircraft takes every corner, or the surface is too small for the scale.
-    std::optional<Corner> emptiest_corner() const {
+    std::optional<Corner> emptiest_corner(unsigned blocked) const {
         std::optional<Corner> best;
         for (int c = 0; c < corner_count; ++c) {
             const PixelBox& box = m_scale_box[c];
             const bool fits = box.left >= 0 && box.top >= 0 && box.right <= m_view.view_width_px &&
                               box.bottom <= m_view.view_height_px && box.left < box.right;
-            if (fits && !m_blocked[c] && (!best || m_drawn_in[c] < m_drawn_in[*best])) {
+            if (fits && (blocked & (1U << c)) == 0 &&
+                (!best || m_drawn_in[c] < m_drawn_in[*best])) {
                 best = static_cast<Corner>(c);
             }
         }
@@ -530,21 +589,6 @@ private:
         draw_bar(bars_left, middle + m_text_height / 2 + scaled(2), m_metre_bar);
     }
 
-    void draw_labels() {
-        m_canvas.set_line_colour(clear_label_halo);
-        for (const Label& label : m_labels) {
-            for (const auto& [dx, dy] :
-                 {std::pair(-1, -1), std::pair(0, -1), std::pair(1, -1), std::pair(-1, 0),
-                  std::pair(1, 0), std::pair(-1, 1), std::pair(0, 1), std::pair(1, 1)}) {
-                m_canvas.draw_text(label.x + dx, label.y + dy, label.text);
-            }
-        }
-        m_canvas.set_line_colour(platform::black);
-        for (const Label& label : m_labels) {
-            m_canvas.draw_text(label.x, label.y, label.text);
-        }
-    }
-
     platform::Canvas& m_canvas;
     const ChartView& m_view;
     const airportdb::AirportRecord& m_airport;
@@ -561,17 +605,65 @@ private:
     int m_scale_height = 0;
     std::array<PixelBox, corner_count> m_scale_box{};
     std::array<int, corner_count> m_drawn_in{};
-    std::array<bool, corner_count> m_blocked{};
+    std::optional<AircraftFootprint> m_aircraft;
+    std::vector<PixelBox> m_contested;
+    ClearAircraftTaken m_taken;
 };
 
 } // namespace
+
+ClearAirportLayout Draw_Clear_Airport(platform::Canvas& canvas, const ChartView& box,
+                                      std::int32_t width_px, std::int32_t height_px,
+                                      const airportdb::AirportRecord& airport,
+                                      const settings::DisplayOptions& options,
+                                      const geo::MagVarGrid& grid, const AircraftState* aircraft) {
+    const ChartView view = proportional_view(box, width_px, height_px);
+    return ClearPainter(canvas, view, airport, options, grid).draw(aircraft);
+}
+
+ClearAircraftTaken clear_aircraft_takes(const ClearAirportLayout& layout,
+                                        const AircraftState* aircraft) {
+    ClearAircraftTaken taken;
+    const std::optional<AircraftFootprint> now =
+        layout.drawn ? footprint(layout.view, aircraft, layout.here_width, layout.text_height)
+                     : std::nullopt;
+    if (!now) {
+        return taken;
+    }
+    taken.corners = corners_under(layout.scale_corners, *now);
+    for (std::size_t i = 0; i < layout.contested.size(); ++i) {
+        if (now->covers(layout.contested[i])) {
+            taken.labels.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    return taken;
+}
+
+void Draw_Clear_Aircraft(platform::Canvas& canvas, const ClearAirportLayout& layout,
+                         const AircraftState& aircraft) {
+    const std::optional<AircraftFootprint> taken =
+        layout.drawn ? footprint(layout.view, &aircraft, layout.here_width, layout.text_height)
+                     : std::nullopt;
+    if (!taken) {
+        return;
+    }
+    if (taken->here) {
+        draw_labels(canvas, {Label{taken->here->x, taken->here->y, here_text}});
+    }
+    draw_clear_aircraft(canvas, taken->symbol);
+    canvas.set_line_colour(platform::black);
+    canvas.set_line_width(1);
+}
 
 void Draw_Clear_Chart(platform::Canvas& canvas, const ChartView& box, std::int32_t width_px,
                       std::int32_t height_px, const airportdb::AirportRecord& airport,
                       const settings::DisplayOptions& options, const geo::MagVarGrid& grid,
                       const AircraftState* aircraft) {
-    const ChartView view = proportional_view(box, width_px, height_px);
-    ClearPainter(canvas, view, airport, options, grid).draw(aircraft);
+    const ClearAirportLayout layout =
+        Draw_Clear_Airport(canvas, box, width_px, height_px, airport, options, grid, aircraft);
+    if (aircraft) {
+        Draw_Clear_Aircraft(canvas, layout, *aircraft);
+    }
 }
 
 } // namespace velquist::chart

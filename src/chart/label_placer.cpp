@@ -59,9 +59,13 @@ void LabelPlacer::reserve(const PixelBox& box) {
     }
 }
 
+bool LabelPlacer::fits(const PixelBox& box) const {
+    return box.left >= 0 && box.top >= 0 && box.right <= m_width && box.bottom <= m_height &&
+           box.left < box.right && box.top < box.bottom && free(box);
+}
+
 bool LabelPlacer::place(const PixelBox& box) {
-    if (box.left < 0 || box.top < 0 || box.right > m_width || box.bottom > m_height ||
-        box.left >= box.right || box.top >= box.bottom || !free(box)) {
+    if (!fits(box)) {
         return false;
     }
     reserve(box);

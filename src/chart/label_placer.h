@@ -28,6 +28,8 @@ public:
 
     // Takes the box when it is wholly on the surface and overlaps no box taken; true then.
     bool place(const PixelBox& box);
+    // Whether place would take the box, without taking it.
+    bool fits(const PixelBox& box) const;
     // Takes the box whatever it overlaps, as far as it lies on the surface: room kept for
     // something drawn without a label's test (the aircraft symbol, the scale).
     void reserve(const PixelBox& box);

@@ -78,7 +78,13 @@ KeyCaptureWindow::KeyCaptureWindow(QWidget* over, platform::KeyState& keys,
     m_get_new_key.setObjectName(QStringLiteral("Get_New_Key"));
     m_get_new_key.setInterval(get_new_key_interval_ms);
     connect(&m_get_new_key, &QTimer::timeout, this, &KeyCaptureWindow::poll);
-    m_get_new_key.start();
+    if (const int wake = m_keys.wake_descriptor(); wake >= 0) {
+        m_waker = new QSocketNotifier(static_cast<qintptr>(wake), QSocketNotifier::Read, this);
+        m_waker->setObjectName(QStringLiteral("Get_New_Key_Waker"));
+        connect(m_waker, &QSocketNotifier::activated, this, &KeyCaptureWindow::poll);
+    } else {
+        m_get_new_key.start();
+    }
 }
 
 void KeyCaptureWindow::poll() {
@@ -104,6 +110,9 @@ void KeyCaptureWindow::accept_key() {
 
 void KeyCaptureWindow::closeEvent(QCloseEvent* event) {
     m_get_new_key.stop();
+    if (m_waker) {
+        m_waker->setEnabled(false);
+    }
     event->accept();
     if (m_on_closed) {
         std::exchange(m_on_closed, nullptr)();

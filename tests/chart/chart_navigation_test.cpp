@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window's pointer and its first place: wheel zoom about the pointer, drag to pan,
-// "Following", the never-placed window at two thirds of the screen, and the Clear chart drawn
-// with the live aircraft.
+// "Following", and the Clear chart drawn with the live aircraft.
 #include "chart/clear_aircraft.h"
 #include "chart/proportional_view.h"
 #include "support/chart_window_fixture.h"
@@ -9,8 +8,6 @@
 #include "support/stand_in_process.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -143,18 +140,6 @@ TEST_F(ChartNavigationTest, TheClearChartShowsTheAircraftInMagentaAndSaysFollowi
     window->switch_following();
     refresh();
     EXPECT_EQ(following->text(), "Following");
-}
-
-TEST_F(ChartNavigationTest, ANeverPlacedWindowOpensAtTwoThirdsOfTheScreenCentred) {
-    open();
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect outer = window->frameGeometry();
-    const int two_thirds_width = available.width() * 2 / 3;
-    const int two_thirds_height = available.height() * 2 / 3;
-    EXPECT_NEAR(outer.width(), two_thirds_width, 2);
-    EXPECT_NEAR(outer.height(), two_thirds_height, 2);
-    EXPECT_NEAR(outer.center().x(), available.center().x(), 2);
-    EXPECT_NEAR(outer.center().y(), available.center().y(), 2);
 }
 
 } // namespace

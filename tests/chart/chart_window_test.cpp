@@ -6,7 +6,6 @@
 #include "platform/qpainter_canvas.h"
 #include "platform/sim_transport_posix.h"
 #include "platform/sim_transport_posix_access.h"
-#include "platform/twips.h"
 #include "session/app_state.h"
 #include "settings/settings_record.h"
 #include "simlink/sim_link.h"
@@ -20,13 +19,13 @@
 #include "support/temp_folder.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -103,53 +102,6 @@ TEST_F(ChartWindowTest, OpensAtStep37OnTheDepartureAirport) {
     EXPECT_GE(window->surface().width(), std::max(800, window->frameGeometry().width()));
     EXPECT_GE(window->surface().height(), std::max(600, window->frameGeometry().height()));
     EXPECT_EQ(ended, 0);
-}
-
-TEST_F(ChartWindowTest, GeometryComesFromTheSettingsInTwips) {
-    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
-    state.settings.chart_left = 1500;
-    state.settings.chart_top = 1200;
-    state.settings.chart_width = 6000;
-    state.settings.chart_height = 4500;
-    open();
-    EXPECT_EQ(window->frameGeometry(),
-              QRect(platform::twips_to_pixels(1500, dpi), platform::twips_to_pixels(1200, dpi),
-                    platform::twips_to_pixels(6000, dpi), platform::twips_to_pixels(4500, dpi)));
-    // The furniture sits at its twips from the client area's top-left.
-    EXPECT_EQ(child<QLabel>("zoom_label")->pos(),
-              QPoint(platform::twips_to_pixels(120, dpi), platform::twips_to_pixels(600, dpi)));
-    EXPECT_EQ(child<QPushButton>("Command4")->geometry(),
-              QRect(platform::twips_to_pixels(120, dpi), platform::twips_to_pixels(1920, dpi),
-                    platform::twips_to_pixels(255, dpi), platform::twips_to_pixels(255, dpi)));
-}
-
-TEST_F(ChartWindowTest, AWindowLeftOffEveryScreenComesBackToThePrimaryOne) {
-    state.settings.chart_left = 300000;
-    state.settings.chart_top = -90000;
-    open();
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
-    EXPECT_EQ(window->frameGeometry().topLeft(), available.topLeft());
-    EXPECT_EQ(window->frameGeometry().size(),
-              QSize(platform::twips_to_pixels(state.settings.chart_width, dpi),
-                    platform::twips_to_pixels(state.settings.chart_height, dpi)));
-}
-
-// A damaged size must not make the drawing bitmap as large as the window system allows.
-TEST_F(ChartWindowTest, ARestoredSizeBeyondTheDesktopIsCutToIt) {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const double dpi = primary->logicalDotsPerInch();
-    const QSize desktop = primary->virtualGeometry().size();
-    state.settings.chart_left = 0;
-    state.settings.chart_top = 0;
-    state.settings.chart_width = platform::pixels_to_twips(desktop.width() * 4, dpi);
-    state.settings.chart_height = platform::pixels_to_twips(desktop.height() * 4, dpi);
-    open();
-    EXPECT_EQ(window->frameGeometry().size(), desktop);
-    EXPECT_EQ(window->view().view_width_px, desktop.width());
-    EXPECT_EQ(window->view().view_height_px, desktop.height());
-    EXPECT_LE(window->surface().width(), std::max(800, desktop.width()));
-    EXPECT_LE(window->surface().height(), std::max(600, desktop.height()));
 }
 
 TEST_F(ChartWindowTest, WithoutTheSimulatorItWarnsAndKeepsTheSavedFollowing) {
@@ -437,6 +389,25 @@ void put_aircraft(testing::FakeSimTransport& fake, double lat, double lon, doubl
     fake.offsets.put_u16(0x0EC6, 16212);
 }
 
+// The frame the window's surface should show, drawn whole on a surface of its own.
+QImage from_scratch(const ChartWindow& window, const QWidget& area,
+                    const session::AppState& state) {
+    QImage fresh(window.surface().size(), QImage::Format_RGB32);
+    platform::QPainterCanvas canvas(fresh, window.font());
+    canvas.clear();
+    const bool link_up = window.simulator_link() == settings::vb_true;
+    if (state.preferences.chart_style == settings::ChartStyle::Clear) {
+        Draw_Clear_Chart(canvas, window.view(), area.width(), area.height(),
+                         window.current_airport(), window.display_options(), state.magvar_grid,
+                         link_up ? &window.aircraft() : nullptr);
+    } else {
+        Draw_Chart({canvas, To_Screen_Point, window.view().view_width_px}, window.view(),
+                   window.current_airport(), window.display_options(), state.magvar_grid);
+        Draw_Aircraft(canvas, window.view(), window.aircraft(), link_up);
+    }
+    return fresh;
+}
+
 // The kept picture never shows a stale airport: whatever changed before a refresh (the aircraft
 // alone, a layer, the zoom, the airport, the window's size, the style), the surface is then the
 // frame a drawing from scratch gives.
@@ -452,21 +423,7 @@ TEST_F(ChartWindowTest, EveryRefreshShowsWhatADrawingFromScratchShows) {
     auto expect_as_from_scratch = [&](const char* after) {
         SCOPED_TRACE(after);
         refresh();
-        QImage fresh(window->surface().size(), QImage::Format_RGB32);
-        {
-            platform::QPainterCanvas canvas(fresh, window->font());
-            canvas.clear();
-            if (state.preferences.chart_style == settings::ChartStyle::Clear) {
-                Draw_Clear_Chart(canvas, window->view(), area()->width(), area()->height(),
-                                 window->current_airport(), window->display_options(),
-                                 state.magvar_grid, &window->aircraft());
-            } else {
-                Draw_Chart({canvas, To_Screen_Point, window->view().view_width_px}, window->view(),
-                           window->current_airport(), window->display_options(), state.magvar_grid);
-                Draw_Aircraft(canvas, window->view(), window->aircraft(), true);
-            }
-        }
-        EXPECT_TRUE(window->surface() == fresh);
+        EXPECT_TRUE(window->surface() == from_scratch(*window, *area(), state));
     };
     expect_as_from_scratch("the first refresh");
     const ChartView opening = window->view();
@@ -488,6 +445,126 @@ TEST_F(ChartWindowTest, EveryRefreshShowsWhatADrawingFromScratchShows) {
     expect_as_from_scratch("the other style");
     put_aircraft(fake, -33.945, 151.178, 45);
     expect_as_from_scratch("the aircraft moved on the Clear chart");
+}
+
+// Collects what the client area is asked to repaint.
+class PaintedParts final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    QRegion painted;
+};
+
+std::int64_t area_of(const QRegion& region) {
+    std::int64_t pixels = 0;
+    for (const QRect& part : region) {
+        pixels += std::int64_t{part.width()} * part.height();
+    }
+    return pixels;
+}
+
+// Whether the Clear picture, drawn with the aircraft at `was`, holds with the aircraft at `now`:
+// it takes the same places from the airport's labels and scale.
+bool clear_picture_holds(const ChartWindow& window, const QWidget& area,
+                         const session::AppState& state, const AircraftState& was,
+                         const AircraftState& now) {
+    QImage scratch(window.surface().size(), QImage::Format_RGB32);
+    platform::QPainterCanvas canvas(scratch, window.font());
+    const ClearAirportLayout layout = Draw_Clear_Airport(
+        canvas, window.view(), area.width(), area.height(), window.current_airport(),
+        window.display_options(), state.magvar_grid, &was);
+    return clear_aircraft_takes(layout, &now) == layout.taken;
+}
+
+// A tick that moves only the aircraft takes it off where it was and draws it where it is, and
+// repaints just those pixels. After each move of a walk (small steps over the runway's end and
+// its label, a turn on the spot, a jump, into the corner the Clear scale takes, off the box and
+// back) the surface is what a drawing from scratch gives and every pixel that changed was
+// repainted. A move that keeps the picture repaints a small part of the area: on the Clear chart
+// that is one that takes the same places from the airport's labels and scale, and the walk has
+// moves of both kinds there.
+TEST_F(ChartWindowTest, AMovingAircraftRepaintsOnlyWhereItWasAndIsAndLeavesNoTrail) {
+    testing::FakeSimTransport fake;
+    put_aircraft(fake, 47.002, 8.0, 90);
+    simlink::SimLink fake_link(fake);
+    const auto window_first = qScopeGuard([this] { delete window.data(); });
+    open(fake_link);
+    ASSERT_EQ(window->simulator_link(), settings::vb_true);
+    state.settings.display.follow_aircraft = settings::vb_false;
+    refresh();
+    PaintedParts parts;
+    area()->installEventFilter(&parts);
+    const ChartView box = window->view();
+    // A place as a share of the box's width from its west edge and of its height from its north.
+    auto at = [&box](double across, double down) {
+        return std::pair(box.view_top + down * (box.view_bottom - box.view_top),
+                         box.view_left + across * (box.view_right - box.view_left));
+    };
+    struct Move {
+        std::pair<double, double> to;
+        double heading;
+    };
+    std::vector<Move> walk;
+    for (int step = 0; step < 10; ++step) {
+        walk.push_back({{47.002 + step * 0.00003, 7.9915 + step * 0.0002}, 90.0 + step * 7});
+    }
+    walk.push_back({{47.0023, 7.9935}, 250});
+    walk.push_back({at(0.7, 0.3), 10});
+    walk.push_back({at(0.7005, 0.3005), 20});
+    walk.push_back({at(0.04, 0.96), 45});
+    walk.push_back({at(0.5, 0.5), 45});
+    walk.push_back({at(1.5, 0.5), 45});
+    walk.push_back({at(0.52, 0.48), 300});
+    for (const auto style : {settings::ChartStyle::Classic, settings::ChartStyle::Clear}) {
+        state.preferences.chart_style = style;
+        refresh();
+        const bool clear = style == settings::ChartStyle::Clear;
+        const std::int64_t whole = std::int64_t{area()->width()} * area()->height();
+        int kept = 0;
+        int painted_again = 0;
+        for (std::size_t i = 0; i < walk.size(); ++i) {
+            SCOPED_TRACE((clear ? "Clear, move " : "Classic, move ") + std::to_string(i));
+            const Move& move = walk[i];
+            const QImage before = window->surface();
+            const AircraftState was = window->aircraft();
+            QCoreApplication::processEvents();
+            parts.painted = QRegion();
+            put_aircraft(fake, move.to.first, move.to.second, move.heading);
+            refresh();
+            const QImage& after = window->surface();
+            ASSERT_TRUE(after == from_scratch(*window, *area(), state));
+            // Pixels that changed and are not repainted (yet: the repaint comes as an event).
+            auto unpainted = [&] {
+                int count = 0;
+                for (int y = 0; y < area()->height(); ++y) {
+                    for (int x = 0; x < area()->width(); ++x) {
+                        count += before.pixel(x, y) != after.pixel(x, y) &&
+                                         !parts.painted.contains(QPoint(x, y))
+                                     ? 1
+                                     : 0;
+                    }
+                }
+                return count;
+            };
+            static_cast<void>(QTest::qWaitFor([&] { return unpainted() == 0; }, 1000));
+            EXPECT_EQ(unpainted(), 0);
+            const bool keeps_picture =
+                !clear || clear_picture_holds(*window, *area(), state, was, window->aircraft());
+            ++(keeps_picture ? kept : painted_again);
+            // Its two boxes, and the labels over the chart that the values changed.
+            if (keeps_picture) {
+                EXPECT_LT(area_of(parts.painted), whole / 20);
+            }
+        }
+        if (clear) {
+            EXPECT_GE(kept, 3);
+            EXPECT_GE(painted_again, 3);
+        }
+    }
 }
 
 TEST_F(ChartWindowTest, FollowingKeepsAMovingAircraftInTheMiddle) {

@@ -10,6 +10,7 @@
 #include "recording_canvas.h"
 #include "support/chart_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -91,6 +92,87 @@ TEST(ClearChart, NoTwoLabelsOverlapOnTheHubOrAnyDemoAirportAtAnyStep) {
         }
     }
     EXPECT_GT(labels_seen, 500);
+}
+
+// The aircraft's symbol and label come first: no airport label stands over either. The airport's
+// drawing depends on the aircraft only through what it takes (the places it refuses to labels,
+// the scale's corners it covers), so a kept picture lasts while the aircraft moves and takes the
+// same, and must be drawn again when it takes other places.
+TEST(ClearChart, TheAirportsDrawingDependsOnTheAircraftOnlyThroughWhatItTakes) {
+    const airportdb::AirportRecord hub = testing::hub_airport();
+    const ChartView view = testing::hub_opening_view();
+    struct Drawing {
+        std::vector<RecordingCanvas::Op> ops;
+        ClearAirportLayout layout;
+    };
+    auto airport = [&](const AircraftState* aircraft) {
+        RecordingCanvas canvas;
+        ClearAirportLayout layout =
+            Draw_Clear_Airport(canvas, view, view.view_width_px, view.view_height_px, hub,
+                               testing::every_layer(), geo::MagVarGrid(), aircraft);
+        return Drawing{std::move(canvas.ops), std::move(layout)};
+    };
+    auto at = [&](double across, double down, std::int16_t heading) {
+        return testing::aircraft_at(view.view_top + down * (view.view_bottom - view.view_top),
+                                    view.view_left + across * (view.view_right - view.view_left),
+                                    heading);
+    };
+    auto text_box = [](const RecordingCanvas& canvas, const RecordingCanvas::Op& label) {
+        return PixelBox{label.x1, label.y1, label.x1 + canvas.text_width(label.text),
+                        label.y1 + canvas.text_height()};
+    };
+    const ChartView on_surface = proportional_view(view, view.view_width_px, view.view_height_px);
+    // Walks across the crowded middle in steps of a pixel or two, turning now and then.
+    int same = 0;
+    int other = 0;
+    const AircraftState start = at(0.45, 0.5, 40);
+    Drawing before = airport(&start);
+    for (int step = 1; step <= 60; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const AircraftState now =
+            at(0.45 + step * 0.0015, 0.5 - step * 0.0007, static_cast<std::int16_t>(40 + step / 8));
+        const Drawing drawn = airport(&now);
+        const bool takes_the_same =
+            clear_aircraft_takes(before.layout, &now) == before.layout.taken;
+        EXPECT_EQ(drawn.ops == before.ops, takes_the_same);
+        EXPECT_EQ(clear_aircraft_takes(drawn.layout, &now), drawn.layout.taken);
+        ++(takes_the_same ? same : other);
+        const RecordingCanvas full = draw_clear(view, hub, &now);
+        EXPECT_EQ(overlapping(full), std::vector<std::string>{});
+        const PixelBox symbol =
+            clear_aircraft_symbol(To_Screen_Point(on_surface, now.latitude, now.longitude),
+                                  geo::normalize_heading(now.heading))
+                .box;
+        int here_labels = 0;
+        for (const auto& label : labels(full)) {
+            if (label.text == "You are Here") {
+                ++here_labels;
+            } else {
+                EXPECT_FALSE(text_box(full, label).overlaps(symbol)) << label.text;
+            }
+        }
+        EXPECT_EQ(here_labels, 1);
+        before = drawn;
+    }
+    EXPECT_GT(same, 5);
+    EXPECT_GT(other, 5);
+    // With no aircraft nothing is taken; one over the middle takes some labels' places.
+    const Drawing alone = airport(nullptr);
+    EXPECT_EQ(clear_aircraft_takes(alone.layout, nullptr), ClearAircraftTaken{});
+    EXPECT_FALSE(before.layout.taken.labels.empty());
+    EXPECT_FALSE(alone.ops == before.ops);
+    // A corner the aircraft covers holds no scale: its lengths are written elsewhere.
+    const std::regex length_text(R"(\d+ (ft|m|km))");
+    const AircraftState in_corner = at(0.03, 0.97, 0);
+    ASSERT_NE(clear_aircraft_takes(alone.layout, &in_corner).corners, 0U);
+    int lengths = 0;
+    for (const auto& label : labels(draw_clear(view, hub, &in_corner))) {
+        if (std::regex_match(label.text, length_text)) {
+            ++lengths;
+            EXPECT_FALSE(label.x1 < view.view_width_px / 2 && label.y1 > view.view_height_px / 2);
+        }
+    }
+    EXPECT_EQ(lengths, 2);
 }
 
 TEST(ClearChart, ASquareAt78NorthIsDrawnSquare) {

@@ -24,6 +24,8 @@ public:
         int y2 = 0;
         std::optional<platform::Rgb> fill;
         std::string text;
+
+        bool operator==(const Op&) const = default;
     };
 
     void clear() override { record(op(Kind::Clear)); }

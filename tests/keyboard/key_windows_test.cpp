@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -205,6 +207,33 @@ TEST_F(KeyWindowsTest, OkTakesBackOnlyTheKeys) {
     EXPECT_EQ(settings.key_follow, key_g);
     EXPECT_EQ(settings.display.show_gates, settings::vb_false);
     EXPECT_EQ(saved()->display.show_gates, settings::vb_false);
+}
+
+// Where the key state can wake it, the capture reads the state only when a key has moved, not
+// every millisecond, and still takes the key pressed.
+TEST(KeyCaptureWaking, AWakingKeyStateIsReadOnlyWhenAKeyMoves) {
+    testing::FakeKeyState waking(testing::FakeKeyState::Wakes::yes);
+    if (waking.wake_descriptor() < 0) {
+        GTEST_SKIP() << "no pipe here for the key state to wake on";
+    }
+    std::int32_t assigned = 0;
+    QPointer<KeyCaptureWindow> capture = new KeyCaptureWindow(
+        nullptr, waking, [&](std::int32_t code) { assigned = code; }, [] {});
+    const auto closed_first = qScopeGuard([&] { delete capture.data(); });
+    capture->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(capture));
+    ASSERT_NE(capture->findChild<QSocketNotifier*>(QStringLiteral("Get_New_Key_Waker")), nullptr);
+    EXPECT_FALSE(capture->findChild<QTimer*>(QStringLiteral("Get_New_Key"))->isActive());
+    const int refreshes = waking.refreshes;
+    QTest::qWait(50);
+    EXPECT_EQ(waking.refreshes, refreshes) << "read with no key moving";
+
+    waking.press(key_g);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return capture->captured_key() == key_g; }, 2000));
+    waking.release(key_g);
+    EXPECT_EQ(capture->findChild<QLineEdit*>(QStringLiteral("key_box"))->text(), "G");
+    QTest::mouseClick(capture->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+    EXPECT_EQ(assigned, key_g);
 }
 
 } // namespace
