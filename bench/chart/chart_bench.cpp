@@ -205,6 +205,34 @@ void BM_DrawClearChartGeometryOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawClearChartGeometryOnly)->Unit(benchmark::kMillisecond);
 
+// What a refresh that keeps the view asks before it keeps the Clear picture: which of the
+// airport's label places and scale corners the aircraft takes now, against those it took when the
+// picture was drawn (the hub drawn with the aircraft over its middle, the aircraft moving a few
+// metres each time, as a taxiing one does).
+void BM_ClearAircraftTakes(benchmark::State& state) {
+    const ClearHub hub;
+    const chart::AircraftState drawn_with =
+        testing::aircraft_at(testing::hub_latitude, testing::hub_longitude, 60);
+    QImage surface(hub.view.view_width_px, hub.view.view_height_px, QImage::Format_RGB32);
+    platform::QPainterCanvas canvas(surface, QGuiApplication::font());
+    const chart::ClearAirportLayout layout =
+        chart::Draw_Clear_Airport(canvas, hub.view, hub.view.view_width_px, hub.view.view_height_px,
+                                  hub.airport, hub.options, hub.grid, &drawn_with);
+    int step = 0;
+    bool kept = false;
+    for (auto _ : state) {
+        ++step;
+        const chart::AircraftState now =
+            testing::aircraft_at(testing::hub_latitude + (step % 40) * 0.00002,
+                                 testing::hub_longitude + (step % 40) * 0.00003,
+                                 static_cast<std::int16_t>(60 + step % 10));
+        kept = chart::clear_aircraft_takes(layout, &now) == layout.taken;
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["label_places"] = static_cast<double>(layout.contested.size());
+}
+BENCHMARK(BM_ClearAircraftTakes)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
