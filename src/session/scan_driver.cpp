@@ -189,11 +189,11 @@ ScanTick ScanDriver::scan_step() {
         store_file(job.name, scan_bgl_file(job.path, m_image, m_state.magvar_grid));
         return ScanTick::Scanning;
     }
-    // At most one file per worker in flight; the oldest is stored first, in listing order.
-    if (m_workers->in_flight() >= m_workers->count()) {
+    // A bounded number of files in flight; the oldest is stored first, in listing order.
+    if (m_workers->full()) {
         store_oldest();
     }
-    m_workers->submit(std::move(job));
+    m_workers->give(std::move(job));
     return ScanTick::Scanning;
 }
 

@@ -91,8 +91,8 @@ class ScanDriver {
 public:
     // `disk_room` is handed to the database the scan writes (airportdb::DatabaseAppender): tests
     // fill the disk at a chosen record with it. With `jobs` above 1 the files are read and
-    // decoded on that many worker threads, at most one file each in flight, while the steps
-    // append their airports in listing order, and the database is written behind them on a
+    // decoded on that many worker threads, one file at a time each, while the steps append
+    // their airports in listing order, and the database is written behind them on a
     // thread of its own: it is the same byte for byte. The window's scan keeps to its one thread
     // (jobs 1).
     ScanDriver(session::AppState& state, ScanSource source, ScanView& view,

@@ -7,6 +7,7 @@ namespace velquist::session {
 
 ScanWorkers::ScanWorkers(unsigned count, const geo::MagVarGrid& grid)
     : m_grid(grid) {
+    m_gathering.reserve(files_per_run);
     for (unsigned i = 0; i < count; ++i) {
         m_threads.emplace_back([this] { work(); });
     }
@@ -24,48 +25,60 @@ ScanWorkers::~ScanWorkers() {
     }
 }
 
-std::size_t ScanWorkers::in_flight() const {
-    const std::lock_guard lock(m_mutex);
-    return m_given.size();
+void ScanWorkers::give(FileJob job) {
+    m_gathering.push_back(std::make_shared<Slot>(Slot{std::move(job), std::nullopt}));
+    if (m_gathering.size() == files_per_run) {
+        hand_over_run();
+    }
 }
 
-void ScanWorkers::submit(FileJob job) {
-    auto slot = std::make_shared<Slot>(Slot{std::move(job), std::nullopt});
+void ScanWorkers::hand_over_run() {
+    m_given.insert(m_given.end(), m_gathering.begin(), m_gathering.end());
     {
         const std::lock_guard lock(m_mutex);
-        m_given.push_back(slot);
-        m_waiting.push_back(std::move(slot));
+        m_waiting.push_back(std::move(m_gathering));
     }
+    m_gathering = Run();
+    m_gathering.reserve(files_per_run);
     m_work.notify_one();
 }
 
 std::pair<std::string, ScannedFile> ScanWorkers::take_oldest() {
-    std::unique_lock lock(m_mutex);
-    const std::shared_ptr<Slot> oldest = m_given.front();
-    m_done.wait(lock, [&] { return oldest->result.has_value(); });
+    // The end of the listing: the last run goes out short.
+    if (m_given.empty()) {
+        hand_over_run();
+    }
+    const std::shared_ptr<Slot> oldest = std::move(m_given.front());
     m_given.pop_front();
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [&] { return oldest->result.has_value(); });
     return {std::move(oldest->job.name), std::move(*oldest->result)};
 }
 
 void ScanWorkers::work() {
     scan::BglImage image;
     for (;;) {
-        std::shared_ptr<Slot> slot;
+        Run run;
         {
             std::unique_lock lock(m_mutex);
             m_work.wait(lock, [&] { return m_stopping || !m_waiting.empty(); });
             if (m_stopping) {
                 return;
             }
-            slot = std::move(m_waiting.front());
+            run = std::move(m_waiting.front());
             m_waiting.pop_front();
         }
-        ScannedFile scanned = scan_bgl_file(slot->job.path, image, m_grid);
-        {
-            const std::lock_guard lock(m_mutex);
-            slot->result = std::move(scanned);
+        for (const std::shared_ptr<Slot>& slot : run) {
+            ScannedFile scanned = scan_bgl_file(slot->job.path, image, m_grid);
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_stopping) {
+                    return;
+                }
+                slot->result = std::move(scanned);
+            }
+            m_done.notify_all();
         }
-        m_done.notify_all();
     }
 }
 

@@ -16,22 +16,31 @@
 namespace velquist::session {
 
 // Files scanned on worker threads and handed back in the order they were given, so that one
-// writer appends their airports in listing order. Each worker holds one image, so memory stays
-// one file's bytes per worker and the records of the files in flight. The grid must not change
-// while the workers live.
+// writer appends their airports in listing order. Files go to the workers in runs of consecutive
+// ones: waking a sleeping worker costs the giving thread far more than listing a file, so it is
+// paid once per run rather than once per file. Each worker holds one image, which every file of
+// its run reuses, so memory stays one file's bytes per worker, and the records waiting to be taken
+// are those of at most `most_in_flight()` files. One thread gives and takes; the grid must not
+// change while the workers live.
 class ScanWorkers {
 public:
+    static constexpr std::size_t files_per_run = 16;
+
     ScanWorkers(unsigned count, const geo::MagVarGrid& grid);
     // Drops the files not started and waits for the ones being scanned.
     ~ScanWorkers();
     ScanWorkers(const ScanWorkers&) = delete;
     ScanWorkers& operator=(const ScanWorkers&) = delete;
 
-    unsigned count() const { return static_cast<unsigned>(m_threads.size()); }
-    // Files given and not yet taken back.
-    std::size_t in_flight() const;
+    // Files given and not yet taken back, the run still being gathered included.
+    std::size_t in_flight() const { return m_given.size() + m_gathering.size(); }
+    // One run per worker.
+    std::size_t most_in_flight() const { return m_threads.size() * files_per_run; }
+    bool full() const { return in_flight() >= most_in_flight(); }
 
-    void submit(FileJob job);
+    // Adds the file to the run being gathered, which goes to a worker once it is whole. Only while
+    // not full().
+    void give(FileJob job);
     // The oldest file given, once it is scanned; its job's name with it. Only while in_flight().
     std::pair<std::string, ScannedFile> take_oldest();
 
@@ -40,14 +49,19 @@ private:
         FileJob job;
         std::optional<ScannedFile> result;
     };
+    using Run = std::vector<std::shared_ptr<Slot>>;
+    void hand_over_run();
     void work();
 
     const geo::MagVarGrid& m_grid;
-    mutable std::mutex m_mutex;
+    // Touched by the giving thread alone.
+    std::deque<std::shared_ptr<Slot>> m_given;
+    Run m_gathering;
+    // The rest under the mutex.
+    std::mutex m_mutex;
     std::condition_variable m_work;
     std::condition_variable m_done;
-    std::deque<std::shared_ptr<Slot>> m_given;
-    std::deque<std::shared_ptr<Slot>> m_waiting;
+    std::deque<Run> m_waiting;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

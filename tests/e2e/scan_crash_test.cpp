@@ -58,9 +58,12 @@ const CrashWorld& crash_world() {
     return instance;
 }
 
+// Few jobs, whatever the machine's cores: the files in flight are listed, and their areas'
+// titles printed, before any of them is stored, and the held pipe must stop the scan after it
+// has written some of the database.
 HeldProcess start_scan(const TempFolder& program) {
-    return HeldProcess(VELQUIST_DB,
-                       {"scan", crash_world().world.fs_path(), "--program-folder", program.str()});
+    return HeldProcess(VELQUIST_DB, {"scan", crash_world().world.fs_path(), "--program-folder",
+                                     program.str(), "--jobs", "2"});
 }
 
 // Waits until the scan's own file has at least `bytes`; false when it never does.

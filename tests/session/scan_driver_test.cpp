@@ -277,6 +277,7 @@ TEST_F(ScanDriverTest, WorkerThreadsGiveTheSameScan) {
     bgl_writer::BglBuilder damaged;
     damaged.block(0).entries.push_back({.name = "Bad", .length = 0x10000 + 8});
     world.write_file("Scenery/A/scenery/damaged.bgl", damaged.build());
+    world.write_file("Scenery/B/scenery/damaged too.bgl", damaged.build());
     world.write_file("Scenery/A/scenery/unsigned.bgl",
                      bgl_writer::BglBuilder().signature(0x87654320).build());
     world.write_file("Scenery/B/scenery/short.bgl", {0x21, 0x43});
@@ -320,7 +321,8 @@ TEST_F(ScanDriverTest, WorkerThreadsGiveTheSameScan) {
     const Scan one = scan_with(1);
     // Folder A's 39 airports and B's 40, each folder once ("A again" and "A later" add nothing).
     ASSERT_EQ(one.airports, 79);
-    EXPECT_EQ(one.failed, 1) << "the damaged file";
+    EXPECT_EQ(one.failed, 2) << "the damaged files, named in listing order";
+    // Two jobs fill the files in flight; each count ends on a short run of files.
     for (const unsigned jobs : {2u, 3u, 8u}) {
         SCOPED_TRACE(jobs);
         const Scan many = scan_with(jobs);
@@ -616,6 +618,28 @@ TEST_F(ScanDriverTest, AnAbandonedScanDeletesItsPartialDatabaseAndKeepsTheOldOne
     EXPECT_EQ(world.root().read("program/world_airports.dat"),
               std::vector<std::uint8_t>({'o', 'l', 'd'}));
     EXPECT_FALSE(driver.scanning());
+}
+
+// Runs of files are still queued and being scanned when the scan is abandoned.
+TEST_F(ScanDriverTest, AnAbandonedScanWithWorkersStopsThemAndKeepsTheOldDatabase) {
+    for (int i = 0; i < 60; ++i) {
+        world.write_bgl("Scenery/World/scenery/f" + std::to_string(i) + ".bgl",
+                        {{"K" + std::to_string(100 + i), "Field"}});
+    }
+    world.write_library({{"World", "Scenery\\World"}});
+    world.root().write("program/world_airports.dat", "old");
+    AppState s = world.first_run_state();
+    RecordingView v;
+    ScanDriver d(s, ScanSource::of(s.settings), v, airportdb::DatabaseAppender::unlimited, 2);
+    ASSERT_EQ(d.prepare(), Preparation::ScanArmed);
+    for (int step = 0; step < 40; ++step) {
+        ASSERT_EQ(d.scan_step(), ScanTick::Scanning);
+    }
+    d.discard_partial_database();
+    EXPECT_FALSE(world.root().exists("program/world_airports.tmp"));
+    EXPECT_EQ(world.root().read("program/world_airports.dat"),
+              std::vector<std::uint8_t>({'o', 'l', 'd'}));
+    EXPECT_FALSE(d.scanning());
 }
 
 // An empty list must not take the place of a whole one.
