@@ -124,6 +124,27 @@ std::string name_entry_text(const BglImage& image, std::int64_t q) {
                : std::string();
 }
 
+// name_entry_text held in place, for the many paths a names block names.
+class EntryText {
+public:
+    EntryText(const BglImage& image, std::int64_t q) {
+        const std::int64_t end =
+            std::min<std::int64_t>(static_cast<std::int64_t>(image.bytes.size()),
+                                   std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1);
+        for (std::int64_t p = std::max<std::int64_t>(q, 0); p < q + 8 && p < end; ++p) {
+            const auto byte = image.bytes[static_cast<std::size_t>(p)];
+            if (byte != 0) {
+                m_chars[m_size++] = static_cast<char>(byte);
+            }
+        }
+    }
+    std::string_view view() const { return {m_chars.data(), m_size}; }
+
+private:
+    std::array<char, 8> m_chars{};
+    std::size_t m_size = 0;
+};
+
 // The name entries that exist: those that begin inside the file.
 std::int64_t existing_name_entries(const BglImage& image, std::int64_t q, std::int32_t count) {
     if (count <= 0 || q >= image.file_length()) {
@@ -166,17 +187,11 @@ void rename_by_groups(const BglImage& image, std::int64_t q, std::int32_t count,
 // without grouping; any other names block is renamed by groups.
 void name_taxiways(const BglImage& image, std::int64_t q, std::int32_t count,
                    std::vector<TaxiwayPath>& paths) {
-    // The texts of a usual names block, read once for all its paths.
-    std::array<std::string, 32> kept;
     const std::int64_t entries = existing_name_entries(image, q, count);
     for (std::int64_t i = 0; i < entries; ++i) {
-        std::string text = name_entry_text(image, q + 8 * i);
-        if (decimal_index(text) >= 0) {
+        if (decimal_index(EntryText(image, q + 8 * i).view()) >= 0) {
             rename_by_groups(image, q, count, paths);
             return;
-        }
-        if (i < static_cast<std::int64_t>(kept.size())) {
-            kept[static_cast<std::size_t>(i)] = std::move(text);
         }
     }
     for (TaxiwayPath& path : paths) {
@@ -184,12 +199,9 @@ void name_taxiways(const BglImage& image, std::int64_t q, std::int32_t count,
             continue;
         }
         const std::int64_t index = decimal_index(path.name);
-        if (index < 0 || index >= entries) {
-            continue;
+        if (index >= 0 && index < entries) {
+            path.name = EntryText(image, q + 8 * index).view();
         }
-        path.name = index < static_cast<std::int64_t>(kept.size())
-                        ? kept[static_cast<std::size_t>(index)]
-                        : name_entry_text(image, q + 8 * index);
     }
 }
 
