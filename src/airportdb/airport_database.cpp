@@ -216,14 +216,19 @@ bool append_airport(std::string_view program_folder, AirportRecord& record) {
     return appended;
 }
 
+// Encoded in place behind the records before, and taken back when too large.
 bool EncodedRecords::add(const AirportRecord& record, std::uint64_t& room) {
-    const std::vector<std::uint8_t> bytes = encode_airport_record(record);
-    if (bytes.size() > room) {
+    const std::size_t start = m_bytes.size();
+    base::LittleEndianWriter writer(std::move(m_bytes));
+    encode_airport_record(record, writer);
+    m_bytes = writer.take();
+    const std::size_t size = m_bytes.size() - start;
+    if (size > room) {
+        m_bytes.resize(start);
         return false;
     }
-    room -= bytes.size();
-    m_next_pos_at.push_back(m_bytes.size() + next_pos_offset(record));
-    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    room -= size;
+    m_next_pos_at.push_back(start + next_pos_offset(record));
     m_ends.push_back(m_bytes.size());
     return true;
 }

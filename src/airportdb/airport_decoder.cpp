@@ -16,6 +16,8 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace velquist::airportdb {
 
@@ -130,6 +132,25 @@ double fold_longitude(double lon) {
         lon += 360;
     }
     return lon;
+}
+
+template <typename T> std::vector<T> emptied(StoredList<T>& list) {
+    std::vector<T> elements = std::move(list.elements);
+    elements.clear();
+    return elements;
+}
+
+// The record as a new one, with its lists' storage kept for the elements to come.
+void reset_keeping_storage(AirportRecord& record) {
+    std::vector<RunwayEntry> runways = emptied(record.runways);
+    std::vector<TaxiwayPoint> points = emptied(record.taxi_points);
+    std::vector<ParkingEntry> parkings = emptied(record.parkings);
+    std::vector<TaxiwayPath> paths = emptied(record.taxi_paths);
+    record = AirportRecord{};
+    record.runways.elements = std::move(runways);
+    record.taxi_points.elements = std::move(points);
+    record.parkings.elements = std::move(parkings);
+    record.taxi_paths.elements = std::move(paths);
 }
 
 class AirportWalk {
@@ -346,13 +367,19 @@ private:
 AirportRecord decode_airport(const BglImage& image, std::int32_t group_pos, const std::string& name,
                              const geo::MagVarGrid& grid) {
     AirportRecord record;
+    decode_airport(image, group_pos, name, grid, record);
+    return record;
+}
+
+void decode_airport(const BglImage& image, std::int32_t group_pos, const std::string& name,
+                    const geo::MagVarGrid& grid, AirportRecord& record) {
+    reset_keeping_storage(record);
     record.name = name;
     try {
         AirportWalk(image, grid, record).run(std::int64_t{group_pos} + 16);
     } catch (const std::bad_alloc&) {
         // Running out of memory is a failure like any other: the record goes as filled.
     }
-    return record;
 }
 
 } // namespace velquist::airportdb

@@ -43,4 +43,9 @@ inline constexpr std::int32_t used_ils_kind = 4;
 AirportRecord decode_airport(const scan::BglImage& image, std::int32_t group_pos,
                              const std::string& name, const geo::MagVarGrid& grid);
 
+// decode_airport into `record`, which is overwritten whole; the storage of its lists is kept, so
+// that a scan decoding airport after airport into one record allocates nothing for most of them.
+void decode_airport(const scan::BglImage& image, std::int32_t group_pos, const std::string& name,
+                    const geo::MagVarGrid& grid, AirportRecord& record);
+
 } // namespace velquist::airportdb

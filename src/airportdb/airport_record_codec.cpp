@@ -163,8 +163,13 @@ std::size_t foreseen_size(const AirportRecord& r) {
 
 } // namespace
 
-std::vector<std::uint8_t> encode_airport_record(const AirportRecord& r) {
+std::vector<std::uint8_t> encode_airport_record(const AirportRecord& record) {
     LittleEndianWriter w;
+    encode_airport_record(record, w);
+    return w.take();
+}
+
+void encode_airport_record(const AirportRecord& r, LittleEndianWriter& w) {
     w.reserve(foreseen_size(r));
     w.text16(r.name);
     w.text16(r.icao);
@@ -185,7 +190,6 @@ std::vector<std::uint8_t> encode_airport_record(const AirportRecord& r) {
     w.i32(r.parking_count);
     write_list(w, r.taxi_paths);
     w.i32(r.taxi_path_count);
-    return w.take();
 }
 
 std::size_t next_pos_offset(const AirportRecord& record) {

@@ -28,8 +28,20 @@ constexpr std::array<std::string_view, 37> parking_names = {
     "Gate R",    "Gate S",     "Gate T",     "Gate U",    "Gate V",     "Gate W",    "Gate X",
     "Gate Y",    "Gate Z"};
 
-double float_at(const BglImage& image, std::int64_t pos) {
-    return decode_float32(scan::read_word(image, pos));
+// A block's entries are read in place: decode_taxiway_group hands on only blocks whose entries lie
+// wholly inside the record, and so inside the image.
+std::int32_t word_in(const std::uint8_t* entry, int offset) {
+    const std::uint8_t* b = entry + offset;
+    return std::bit_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                                       std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24);
+}
+
+double float_in(const std::uint8_t* entry, int offset) {
+    return decode_float32(word_in(entry, offset));
+}
+
+const std::uint8_t* entries_at(const BglImage& image, std::int64_t q) {
+    return image.bytes.data() + q;
 }
 
 // Latitude only from the northward move and longitude only from the eastward one.
@@ -48,30 +60,31 @@ void replace_list(StoredList<T>& list, std::int32_t& count_field, std::int32_t c
 void decode_points(const BglImage& image, std::int64_t q, std::int32_t count, AirportRecord& record,
                    const geo::CompassOffsets& reference) {
     replace_list(record.taxi_points, record.taxi_point_count, count);
+    const std::uint8_t* entry = entries_at(image, q);
     for (TaxiwayPoint& point : record.taxi_points.elements) {
-        point.point_kind = scan::read_word(image, q);
-        const geo::LatLon at =
-            offset_point(reference, float_at(image, q + 4), float_at(image, q + 8));
+        point.point_kind = word_in(entry, 0);
+        const geo::LatLon at = offset_point(reference, float_in(entry, 4), float_in(entry, 8));
         point.lat = at.lat;
         point.lon = at.lon;
-        q += static_cast<std::int64_t>(TaxiwayBlock::Points);
+        entry += static_cast<std::ptrdiff_t>(TaxiwayBlock::Points);
     }
 }
 
 bool decode_parkings(const BglImage& image, std::int64_t q, std::int32_t count,
                      AirportRecord& record, const geo::CompassOffsets& reference) {
     replace_list(record.parkings, record.parking_count, count);
+    const std::uint8_t* entry = entries_at(image, q);
     for (ParkingEntry& parking : record.parkings.elements) {
-        const geo::LatLon at = offset_point(reference, float_at(image, q), float_at(image, q + 4));
+        const geo::LatLon at = offset_point(reference, float_in(entry, 0), float_in(entry, 4));
         parking.lat = at.lat;
         parking.lon = at.lon;
-        const auto radius_ft = base::to_i32(float_at(image, q + 8) / base::metres_per_foot);
+        const auto radius_ft = base::to_i32(float_in(entry, 8) / base::metres_per_foot);
         if (!radius_ft) {
             return false;
         }
         parking.radius_ft = *radius_ft;
-        parking.label = parking_label(scan::read_word(image, q + 16));
-        q += static_cast<std::int64_t>(TaxiwayBlock::Parkings);
+        parking.label = parking_label(word_in(entry, 16));
+        entry += static_cast<std::ptrdiff_t>(TaxiwayBlock::Parkings);
     }
     return true;
 }
@@ -79,21 +92,52 @@ bool decode_parkings(const BglImage& image, std::int64_t q, std::int32_t count,
 void decode_paths(const BglImage& image, std::int64_t q, std::int32_t count,
                   AirportRecord& record) {
     replace_list(record.taxi_paths, record.taxi_path_count, count);
+    const std::uint8_t* entry = entries_at(image, q);
     for (TaxiwayPath& path : record.taxi_paths.elements) {
-        path.path_kind = scan::read_word(image, q);
-        path.start_point = scan::read_word(image, q + 12);
-        path.end_point = scan::read_word(image, q + 16);
-        path.name = std::to_string(scan::read_word(image, q + 28));
-        q += static_cast<std::int64_t>(TaxiwayBlock::Paths);
+        path.path_kind = word_in(entry, 0);
+        path.start_point = word_in(entry, 12);
+        path.end_point = word_in(entry, 16);
+        path.name = std::to_string(word_in(entry, 28));
+        entry += static_cast<std::ptrdiff_t>(TaxiwayBlock::Paths);
     }
+}
+
+// The index whose decimal text (as std::to_string writes it) `text` is, or -1 for any other text.
+std::int64_t decimal_index(std::string_view text) {
+    constexpr std::size_t longest = 10;
+    if (text.empty() || text.size() > longest || (text[0] == '0' && text.size() > 1)) {
+        return -1;
+    }
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::string name_entry_text(const BglImage& image, std::int64_t q) {
+    return q <= std::numeric_limits<std::int32_t>::max()
+               ? scan::read_text(image, static_cast<std::int32_t>(q), 8)
+               : std::string();
+}
+
+// The name entries that exist: those that begin inside the file.
+std::int64_t existing_name_entries(const BglImage& image, std::int64_t q, std::int32_t count) {
+    if (count <= 0 || q >= image.file_length()) {
+        return 0;
+    }
+    return std::min<std::int64_t>(count, (image.file_length() - q + 7) / 8);
 }
 
 // Each name entry i renames the taxiway paths whose name is then the decimal text of i, in
 // entry order, so a name that is itself a number can be matched again by a later entry. The
 // paths are grouped by their current name to keep this linear in entries and paths. Entries
 // that lie wholly beyond the file do not exist: a damaged count cannot make the loop run on.
-void name_taxiways(const BglImage& image, std::int64_t q, std::int32_t count,
-                   std::vector<TaxiwayPath>& paths) {
+void rename_by_groups(const BglImage& image, std::int64_t q, std::int32_t count,
+                      std::vector<TaxiwayPath>& paths) {
     std::unordered_map<std::string, std::vector<std::size_t>> by_name;
     for (std::size_t j = 0; j < paths.size(); ++j) {
         if (paths[j].is(TaxiwayPathKind::Taxiway)) {
@@ -101,9 +145,7 @@ void name_taxiways(const BglImage& image, std::int64_t q, std::int32_t count,
         }
     }
     for (std::int32_t i = 0; i < count && q < image.file_length(); ++i, q += 8) {
-        std::string text = q <= std::numeric_limits<std::int32_t>::max()
-                               ? scan::read_text(image, static_cast<std::int32_t>(q), 8)
-                               : std::string();
+        std::string text = name_entry_text(image, q);
         const auto named = by_name.find(std::to_string(i));
         if (named == by_name.end() || named->first == text) {
             continue;
@@ -115,6 +157,39 @@ void name_taxiways(const BglImage& image, std::int64_t q, std::int32_t count,
         }
         auto& group = by_name[text];
         group.insert(group.end(), moved.begin(), moved.end());
+    }
+}
+
+// When no entry's text is the decimal text of an index (names are letters), a renamed path is
+// never matched again and the one entry that matches the name "i" is entry i: each path so named
+// takes that entry's text, and nothing else changes. That is rename_by_groups' result, found
+// without grouping; any other names block is renamed by groups.
+void name_taxiways(const BglImage& image, std::int64_t q, std::int32_t count,
+                   std::vector<TaxiwayPath>& paths) {
+    // The texts of a usual names block, read once for all its paths.
+    std::array<std::string, 32> kept;
+    const std::int64_t entries = existing_name_entries(image, q, count);
+    for (std::int64_t i = 0; i < entries; ++i) {
+        std::string text = name_entry_text(image, q + 8 * i);
+        if (decimal_index(text) >= 0) {
+            rename_by_groups(image, q, count, paths);
+            return;
+        }
+        if (i < static_cast<std::int64_t>(kept.size())) {
+            kept[static_cast<std::size_t>(i)] = std::move(text);
+        }
+    }
+    for (TaxiwayPath& path : paths) {
+        if (!path.is(TaxiwayPathKind::Taxiway)) {
+            continue;
+        }
+        const std::int64_t index = decimal_index(path.name);
+        if (index < 0 || index >= entries) {
+            continue;
+        }
+        path.name = index < static_cast<std::int64_t>(kept.size())
+                        ? kept[static_cast<std::size_t>(index)]
+                        : name_entry_text(image, q + 8 * index);
     }
 }
 

@@ -340,6 +340,37 @@ TEST(AirportDecoder, RecordThatWouldNotMoveTheWalkEndsTheAirport) {
     EXPECT_EQ(decode(back).icao, "");
 }
 
+// The scan decodes every airport of a file into one record: whatever it held before, from a larger
+// airport, a failed one or one of another shape, the record comes out as a new one would.
+TEST(AirportDecoder, DecodingIntoAUsedRecordGivesWhatANewOneGets) {
+    const std::vector<std::uint8_t> header = airport_header_record(latitude_raw(47), 0, 100);
+    const std::vector<std::uint8_t> network = taxiway_group_record(
+        {point_block({{0, 0, 0}, {1, 40.5F, -12}, {0, -300, 7.25F}}),
+         parking_block({{10, 20, 15, parking_name_word(12, 3)}, {-5, 8, 20, 7}}),
+         path_block({{0, 0, 1, 0}, {1, 1, 2, 0}, {2, 2, 0, 1}, {0, 2, 1, 1}}),
+         names_block({"A", "B"})});
+    const std::vector<std::vector<std::uint8_t>> airports = {
+        concat({header, icao_record("kbig"), runway_record(runway(9, 1, 93)),
+                ils_record({angle_raw(93), frequency_word(110.3)}),
+                runway_record(runway(18, 0, 181.5)), runway_record(runway(4, 3, 44)),
+                com_record(frequency_word(118.7), 6), com_record(frequency_word(127.05), 1),
+                network}),
+        concat({icao_record("only")}),
+        concat({header, runway_record(runway(13, 2)),
+                taxiway_group_record({point_block({{2, 1, 1}}), block_header(32768, 12)})}),
+        concat({header, taxiway_group_record({path_block({{0, 0, 0, 1}}), names_block({"5"})}),
+                com_record(static_cast<std::int32_t>(0x118A000), 6)}),
+        {},
+    };
+    for (const auto& first : airports) {
+        for (const auto& second : airports) {
+            AirportRecord used = decode(first);
+            decode_airport(group_image(second), 0, "Test Field", MagVarGrid{}, used);
+            EXPECT_EQ(used, decode(second));
+        }
+    }
+}
+
 // What the scan appends: the decoded record loads back from the database as it was decoded.
 TEST(AirportDecoder, TheDecodedRecordIsStoredAsDecoded) {
     TempFolder dir;
