@@ -233,7 +233,7 @@ bool EncodedRecords::add(const AirportRecord& record, std::uint64_t& room) {
     return true;
 }
 
-std::optional<std::size_t> append_encoded(DatabaseAppender& database, EncodedRecords& records) {
+std::optional<std::size_t> append_encoded(DatabaseAppender& database, EncodedRecords&& records) {
     const auto length = database.length();
     if (!length) {
         return std::nullopt;
@@ -243,16 +243,18 @@ std::optional<std::size_t> append_encoded(DatabaseAppender& database, EncodedRec
         static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < records.count(); ++i) {
-        base::LittleEndianWriter word;
-        word.i32(static_cast<std::int32_t>(start + records.m_ends[i]));
-        std::copy(word.data().begin(), word.data().end(),
-                  records.m_bytes.begin() + static_cast<std::ptrdiff_t>(records.m_next_pos_at[i]));
+    const std::size_t count = records.count();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto next_pos = static_cast<std::uint32_t>(start + records.m_ends[i]);
+        std::uint8_t* const at = records.m_bytes.data() + records.m_next_pos_at[i];
+        for (int byte = 0; byte < 4; ++byte) {
+            at[byte] = static_cast<std::uint8_t>(next_pos >> (8 * byte));
+        }
     }
-    if (!database.append(records.m_bytes)) {
+    if (!database.append(std::move(records.m_bytes))) {
         return std::nullopt;
     }
-    return records.count();
+    return count;
 }
 
 Appended append_airport_to(DatabaseAppender& database, AirportRecord& record, std::uint64_t& room) {
@@ -262,10 +264,11 @@ Appended append_airport_to(DatabaseAppender& database, AirportRecord& record, st
         return Appended::TooLarge;
     }
     const auto length = database.length();
-    if (!length || !append_encoded(database, encoded)) {
+    const std::size_t size = encoded.size();
+    if (!length || !append_encoded(database, std::move(encoded))) {
         return Appended::Failed;
     }
-    record.next_pos = static_cast<std::int32_t>(*length + 1 + encoded.size());
+    record.next_pos = static_cast<std::int32_t>(*length + 1 + size);
     room = left;
     return Appended::Yes;
 }

@@ -99,18 +99,19 @@ public:
 
 private:
     friend std::optional<std::size_t> append_encoded(DatabaseAppender& database,
-                                                     EncodedRecords& records);
+                                                     EncodedRecords&& records);
     std::vector<std::uint8_t> m_bytes;
     // Where each record's next_pos lies, and where the record ends.
     std::vector<std::size_t> m_next_pos_at;
     std::vector<std::size_t> m_ends;
 };
 
-// Appends the records behind the file's contents with their final next_pos written in; the
-// number appended (all of them), or nullopt when none was: the file could not be opened, they
-// would reach beyond 32-bit positions or the append failed.
+// Appends the records behind the file's contents with their final next_pos written in, handing
+// their bytes over rather than copying them; the number appended (all of them), or nullopt when
+// none was: the file could not be opened, they would reach beyond 32-bit positions or the append
+// failed.
 [[nodiscard]] std::optional<std::size_t> append_encoded(DatabaseAppender& database,
-                                                        EncodedRecords& records);
+                                                        EncodedRecords&& records);
 
 // append_airport into a database file held open (the scan builds its own file before it takes
 // world_airports.dat's place), and only when the stored record fits in `room`, which is then

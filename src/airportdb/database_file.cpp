@@ -4,7 +4,6 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <future>
 #include <utility>
 
 namespace velquist::airportdb {
@@ -73,58 +72,61 @@ std::optional<std::uint64_t> DatabaseAppender::length() {
         }
         m_opened_length = m_written = *size;
         m_file = std::make_unique<platform::RegularFile>(std::move(*opened));
-        m_gathered.reserve(buffer_bytes);
     }
-    return m_written + m_gathered.size();
+    return m_written + m_gathered_bytes;
 }
 
 bool DatabaseAppender::settle_write_behind() {
-    if (!m_written_behind.valid()) {
+    if (!m_writing_at) {
         return true;
     }
-    const bool written = m_written_behind.get();
-    m_writing.clear();
+    const bool written = m_writer->wait();
     if (!written) {
-        static_cast<void>(m_file->truncate(m_writing_at));
-        m_written = m_writing_at;
+        static_cast<void>(m_file->truncate(*m_writing_at));
+        m_written = *m_writing_at;
         m_failed = true;
     }
+    m_writing_at.reset();
     return written;
 }
 
 bool DatabaseAppender::write_gathered() {
     if (!settle_write_behind()) {
         m_gathered.clear();
+        m_gathered_bytes = 0;
         return false;
     }
     if (m_gathered.empty()) {
         return true;
     }
-    const std::size_t size = m_gathered.size();
+    const std::size_t size = m_gathered_bytes;
     const bool fits = size <= m_disk_room && m_written <= m_disk_room - size;
+    WriteBehind::Buffers buffers = std::exchange(m_gathered, {});
+    m_gathered_bytes = 0;
     if (fits && m_write_behind) {
-        std::swap(m_gathered, m_writing);
+        if (!m_writer) {
+            m_writer = std::make_unique<WriteBehind>(*m_file);
+        }
         m_writing_at = m_written;
         m_written += size;
-        m_written_behind =
-            std::async(std::launch::async, [file = m_file.get(), at = m_writing_at,
-                                            bytes = std::span<const std::uint8_t>(m_writing)] {
-                return file->write_at(at, bytes);
-            });
+        m_writer->start(*m_writing_at, std::move(buffers));
         return true;
     }
-    if (!fits || !m_file->write_at(m_written, m_gathered)) {
+    const std::vector<std::span<const std::uint8_t>> pieces(buffers.begin(), buffers.end());
+    if (!fits || !m_file->write_at(m_written, pieces)) {
         static_cast<void>(m_file->truncate(m_written));
         m_failed = true;
-        m_gathered.clear();
         return false;
     }
     m_written += size;
-    m_gathered.clear();
     return true;
 }
 
 bool DatabaseAppender::append(std::span<const std::uint8_t> bytes) {
+    return append(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+bool DatabaseAppender::append(std::vector<std::uint8_t>&& bytes) {
     if (m_in_memory) {
         m_memory.insert(m_memory.end(), bytes.begin(), bytes.end());
         return true;
@@ -132,12 +134,13 @@ bool DatabaseAppender::append(std::span<const std::uint8_t> bytes) {
     if (m_failed || !length()) {
         return false;
     }
-    if (m_gathered.size() + bytes.size() > buffer_bytes && !write_gathered()) {
+    if (m_gathered_bytes + bytes.size() > buffer_bytes && !write_gathered()) {
         return false;
     }
-    m_gathered.insert(m_gathered.end(), bytes.begin(), bytes.end());
-    // A record larger than the buffer goes out at once, on its own.
-    return m_gathered.size() < buffer_bytes || write_gathered();
+    m_gathered_bytes += bytes.size();
+    m_gathered.push_back(std::move(bytes));
+    // Records larger than the buffer go out at once, on their own.
+    return m_gathered_bytes < buffer_bytes || write_gathered();
 }
 
 bool DatabaseAppender::close() {
@@ -146,6 +149,7 @@ bool DatabaseAppender::close() {
     }
     bool written = write_gathered();
     written = settle_write_behind() && written;
+    m_writer.reset();
     const bool closed = m_file->close();
     m_file.reset();
     if (!closed) {

@@ -46,6 +46,10 @@ public:
 
     // Writes all of `bytes` at `offset`; false when the write failed or was short.
     [[nodiscard]] bool write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    // The same for pieces written back to back from `offset`, in as few system calls as the
+    // system allows, so that bytes gathered in several buffers need not be copied into one first.
+    [[nodiscard]] bool write_at(std::uint64_t offset,
+                                std::span<const std::span<const std::uint8_t>> pieces);
 
     // Cuts the file to `length` bytes.
     [[nodiscard]] bool truncate(std::uint64_t length);

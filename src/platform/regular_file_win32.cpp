@@ -84,6 +84,17 @@ bool RegularFile::write_at(std::uint64_t offset, std::span<const std::uint8_t> b
     return true;
 }
 
+bool RegularFile::write_at(std::uint64_t offset,
+                           std::span<const std::span<const std::uint8_t>> pieces) {
+    for (const std::span<const std::uint8_t> piece : pieces) {
+        if (!write_at(offset, piece)) {
+            return false;
+        }
+        offset += piece.size();
+    }
+    return true;
+}
+
 bool RegularFile::truncate(std::uint64_t length) {
     LARGE_INTEGER end{};
     end.QuadPart = static_cast<LONGLONG>(length);
