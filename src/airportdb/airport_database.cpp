@@ -216,11 +216,26 @@ bool append_airport(std::string_view program_folder, AirportRecord& record) {
     return appended;
 }
 
-// Encoded in place behind the records before, and taken back when too large.
 bool EncodedRecords::add(const AirportRecord& record, std::uint64_t& room) {
+    return add_encoded(record, room, [&record](base::LittleEndianWriter& out) {
+        encode_airport_record(record, out);
+    });
+}
+
+bool EncodedRecords::add(const AirportRecord& record, const StoredTaxiwayLists& lists,
+                         std::uint64_t& room) {
+    return add_encoded(record, room, [&](base::LittleEndianWriter& out) {
+        encode_airport_record(record, lists, out);
+    });
+}
+
+// Encoded in place behind the records before, and taken back when too large.
+template <typename Encode>
+bool EncodedRecords::add_encoded(const AirportRecord& record, std::uint64_t& room,
+                                 const Encode& encode) {
     const std::size_t start = m_bytes.size();
     base::LittleEndianWriter writer(std::move(m_bytes));
-    encode_airport_record(record, writer);
+    encode(writer);
     m_bytes = writer.take();
     const std::size_t size = m_bytes.size() - start;
     if (size > room) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
+#include "airportdb/airport_record_codec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -94,10 +95,15 @@ public:
     // Adds the record when its bytes fit in `room`, which is then lowered by them; false, with
     // nothing added, when they do not.
     bool add(const AirportRecord& record, std::uint64_t& room);
+    // The same for a record whose taxiway lists are held stored in `lists`.
+    bool add(const AirportRecord& record, const StoredTaxiwayLists& lists, std::uint64_t& room);
     std::size_t count() const { return m_next_pos_at.size(); }
     std::size_t size() const { return m_bytes.size(); }
 
 private:
+    template <typename Encode>
+    bool add_encoded(const AirportRecord& record, std::uint64_t& room, const Encode& encode);
+
     friend std::optional<std::size_t> append_encoded(DatabaseAppender& database,
                                                      EncodedRecords&& records);
     std::vector<std::uint8_t> m_bytes;

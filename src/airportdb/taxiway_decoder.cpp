@@ -10,6 +10,7 @@
 #include <bit>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -260,13 +261,15 @@ std::string parking_label(std::int32_t name_word) {
     return label;
 }
 
-// A block's entries must lie within the record, and within the file: a count is only believed as
-// far as the record's own bytes can hold that many entries, so no record decodes to lists larger
-// than the bytes it came from. A sound record holds its blocks whole, since the airport's walk
-// steps over it by its size.
-bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, AirportRecord& record,
-                          const geo::LatLon& reference_point) {
-    const geo::CompassOffsets reference(reference_point.lat, reference_point.lon);
+namespace {
+
+// Walks a taxiway group record's blocks and hands each to `blocks`, which decodes it: a block's
+// entries must lie within the record, and within the file: a count is only believed as far as the
+// record's own bytes can hold that many entries, so no record decodes to lists larger than the
+// bytes it came from. A sound record holds its blocks whole, since the airport's walk steps over it
+// by its size. The names block ends the walk.
+template <typename Blocks>
+bool walk_taxiway_blocks(const BglImage& image, std::int32_t record_pos, Blocks& blocks) {
     std::int64_t q = std::int64_t{record_pos} + 8;
     const std::int64_t record_end = std::min<std::int64_t>(
         q + scan::read_word(image, std::int64_t{record_pos} + 4), image.file_length());
@@ -276,11 +279,7 @@ bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, Airpor
         q += 8;
         const auto block = static_cast<TaxiwayBlock>(entry_size);
         if (block == TaxiwayBlock::Names) {
-            if (record.taxi_path_count > 0) {
-                name_taxiways(image, q, count, record.taxi_paths.elements);
-                return name_runway_paths(record);
-            }
-            return true;
+            return blocks.names(q, count);
         }
         if (block != TaxiwayBlock::Points && block != TaxiwayBlock::Parkings &&
             block != TaxiwayBlock::Paths) {
@@ -293,17 +292,216 @@ bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, Airpor
         if (count > max_block_count || count > (record_end - q) / entry_size) {
             return false;
         }
-        if (block == TaxiwayBlock::Points) {
-            decode_points(image, q, count, record, reference);
-        } else if (block == TaxiwayBlock::Parkings) {
-            if (!decode_parkings(image, q, count, record, reference)) {
-                return false;
-            }
-        } else {
-            decode_paths(image, q, count, record);
+        const bool decoded = block == TaxiwayBlock::Points     ? blocks.points(q, count)
+                             : block == TaxiwayBlock::Parkings ? blocks.parkings(q, count)
+                                                               : blocks.paths(q, count);
+        if (!decoded) {
+            return false;
         }
         q += std::int64_t{count} * entry_size;
     }
+}
+
+// The blocks decoded into a record's lists.
+class RecordBlocks {
+public:
+    RecordBlocks(const BglImage& image, AirportRecord& record, const geo::LatLon& reference)
+        : m_image(image)
+        , m_record(record)
+        , m_reference(reference.lat, reference.lon) {}
+
+    bool points(std::int64_t q, std::int32_t count) {
+        decode_points(m_image, q, count, m_record, m_reference);
+        return true;
+    }
+    bool parkings(std::int64_t q, std::int32_t count) {
+        return decode_parkings(m_image, q, count, m_record, m_reference);
+    }
+    bool paths(std::int64_t q, std::int32_t count) {
+        decode_paths(m_image, q, count, m_record);
+        return true;
+    }
+    bool names(std::int64_t q, std::int32_t count) {
+        if (m_record.taxi_path_count > 0) {
+            name_taxiways(m_image, q, count, m_record.taxi_paths.elements);
+            return name_runway_paths(m_record);
+        }
+        return true;
+    }
+
+private:
+    const BglImage& m_image;
+    AirportRecord& m_record;
+    const geo::CompassOffsets m_reference;
+};
+
+std::vector<std::uint8_t> emptied(std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    return std::move(bytes);
+}
+
+// Replaces a stored list: its bytes are written through a writer that takes them over (emptied,
+// their storage kept) and gives them back.
+class ListWriter {
+public:
+    // Room for `count` entries of `usual_size` bytes, so that the bytes grow once.
+    ListWriter(StoredTaxiwayLists::List& list, std::int32_t count, std::size_t usual_size)
+        : m_list(list)
+        , m_writer(emptied(list.elements)) {
+        m_list.count = count;
+        m_writer.reserve(static_cast<std::size_t>(count) * usual_size);
+    }
+    ~ListWriter() { m_list.elements = m_writer.take(); }
+    ListWriter(const ListWriter&) = delete;
+    ListWriter& operator=(const ListWriter&) = delete;
+
+    base::LittleEndianWriter& out() { return m_writer; }
+
+private:
+    StoredTaxiwayLists::List& m_list;
+    base::LittleEndianWriter m_writer;
+};
+
+// The blocks of an airport's first taxiway group written straight as stored lists, for a group
+// whose names are letters. Anything else is false, left to RecordBlocks: a failure (whose record is
+// as far as it was filled), or names that are numbers (see name_taxiways).
+class StoredBlocks {
+public:
+    StoredBlocks(const BglImage& image, const AirportRecord& runways, const geo::LatLon& reference,
+                 StoredTaxiwayLists& lists)
+        : m_image(image)
+        , m_runways(runways)
+        , m_reference(reference.lat, reference.lon)
+        , m_lists(lists) {}
+
+    bool points(std::int64_t q, std::int32_t count) {
+        // Kind, latitude, longitude.
+        ListWriter list(m_lists.points, count, 4 + 8 + 8);
+        const std::uint8_t* entry = entries_at(m_image, q);
+        for (std::int32_t i = 0; i < count; ++i) {
+            list.out().i32(word_in(entry, 0));
+            const geo::LatLon at =
+                offset_point(m_reference, float_in(entry, 4), float_in(entry, 8));
+            list.out().f64(at.lat);
+            list.out().f64(at.lon);
+            entry += static_cast<std::ptrdiff_t>(TaxiwayBlock::Points);
+        }
+        return true;
+    }
+
+    bool parkings(std::int64_t q, std::int32_t count) {
+        // A label of up to 14 letters, latitude, longitude, radius.
+        ListWriter list(m_lists.parkings, count, 2 + 14 + 8 + 8 + 4);
+        const std::uint8_t* entry = entries_at(m_image, q);
+        for (std::int32_t i = 0; i < count; ++i) {
+            const geo::LatLon at =
+                offset_point(m_reference, float_in(entry, 0), float_in(entry, 4));
+            const auto radius_ft = base::to_i32(float_in(entry, 8) / base::metres_per_foot);
+            if (!radius_ft) {
+                return false;
+            }
+            list.out().text16(parking_label(word_in(entry, 16)));
+            list.out().f64(at.lat);
+            list.out().f64(at.lon);
+            list.out().i32(*radius_ft);
+            entry += static_cast<std::ptrdiff_t>(TaxiwayBlock::Parkings);
+        }
+        return true;
+    }
+
+    bool paths(std::int64_t q, std::int32_t count) {
+        m_path_block = q;
+        m_lists.paths.count = count;
+        return true;
+    }
+
+    bool names(std::int64_t q, std::int32_t count) {
+        m_names_block = q;
+        m_name_count = count;
+        return true;
+    }
+
+    // The paths written once the walk has met the names block, if any: their names are then known.
+    bool write_paths() {
+        if (m_lists.paths.count == 0) {
+            return true;
+        }
+        const std::int64_t entries =
+            m_names_block ? existing_name_entries(m_image, *m_names_block, m_name_count) : 0;
+        for (std::int64_t i = 0; i < entries; ++i) {
+            if (decimal_index(EntryText(m_image, *m_names_block + 8 * i).view()) >= 0) {
+                return false;
+            }
+        }
+        // Kind, start, end, a name of up to 10 letters.
+        ListWriter list(m_lists.paths, m_lists.paths.count, 4 + 4 + 4 + 2 + 10);
+        const std::uint8_t* entry = entries_at(m_image, *m_path_block);
+        for (std::int32_t i = 0; i < m_lists.paths.count; ++i) {
+            const std::int32_t kind = word_in(entry, 0);
+            const std::int32_t name = word_in(entry, 28);
+            list.out().i32(kind);
+            list.out().i32(word_in(entry, 12));
+            list.out().i32(word_in(entry, 16));
+            if (m_names_block && kind == static_cast<std::int32_t>(TaxiwayPathKind::Taxiway) &&
+                name >= 0 && name < entries) {
+                list.out().text16(
+                    EntryText(m_image, *m_names_block + 8 * std::int64_t{name}).view());
+            } else if (m_names_block &&
+                       kind == static_cast<std::int32_t>(TaxiwayPathKind::Runway)) {
+                if (name < 0 || name > m_runways.runway_count) {
+                    return false;
+                }
+                write_runway_name(list.out(), static_cast<std::size_t>(name));
+            } else {
+                write_decimal(list.out(), name);
+            }
+            entry += static_cast<std::ptrdiff_t>(TaxiwayBlock::Paths);
+        }
+        return true;
+    }
+
+private:
+    // name_runway_paths' name, "Runway " and the designator (none for the spare element).
+    void write_runway_name(base::LittleEndianWriter& out, std::size_t index) const {
+        constexpr std::string_view runway = "Runway ";
+        const auto& runways = m_runways.runways.elements;
+        const std::string_view designator =
+            index < runways.size() ? std::string_view(runways[index].designator) : "";
+        out.u16(static_cast<std::uint16_t>(runway.size() + designator.size()));
+        out.bytes(runway);
+        out.bytes(designator);
+    }
+
+    // std::to_string's text of the value, stored.
+    static void write_decimal(base::LittleEndianWriter& out, std::int32_t value) {
+        std::array<char, 12> digits{};
+        const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        out.text16(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    }
+
+    const BglImage& m_image;
+    const AirportRecord& m_runways;
+    const geo::CompassOffsets m_reference;
+    StoredTaxiwayLists& m_lists;
+    std::optional<std::int64_t> m_path_block;
+    std::optional<std::int64_t> m_names_block;
+    std::int32_t m_name_count = 0;
+};
+
+} // namespace
+
+bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos, AirportRecord& record,
+                          const geo::LatLon& reference_point) {
+    RecordBlocks blocks(image, record, reference_point);
+    return walk_taxiway_blocks(image, record_pos, blocks);
+}
+
+bool decode_taxiway_group(const BglImage& image, std::int32_t record_pos,
+                          const AirportRecord& runways, const geo::LatLon& reference_point,
+                          StoredTaxiwayLists& lists) {
+    lists.clear();
+    StoredBlocks blocks(image, runways, reference_point, lists);
+    return walk_taxiway_blocks(image, record_pos, blocks) && blocks.write_paths();
 }
 
 } // namespace velquist::airportdb
