@@ -70,28 +70,42 @@ std::optional<std::uint64_t> DatabaseAppender::length() {
             m_failed = true;
             return std::nullopt;
         }
-        m_opened_length = m_written = *size;
+        m_opened_length = m_written = m_reserved = *size;
         m_file = std::make_unique<platform::RegularFile>(std::move(*opened));
     }
     return m_written + m_gathered_bytes;
 }
 
-bool DatabaseAppender::settle_write_behind() {
-    if (!m_writing_at) {
+bool DatabaseAppender::settle_write_behind(std::size_t writes) {
+    if (!m_writer) {
         return true;
     }
-    const bool written = m_writer->wait();
-    if (!written) {
-        static_cast<void>(m_file->truncate(*m_writing_at));
-        m_written = *m_writing_at;
+    const auto failed_at = m_writer->wait_until_at_most(writes);
+    if (failed_at) {
+        static_cast<void>(m_file->truncate(*failed_at));
+        m_written = *failed_at;
         m_failed = true;
     }
-    m_writing_at.reset();
-    return written;
+    return !failed_at;
+}
+
+void DatabaseAppender::reserve_for(std::size_t size) {
+    if (m_written + size <= m_reserved) {
+        return;
+    }
+    m_reserved = m_written + size + reserved_ahead;
+    static_cast<void>(m_file->reserve(m_reserved));
+}
+
+void DatabaseAppender::give_back_reserved() {
+    if (m_reserved > m_written) {
+        m_reserved = m_written;
+        static_cast<void>(m_file->truncate(m_written));
+    }
 }
 
 bool DatabaseAppender::write_gathered() {
-    if (!settle_write_behind()) {
+    if (!settle_write_behind(buffers_behind - 1)) {
         m_gathered.clear();
         m_gathered_bytes = 0;
         return false;
@@ -103,13 +117,15 @@ bool DatabaseAppender::write_gathered() {
     const bool fits = size <= m_disk_room && m_written <= m_disk_room - size;
     WriteBehind::Buffers buffers = std::exchange(m_gathered, {});
     m_gathered_bytes = 0;
+    if (fits) {
+        reserve_for(size);
+    }
     if (fits && m_write_behind) {
         if (!m_writer) {
             m_writer = std::make_unique<WriteBehind>(*m_file);
         }
-        m_writing_at = m_written;
+        m_writer->start(m_written, std::move(buffers));
         m_written += size;
-        m_writer->start(*m_writing_at, std::move(buffers));
         return true;
     }
     const std::vector<std::span<const std::uint8_t>> pieces(buffers.begin(), buffers.end());
@@ -150,6 +166,7 @@ bool DatabaseAppender::close() {
     bool written = write_gathered();
     written = settle_write_behind() && written;
     m_writer.reset();
+    give_back_reserved();
     const bool closed = m_file->close();
     m_file.reset();
     if (!closed) {
@@ -169,8 +186,12 @@ bool DatabaseAppender::put_in_place(std::string_view target) {
     }
     // The flush goes through the descriptor that wrote, the one the system reports a failed
     // write-back to.
-    const bool flushed =
-        m_file && write_gathered() && settle_write_behind() && m_file->flush_to_disk();
+    const bool written = m_file && write_gathered() && settle_write_behind();
+    if (written) {
+        // Before the flush, so that the length flushed is the file's last.
+        give_back_reserved();
+    }
+    const bool flushed = written && m_file->flush_to_disk();
     const bool closed = close();
     if (m_failed || !flushed || !closed || !platform::rename_over(m_path, target)) {
         m_failed = true;

@@ -135,6 +135,11 @@ bool RegularFile::write_at(std::uint64_t offset,
     return true;
 }
 
+bool RegularFile::reserve(std::uint64_t length) {
+    return length <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) &&
+           ::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0;
+}
+
 bool RegularFile::truncate(std::uint64_t length) {
     return ::ftruncate(m_fd, static_cast<off_t>(length)) == 0;
 }

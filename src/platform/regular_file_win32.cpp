@@ -95,6 +95,13 @@ bool RegularFile::write_at(std::uint64_t offset,
     return true;
 }
 
+bool RegularFile::reserve(std::uint64_t length) {
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(length);
+    return SetFileInformationByHandle(handle_of(m_fd), FileAllocationInfo, &allocation,
+                                      sizeof allocation) != 0;
+}
+
 bool RegularFile::truncate(std::uint64_t length) {
     LARGE_INTEGER end{};
     end.QuadPart = static_cast<LONGLONG>(length);
