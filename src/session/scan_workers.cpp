@@ -56,7 +56,12 @@ std::pair<platform::ListedFile, ScannedFile> ScanWorkers::take_oldest() {
     }
     const std::shared_ptr<Slot> oldest = std::move(m_given.front());
     m_given.pop_front();
-    oldest->scanned.wait(false, std::memory_order_acquire);
+    {
+        std::unique_lock lock(m_mutex);
+        m_awaited = oldest.get();
+        m_scanned.wait(lock, [&] { return oldest->scanned; });
+        m_awaited = nullptr;
+    }
     return {std::move(oldest->file), std::move(oldest->result)};
 }
 
@@ -81,8 +86,15 @@ void ScanWorkers::work() {
             m_work.notify_one();
         }
         slot->result = scan_bgl_file(slot->file.path(), image, m_grid);
-        slot->scanned.store(true, std::memory_order_release);
-        slot->scanned.notify_one();
+        bool awaited = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            slot->scanned = true;
+            awaited = m_awaited == slot.get();
+        }
+        if (awaited) {
+            m_scanned.notify_one();
+        }
     }
 }
 

@@ -5,7 +5,6 @@
 #include "platform/file_listing.h"
 #include "session/file_scan.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -52,7 +51,9 @@ private:
     struct Slot {
         platform::ListedFile file;
         ScannedFile result;
-        std::atomic<bool> scanned = false;
+        // Under the mutex. Not an atomic's wait: MinGW's libstdc++ 12 can miss its notify, and
+        // the scan then hangs on Windows.
+        bool scanned = false;
     };
     void hand_over_run();
     void work();
@@ -64,6 +65,9 @@ private:
     // The rest under the mutex.
     std::mutex m_mutex;
     std::condition_variable m_work;
+    std::condition_variable m_scanned;
+    // The file the taking thread waits for, so that a worker wakes it only for that one.
+    const Slot* m_awaited = nullptr;
     // Handed over and not yet started, oldest first.
     std::deque<std::shared_ptr<Slot>> m_waiting;
     unsigned m_sleeping = 0;
