@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "chart/chart_view.h"
+#include "chart/label_placer.h"
+#include "platform/canvas.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velquist::chart {
+
+// The Clear chart's labels: each offered with the places it may stand in, best first, and
+// placed in the order offered, each at its first place that lies on the surface and overlaps
+// neither the room kept (the scale), a label placed before it, nor the aircraft. The offers are
+// kept, so that the labels can be placed again for another aircraft without the drawing that
+// offered them; the labels of the scale stand where they are given.
+class ClearLabels {
+public:
+    // A label's box reaches a pixel beyond its text on every side, where its halo is drawn.
+    static PixelBox box_of(int x, int y, int width, int text_height);
+
+    ClearLabels() = default;
+    ClearLabels(int width_px, int height_px, int text_height);
+
+    // `text`, `width` pixels wide, with its text's top-left corner at one of `corners`.
+    void offer(const std::string& text, int width, const std::vector<PixelPoint>& corners);
+    // Room no label may take.
+    void keep_free(const PixelBox& box);
+
+    // What placing for an aircraft found: the places that fitted (on the surface, clear of
+    // the room kept and of the labels placed before), in the order tried, and which of them
+    // the aircraft refused (indices into `contested`). Placed again, also the boxes of every
+    // pixel that the labels standing elsewhere than before (or no longer, or now) may paint,
+    // where they stood and where they stand, overlapping boxes made one.
+    struct Placement {
+        std::vector<PixelBox> contested;
+        std::vector<std::uint32_t> refused;
+        std::vector<platform::PixelBox> changed;
+    };
+    // Places every offered label, refusing any place that overlaps one of `aircraft`.
+    Placement place(const std::vector<PixelBox>& aircraft);
+
+    // A label that stands where it is, drawn after the placed ones.
+    void fix(int x, int y, const std::string& text, int width);
+
+    // Every halo first, so that no label's halo covers another's text; with a region, only the
+    // labels that may paint a pixel of it. The canvas is left black.
+    void draw(platform::Canvas& canvas, const std::optional<platform::PixelBox>& region) const;
+
+private:
+    struct Offer {
+        std::string text;
+        int width = 0;
+        std::uint32_t first_corner = 0;
+        std::uint32_t corners = 0;
+    };
+    static constexpr std::uint32_t none = UINT32_MAX;
+
+    platform::PixelBox painted_box(const Offer& offer, std::uint32_t corner) const;
+    std::vector<platform::PixelBox> changed_since(const std::vector<std::uint32_t>& before) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    int m_text_height = 0;
+    std::vector<PixelBox> m_kept_free;
+    std::vector<Offer> m_offers;
+    std::vector<PixelPoint> m_corners;
+    // For each offer the corner it stands at (an index into m_corners), or none.
+    std::vector<std::uint32_t> m_placed;
+    std::vector<Offer> m_fixed; // each with its one corner
+};
+
+} // namespace velquist::chart
