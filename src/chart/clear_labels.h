@@ -40,7 +40,10 @@ public:
         std::vector<std::uint32_t> refused;
         std::vector<platform::PixelBox> changed;
     };
-    // Places every offered label, refusing any place that overlaps one of `aircraft`.
+    // Places every offered label, refusing any place that overlaps one of `aircraft`. Placed
+    // before, only the labels whose places reach what changed are tried again: the aircraft's
+    // boxes, then and now, and the places of every label that moved (in the order offered, as
+    // a label that moves frees or takes places the later ones lost or won).
     Placement place(const std::vector<PixelBox>& aircraft);
 
     // A label that stands where it is, drawn after the placed ones.
@@ -57,10 +60,25 @@ private:
         std::uint32_t first_corner = 0;
         std::uint32_t corners = 0;
     };
+    // How an offer's places fared: bit k for its k-th place that fitted, and for each of those
+    // the aircraft refused.
+    struct Outcome {
+        std::uint8_t fitted = 0;
+        std::uint8_t refused = 0;
+    };
     static constexpr std::uint32_t none = UINT32_MAX;
+    static constexpr std::uint32_t most_corners = 8;
 
+    PixelBox box_at(const Offer& offer, std::uint32_t corner) const;
     platform::PixelBox painted_box(const Offer& offer, std::uint32_t corner) const;
-    std::vector<platform::PixelBox> changed_since(const std::vector<std::uint32_t>& before) const;
+    // Tries offer `i`'s places against the labels placed before it; the corner taken, or none.
+    std::uint32_t decide(std::size_t i, const std::vector<PixelBox>& aircraft);
+    bool blocked(const PixelBox& box, std::size_t before) const;
+    void put(std::size_t i, std::uint32_t corner);
+    // Visits the cells the box touches on the surface until `visit` returns true; whether one did.
+    template <typename Visit>
+    bool any_cell(const PixelBox& box, Visit&& visit) const;
+    Placement placement() const;
 
     int m_width = 0;
     int m_height = 0;
@@ -68,8 +86,16 @@ private:
     std::vector<PixelBox> m_kept_free;
     std::vector<Offer> m_offers;
     std::vector<PixelPoint> m_corners;
-    // For each offer the corner it stands at (an index into m_corners), or none.
+    // For each offer the corner it stands at (an index into m_corners), or none, and how its
+    // places fared.
     std::vector<std::uint32_t> m_placed;
+    std::vector<Outcome> m_outcomes;
+    std::vector<PixelBox> m_aircraft;
+    bool m_ever_placed = false;
+    // The offers placed, by the square cells of the surface their boxes touch.
+    int m_columns = 0;
+    int m_rows = 0;
+    std::vector<std::vector<std::uint32_t>> m_cells;
     std::vector<Offer> m_fixed; // each with its one corner
 };
 

@@ -3,7 +3,9 @@
 
 #include "chart/bounds_canvas.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace velquist::chart {
 
@@ -11,6 +13,40 @@ namespace {
 
 bool meets(const platform::PixelBox& a, const platform::PixelBox& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether a line of `width` from (x1, y1) to (x2, y2) may paint a pixel of `region`: a long
+// slanted line's box holds far more than the line. Every pixel it paints has its centre within
+// half the width of the segment, and a pixel or so of rounding; the segment is cut to the region
+// grown by more than that.
+bool line_reaches(int x1, int y1, int x2, int y2, int width, const platform::PixelBox& region) {
+    const double margin = std::max(width, 1) / 2.0 + 3;
+    const double left = region.left - margin;
+    const double top = region.top - margin;
+    const double right = region.right + margin;
+    const double bottom = region.bottom + margin;
+    const double dx = double(x2) - x1;
+    const double dy = double(y2) - y1;
+    double from = 0;
+    double to = 1;
+    // Each side of the grown region cuts the part of the segment (from..to) that lies inside.
+    for (const auto& [towards, room] :
+         {std::pair(-dx, x1 - left), std::pair(dx, right - x1), std::pair(-dy, y1 - top),
+          std::pair(dy, bottom - y1)}) {
+        if (towards == 0) {
+            if (room < 0) {
+                return false;
+            }
+            continue;
+        }
+        const double at = room / towards;
+        if (towards < 0) {
+            from = std::max(from, at);
+        } else {
+            to = std::min(to, at);
+        }
+    }
+    return from <= to;
 }
 
 constexpr platform::PixelBox everywhere{
@@ -23,7 +59,9 @@ void KeptDrawing::replay(platform::Canvas& canvas, const platform::PixelBox& reg
     std::optional<platform::Rgb> colour;
     std::optional<int> width;
     for (const Shape& shape : m_shapes) {
-        if (!meets(shape.box, region)) {
+        if (!meets(shape.box, region) ||
+            (shape.kind == Kind::line &&
+             !line_reaches(shape.a, shape.b, shape.c, shape.d, shape.width, region))) {
             continue;
         }
         if (colour != shape.colour) {
