@@ -685,9 +685,9 @@ void ChartWindow::paint_picture(const PictureKey& key, const AircraftState* airc
     canvas.clear();
     m_clear_layout.reset();
     if (clear_style()) {
-        m_clear_layout =
-            Draw_Clear_Airport(canvas, m_view, m_area->width(), m_area->height(), m_current,
-                               m_run.settings.display, m_run.magvar_grid, aircraft);
+        m_clear_layout = Draw_Clear_Airport(
+            canvas, m_view, m_area->width(), m_area->height(), m_current, m_run.settings.display,
+            m_run.magvar_grid, aircraft, following() ? KeepShapes::no : KeepShapes::yes);
     } else {
         Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
                    m_run.settings.display, m_run.magvar_grid);
@@ -717,11 +717,15 @@ std::optional<QRect> ChartWindow::draw_overlay(const AircraftState* aircraft) {
     return painted.isEmpty() ? std::nullopt : std::optional(painted);
 }
 
+// The refresh keeps the aircraft in the middle, moving the view each time.
+bool ChartWindow::following() const {
+    return m_simulator_link && m_run.settings.display.follow_aircraft;
+}
+
 // "Following" while the refresh keeps the aircraft in the middle.
 void ChartWindow::show_following() {
-    const bool following = m_simulator_link && m_run.settings.display.follow_aircraft;
-    if (following == m_following_label->text().isEmpty()) {
-        set_label(m_following_label, following ? QStringLiteral("Following") : QString());
+    if (following() == m_following_label->text().isEmpty()) {
+        set_label(m_following_label, following() ? QStringLiteral("Following") : QString());
         m_following_label->move(m_zoom_label->geometry().right() + 12, m_zoom_label->y());
     }
 }

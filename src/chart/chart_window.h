@@ -170,6 +170,7 @@ private:
     void chart_released(Qt::MouseButton button, QPointF position);
     void wheel_turned(QPoint angle_delta, QPointF position);
     bool clear_style() const;
+    bool following() const;
     void show_following();
     void window_resized();
     void update_view_size();

@@ -80,8 +80,7 @@ PixelBox ClearLabels::box_at(const Offer& offer, std::uint32_t corner) const {
     return box_of(m_corners[corner].x, m_corners[corner].y, offer.width, m_text_height);
 }
 
-template <typename Visit>
-bool ClearLabels::any_cell(const PixelBox& box, Visit&& visit) const {
+template <typename Visit> bool ClearLabels::any_cell(const PixelBox& box, Visit&& visit) const {
     const int left = std::max(box.left, 0);
     const int top = std::max(box.top, 0);
     const int right = std::min(box.right, m_width);

@@ -76,8 +76,7 @@ private:
     bool blocked(const PixelBox& box, std::size_t before) const;
     void put(std::size_t i, std::uint32_t corner);
     // Visits the cells the box touches on the surface until `visit` returns true; whether one did.
-    template <typename Visit>
-    bool any_cell(const PixelBox& box, Visit&& visit) const;
+    template <typename Visit> bool any_cell(const PixelBox& box, Visit&& visit) const;
     Placement placement() const;
 
     int m_width = 0;

@@ -122,7 +122,7 @@ class ClearPainter {
 public:
     ClearPainter(platform::Canvas& canvas, const ChartView& view,
                  const airportdb::AirportRecord& airport, const settings::DisplayOptions& options,
-                 const geo::MagVarGrid& grid)
+                 const geo::MagVarGrid& grid, KeepShapes keep)
         : m_canvas(canvas)
         , m_view(view)
         , m_airport(airport)
@@ -130,7 +130,13 @@ public:
         , m_grid(grid)
         , m_feet_per_px(feet_per_pixel(view))
         , m_text_height(canvas.text_height())
-        , m_labels(view.view_width_px, view.view_height_px, m_text_height) {}
+        , m_labels(view.view_width_px, view.view_height_px, m_text_height) {
+        if (keep == KeepShapes::yes) {
+            m_kept.emplace();
+            m_keeping.emplace(m_canvas, *m_kept);
+            m_shapes = &*m_keeping;
+        }
+    }
 
     ClearAirportLayout draw(const AircraftState* aircraft) {
         ClearAirportLayout layout;
@@ -141,6 +147,13 @@ public:
             return layout;
         }
         layout.here_width = width_of(here_text);
+        // A line for each path and runway (two with a centre line), three for each feather, a
+        // disc for each parking, and the scale's few.
+        if (m_kept) {
+            const std::size_t runways = usable(m_airport.runways, m_airport.runway_count);
+            m_kept->reserve(usable(m_airport.taxi_paths, m_airport.taxi_path_count) +
+                            usable(m_airport.parkings, m_airport.parking_count) + 8 * runways + 16);
+        }
         m_aircraft = footprint(m_view, aircraft, layout.here_width, m_text_height);
         lay_out_scale();
         const bool layers = m_view.zoom_rate >= airport_layers_zoom_rate;
@@ -222,7 +235,7 @@ private:
     void line(LatLon from, LatLon to, int width) {
         const PixelPoint a = pixel(from);
         const PixelPoint b = pixel(to);
-        m_shapes.draw_line(a.x, a.y, b.x, b.y);
+        m_shapes->draw_line(a.x, a.y, b.x, b.y);
         note_drawn(a, b, width);
     }
 
@@ -239,13 +252,13 @@ private:
     void draw_taxiways() {
         const int width = feet_to_px(taxiway_width_ft, min_taxiway_px);
         const int lead_in_width = std::max(1, width / 2);
-        m_shapes.set_line_colour(clear_taxiway_grey);
+        m_shapes->set_line_colour(clear_taxiway_grey);
         const std::size_t n = usable(m_airport.taxi_paths, m_airport.taxi_path_count);
         for (std::size_t i = 0; i < n; ++i) {
             const airportdb::TaxiwayPath& path = m_airport.taxi_paths.elements[i];
             if (const auto ends = path_ends(path)) {
                 const int w = path.is(airportdb::TaxiwayPathKind::Parking) ? lead_in_width : width;
-                m_shapes.set_line_width(w);
+                m_shapes->set_line_width(w);
                 line(ends->first, ends->second, w);
             }
         }
@@ -256,8 +269,8 @@ private:
     }
 
     void draw_parkings() {
-        m_shapes.set_line_colour(clear_parking_edge);
-        m_shapes.set_line_width(1);
+        m_shapes->set_line_colour(clear_parking_edge);
+        m_shapes->set_line_width(1);
         const std::size_t n = usable(m_airport.parkings, m_airport.parking_count);
         for (std::size_t i = 0; i < n; ++i) {
             const airportdb::ParkingEntry& parking = m_airport.parkings.elements[i];
@@ -266,7 +279,7 @@ private:
             }
             const PixelPoint p = pixel({parking.lat, parking.lon});
             const int r = parking_radius_px(parking);
-            m_shapes.draw_ellipse(p.x - r, p.y - r, p.x + r, p.y + r, clear_parking_fill);
+            m_shapes->draw_ellipse(p.x - r, p.y - r, p.x + r, p.y + r, clear_parking_fill);
             note_drawn(p, p, r);
         }
     }
@@ -279,12 +292,12 @@ private:
                 runway.width_raw > 0 ? runway.width_raw : unknown_runway_width_ft, min_runway_px);
             const LatLon end1{runway.end1_lat, runway.end1_lon};
             const LatLon end2{runway.end2_lat, runway.end2_lon};
-            m_shapes.set_line_colour(clear_runway_grey);
-            m_shapes.set_line_width(width);
+            m_shapes->set_line_colour(clear_runway_grey);
+            m_shapes->set_line_width(width);
             line(end1, end2, width);
             if (width >= centre_line_from_px) {
-                m_shapes.set_line_colour(platform::white);
-                m_shapes.set_line_width(1);
+                m_shapes->set_line_colour(platform::white);
+                m_shapes->set_line_width(1);
                 line(end1, end2, 1);
             }
         }
@@ -305,8 +318,8 @@ private:
     }
 
     void draw_feathers() {
-        m_shapes.set_line_colour(clear_feather_blue);
-        m_shapes.set_line_width(1);
+        m_shapes->set_line_colour(clear_feather_blue);
+        m_shapes->set_line_width(1);
         const std::size_t n = usable(m_airport.runways, m_airport.runway_count);
         for (std::size_t i = 0; i < n; ++i) {
             const airportdb::RunwayEntry& runway = m_airport.runways.elements[i];
@@ -530,26 +543,26 @@ private:
             return;
         }
         const int tick = scaled(3);
-        m_shapes.draw_line(x, y, x + bar.length_px, y);
-        m_shapes.draw_line(x, y - tick, x, y + tick);
-        m_shapes.draw_line(x + bar.length_px, y - tick, x + bar.length_px, y + tick);
+        m_shapes->draw_line(x, y, x + bar.length_px, y);
+        m_shapes->draw_line(x, y - tick, x, y + tick);
+        m_shapes->draw_line(x + bar.length_px, y - tick, x + bar.length_px, y + tick);
         m_labels.fix(x + bar.length_px + scaled(4), y - m_text_height / 2, bar.text,
                      width_of(bar.text));
     }
 
     void draw_scale(Corner corner) {
         const PixelBox& box = m_scale_box[corner];
-        m_shapes.set_line_colour(platform::black);
+        m_shapes->set_line_colour(platform::black);
         // North arrow: "N" over a shaft with its head; north is straight up in this projection.
         const int ax = box.left + scaled(north_arrow_px) / 2;
         const int tip = box.top + m_text_height + scaled(2);
         const int head = scaled(6);
         m_labels.fix(ax - width_of("N") / 2, box.top, "N", width_of("N"));
-        m_shapes.set_line_width(scaled(2));
-        m_shapes.draw_line(ax, tip, ax, box.bottom - scaled(2));
-        m_shapes.draw_line(ax - scaled(5), tip + head, ax, tip);
-        m_shapes.draw_line(ax + scaled(5), tip + head, ax, tip);
-        m_shapes.set_line_width(scaled(1));
+        m_shapes->set_line_width(scaled(2));
+        m_shapes->draw_line(ax, tip, ax, box.bottom - scaled(2));
+        m_shapes->draw_line(ax - scaled(5), tip + head, ax, tip);
+        m_shapes->draw_line(ax + scaled(5), tip + head, ax, tip);
+        m_shapes->set_line_width(scaled(1));
         const int bars_left = box.left + scaled(north_arrow_px) + scaled(8);
         const int middle = (box.top + box.bottom) / 2;
         draw_bar(bars_left, middle - m_text_height / 2 - scaled(2), m_feet_bar);
@@ -561,9 +574,11 @@ private:
     const airportdb::AirportRecord& m_airport;
     const settings::DisplayOptions& m_options;
     const geo::MagVarGrid& m_grid;
-    // The layers and the scale are kept as drawn, the labels as offered.
-    KeptDrawing m_kept;
-    KeepingCanvas m_shapes{m_canvas, m_kept};
+    // The layers and the scale are drawn through m_shapes: kept as drawn when asked for; the
+    // labels are kept as offered.
+    std::optional<KeptDrawing> m_kept;
+    std::optional<KeepingCanvas> m_keeping;
+    platform::Canvas* m_shapes = &m_canvas;
     double m_feet_per_px = 0;
     int m_text_height = 0;
     ClearLabels m_labels;
@@ -585,9 +600,10 @@ ClearAirportLayout Draw_Clear_Airport(platform::Canvas& canvas, const ChartView&
                                       std::int32_t width_px, std::int32_t height_px,
                                       const airportdb::AirportRecord& airport,
                                       const settings::DisplayOptions& options,
-                                      const geo::MagVarGrid& grid, const AircraftState* aircraft) {
+                                      const geo::MagVarGrid& grid, const AircraftState* aircraft,
+                                      KeepShapes keep) {
     const ChartView view = proportional_view(box, width_px, height_px);
-    return ClearPainter(canvas, view, airport, options, grid).draw(aircraft);
+    return ClearPainter(canvas, view, airport, options, grid, keep).draw(aircraft);
 }
 
 ClearAircraftTaken clear_aircraft_takes(const ClearAirportLayout& layout,
@@ -613,6 +629,9 @@ std::optional<std::vector<platform::PixelBox>> Move_Clear_Labels(ClearAirportLay
     if (!layout.drawn) {
         return std::vector<platform::PixelBox>();
     }
+    if (!layout.shapes) {
+        return std::nullopt;
+    }
     const std::optional<AircraftFootprint> now =
         footprint(layout.view, aircraft, layout.here_width, layout.text_height);
     const unsigned corners = now ? corners_under(layout.scale_corners, *now) : 0;
@@ -632,7 +651,9 @@ void Redraw_Clear_Airport(platform::Canvas& canvas, const ClearAirportLayout& la
     canvas.set_clip(
         platform::PixelBox{region.left, region.top, region.right - 1, region.bottom - 1});
     canvas.clear();
-    layout.shapes.replay(canvas, region);
+    if (layout.shapes) {
+        layout.shapes->replay(canvas, region);
+    }
     layout.labels.draw(canvas, region);
     canvas.set_line_width(1);
     canvas.set_clip(std::nullopt);
@@ -660,8 +681,8 @@ void Draw_Clear_Chart(platform::Canvas& canvas, const ChartView& box, std::int32
                       std::int32_t height_px, const airportdb::AirportRecord& airport,
                       const settings::DisplayOptions& options, const geo::MagVarGrid& grid,
                       const AircraftState* aircraft) {
-    const ClearAirportLayout layout =
-        Draw_Clear_Airport(canvas, box, width_px, height_px, airport, options, grid, aircraft);
+    const ClearAirportLayout layout = Draw_Clear_Airport(canvas, box, width_px, height_px, airport,
+                                                         options, grid, aircraft, KeepShapes::no);
     if (aircraft) {
         Draw_Clear_Aircraft(canvas, layout, *aircraft);
     }

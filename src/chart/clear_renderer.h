@@ -51,8 +51,13 @@ struct ClearAirportLayout {
     std::vector<PixelBox> contested;
     ClearAircraftTaken taken;
     ClearLabels labels;
-    KeptDrawing shapes;
+    // Empty unless asked for: then the labels cannot be placed again.
+    std::optional<KeptDrawing> shapes;
 };
+
+// Whether a drawing of the airport keeps its layers and scale, for a picture whose labels may be
+// placed again (the window's, while the view stays), or not (a frame drawn once).
+enum class KeepShapes : bool { no, yes };
 
 // The Clear style: the box in true proportions on a `width_px` x `height_px` surface
 // (proportional_view), each layer at its true size where the record gives one, and labels placed
@@ -69,7 +74,8 @@ ClearAirportLayout Draw_Clear_Airport(platform::Canvas& canvas, const ChartView&
                                       std::int32_t width_px, std::int32_t height_px,
                                       const airportdb::AirportRecord& airport,
                                       const settings::DisplayOptions& options,
-                                      const geo::MagVarGrid& grid, const AircraftState* aircraft);
+                                      const geo::MagVarGrid& grid, const AircraftState* aircraft,
+                                      KeepShapes keep = KeepShapes::yes);
 
 // What `aircraft` (none: nothing) would take from the airport drawn with `layout`.
 ClearAircraftTaken clear_aircraft_takes(const ClearAirportLayout& layout,
@@ -78,8 +84,8 @@ ClearAircraftTaken clear_aircraft_takes(const ClearAirportLayout& layout,
 // Places the labels of the airport drawn with `layout` again for `aircraft` (none: nothing), and
 // gives the boxes of the pixels that changes (none when it takes the same places); `layout` then
 // is what Draw_Clear_Airport gives for `aircraft`. Nullopt, and `layout` unchanged, when the
-// aircraft covers other scale corners than the one it was drawn with: the scale may move, so
-// the airport must be drawn again.
+// aircraft covers other scale corners than the one it was drawn with (the scale may move) or the
+// drawing kept no shapes: the airport must be drawn again.
 std::optional<std::vector<platform::PixelBox>> Move_Clear_Labels(ClearAirportLayout& layout,
                                                                  const AircraftState* aircraft);
 

@@ -30,9 +30,8 @@ bool line_reaches(int x1, int y1, int x2, int y2, int width, const platform::Pix
     double from = 0;
     double to = 1;
     // Each side of the grown region cuts the part of the segment (from..to) that lies inside.
-    for (const auto& [towards, room] :
-         {std::pair(-dx, x1 - left), std::pair(dx, right - x1), std::pair(-dy, y1 - top),
-          std::pair(dy, bottom - y1)}) {
+    for (const auto& [towards, room] : {std::pair(-dx, x1 - left), std::pair(dx, right - x1),
+                                        std::pair(-dy, y1 - top), std::pair(dy, bottom - y1)}) {
         if (towards == 0) {
             if (room < 0) {
                 return false;

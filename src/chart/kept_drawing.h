@@ -18,6 +18,8 @@ public:
     // Draws onto `canvas`, in their order, the shapes that may have painted a pixel of `region`;
     // the canvas is left at the colour and width of the last of them.
     void replay(platform::Canvas& canvas, const platform::PixelBox& region) const;
+    // Room for `shapes` shapes, so that a large drawing is kept without moving it as it grows.
+    void reserve(std::size_t shapes) { m_shapes.reserve(shapes); }
 
 private:
     friend class KeepingCanvas;
