@@ -143,6 +143,32 @@ void BM_DecodeFileInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeFileInMemory)->Unit(benchmark::kMillisecond);
 
+// The scan's own work on a file in memory, without reading or writing: every airport decoded into
+// one record and encoded behind the others, as scan_bgl_file does before the records are stored.
+void BM_DecodeAndEncodeFileAsTheScanDoes(benchmark::State& state) {
+    const scan::BglImage& image = scenery_image();
+    const geo::MagVarGrid grid;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        airportdb::EncodedRecords records;
+        airportdb::AirportRecord record;
+        std::uint64_t room = UINT64_MAX;
+        if (!scan::walk_bgl_image(
+                image, [&](const scan::BglImage& i, std::int32_t pos, const std::string& name) {
+                    airportdb::decode_airport(i, pos, name, grid, record);
+                    return records.add(record, room);
+                })) {
+            state.SkipWithError("the walk failed");
+            break;
+        }
+        bytes = records.size();
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(state.iterations() * file_airports);
+    state.counters["records_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_DecodeAndEncodeFileAsTheScanDoes)->Unit(benchmark::kMillisecond);
+
 // What a scan tick does with the file: every airport decoded and appended to the database.
 void BM_DecodeFileIntoDatabase(benchmark::State& state) {
     const scan::BglImage& image = scenery_image();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes arbitrary bytes as one airport's record group and appends it to a database held in
 // memory, which is then listed and loaded back: the record must come back byte for byte as decoded.
+// Decoding into a used record must give the same record, and the scan's decoding the same bytes.
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
 #include "airportdb/airport_record_codec.h"
@@ -27,6 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t room = UINT64_MAX;
     airportdb::DatabaseAppender database = airportdb::DatabaseAppender::in_memory();
     airportdb::AirportRecord record = airportdb::decode_airport(image, 0, "Fuzz", grid);
+    // Decoded into the record the input before left behind, as the scan reuses one, it is the same.
+    static airportdb::AirportRecord used;
+    airportdb::decode_airport(image, 0, "Fuzz", grid, used);
+    if (airportdb::encode_airport_record(used) != airportdb::encode_airport_record(record)) {
+        __builtin_trap();
+    }
+    // The scan's decoding with its taxiway lists written straight as stored bytes, when it takes
+    // the airport, gives the record's bytes.
+    static airportdb::StoredTaxiwayLists lists;
+    if (airportdb::decode_airport(image, 0, "Fuzz", grid, used, lists)) {
+        base::LittleEndianWriter stored;
+        airportdb::encode_airport_record(used, lists, stored);
+        if (stored.take() != airportdb::encode_airport_record(record)) {
+            __builtin_trap();
+        }
+    }
     if (airportdb::append_airport_to(database, record, room) != airportdb::Appended::Yes) {
         __builtin_trap();
     }

@@ -217,18 +217,38 @@ bool append_airport(std::string_view program_folder, AirportRecord& record) {
 }
 
 bool EncodedRecords::add(const AirportRecord& record, std::uint64_t& room) {
-    const std::vector<std::uint8_t> bytes = encode_airport_record(record);
-    if (bytes.size() > room) {
+    return add_encoded(record, room, [&record](base::LittleEndianWriter& out) {
+        encode_airport_record(record, out);
+    });
+}
+
+bool EncodedRecords::add(const AirportRecord& record, const StoredTaxiwayLists& lists,
+                         std::uint64_t& room) {
+    return add_encoded(record, room, [&](base::LittleEndianWriter& out) {
+        encode_airport_record(record, lists, out);
+    });
+}
+
+// Encoded in place behind the records before, and taken back when too large.
+template <typename Encode>
+bool EncodedRecords::add_encoded(const AirportRecord& record, std::uint64_t& room,
+                                 const Encode& encode) {
+    const std::size_t start = m_bytes.size();
+    base::LittleEndianWriter writer(std::move(m_bytes));
+    encode(writer);
+    m_bytes = writer.take();
+    const std::size_t size = m_bytes.size() - start;
+    if (size > room) {
+        m_bytes.resize(start);
         return false;
     }
-    room -= bytes.size();
-    m_next_pos_at.push_back(m_bytes.size() + next_pos_offset(record));
-    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    room -= size;
+    m_next_pos_at.push_back(start + next_pos_offset(record));
     m_ends.push_back(m_bytes.size());
     return true;
 }
 
-std::optional<std::size_t> append_encoded(DatabaseAppender& database, EncodedRecords& records) {
+std::optional<std::size_t> append_encoded(DatabaseAppender& database, EncodedRecords&& records) {
     const auto length = database.length();
     if (!length) {
         return std::nullopt;
@@ -238,16 +258,18 @@ std::optional<std::size_t> append_encoded(DatabaseAppender& database, EncodedRec
         static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < records.count(); ++i) {
-        base::LittleEndianWriter word;
-        word.i32(static_cast<std::int32_t>(start + records.m_ends[i]));
-        std::copy(word.data().begin(), word.data().end(),
-                  records.m_bytes.begin() + static_cast<std::ptrdiff_t>(records.m_next_pos_at[i]));
+    const std::size_t count = records.count();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto next_pos = static_cast<std::uint32_t>(start + records.m_ends[i]);
+        std::uint8_t* const at = records.m_bytes.data() + records.m_next_pos_at[i];
+        for (int byte = 0; byte < 4; ++byte) {
+            at[byte] = static_cast<std::uint8_t>(next_pos >> (8 * byte));
+        }
     }
-    if (!database.append(records.m_bytes)) {
+    if (!database.append(std::move(records.m_bytes))) {
         return std::nullopt;
     }
-    return records.count();
+    return count;
 }
 
 Appended append_airport_to(DatabaseAppender& database, AirportRecord& record, std::uint64_t& room) {
@@ -257,10 +279,11 @@ Appended append_airport_to(DatabaseAppender& database, AirportRecord& record, st
         return Appended::TooLarge;
     }
     const auto length = database.length();
-    if (!length || !append_encoded(database, encoded)) {
+    const std::size_t size = encoded.size();
+    if (!length || !append_encoded(database, std::move(encoded))) {
         return Appended::Failed;
     }
-    record.next_pos = static_cast<std::int32_t>(*length + 1 + encoded.size());
+    record.next_pos = static_cast<std::int32_t>(*length + 1 + size);
     room = left;
     return Appended::Yes;
 }

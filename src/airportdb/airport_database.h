@@ -2,6 +2,7 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
+#include "airportdb/airport_record_codec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -94,23 +95,29 @@ public:
     // Adds the record when its bytes fit in `room`, which is then lowered by them; false, with
     // nothing added, when they do not.
     bool add(const AirportRecord& record, std::uint64_t& room);
+    // The same for a record whose taxiway lists are held stored in `lists`.
+    bool add(const AirportRecord& record, const StoredTaxiwayLists& lists, std::uint64_t& room);
     std::size_t count() const { return m_next_pos_at.size(); }
     std::size_t size() const { return m_bytes.size(); }
 
 private:
+    template <typename Encode>
+    bool add_encoded(const AirportRecord& record, std::uint64_t& room, const Encode& encode);
+
     friend std::optional<std::size_t> append_encoded(DatabaseAppender& database,
-                                                     EncodedRecords& records);
+                                                     EncodedRecords&& records);
     std::vector<std::uint8_t> m_bytes;
     // Where each record's next_pos lies, and where the record ends.
     std::vector<std::size_t> m_next_pos_at;
     std::vector<std::size_t> m_ends;
 };
 
-// Appends the records behind the file's contents with their final next_pos written in; the
-// number appended (all of them), or nullopt when none was: the file could not be opened, they
-// would reach beyond 32-bit positions or the append failed.
+// Appends the records behind the file's contents with their final next_pos written in, handing
+// their bytes over rather than copying them; the number appended (all of them), or nullopt when
+// none was: the file could not be opened, they would reach beyond 32-bit positions or the append
+// failed.
 [[nodiscard]] std::optional<std::size_t> append_encoded(DatabaseAppender& database,
-                                                        EncodedRecords& records);
+                                                        EncodedRecords&& records);
 
 // append_airport into a database file held open (the scan builds its own file before it takes
 // world_airports.dat's place), and only when the stored record fits in `room`, which is then

@@ -16,6 +16,8 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace velquist::airportdb {
 
@@ -132,12 +134,37 @@ double fold_longitude(double lon) {
     return lon;
 }
 
+template <typename T> std::vector<T> emptied(StoredList<T>& list) {
+    std::vector<T> elements = std::move(list.elements);
+    elements.clear();
+    return elements;
+}
+
+// The record as a new one, with its lists' storage kept for the elements to come.
+void reset_keeping_storage(AirportRecord& record) {
+    std::vector<RunwayEntry> runways = emptied(record.runways);
+    std::vector<TaxiwayPoint> points = emptied(record.taxi_points);
+    std::vector<ParkingEntry> parkings = emptied(record.parkings);
+    std::vector<TaxiwayPath> paths = emptied(record.taxi_paths);
+    record = AirportRecord{};
+    record.runways.elements = std::move(runways);
+    record.taxi_points.elements = std::move(points);
+    record.parkings.elements = std::move(parkings);
+    record.taxi_paths.elements = std::move(paths);
+}
+
 class AirportWalk {
 public:
-    AirportWalk(const BglImage& image, const geo::MagVarGrid& grid, AirportRecord& record)
+    // With `stored`, the taxiway lists go there as stored bytes instead of into the record.
+    AirportWalk(const BglImage& image, const geo::MagVarGrid& grid, AirportRecord& record,
+                StoredTaxiwayLists* stored = nullptr)
         : m_image(image)
         , m_grid(grid)
-        , m_record(record) {}
+        , m_record(record)
+        , m_stored(stored) {}
+
+    // The walk stopped at what only the record's own lists can hold.
+    bool needs_record() const { return m_needs_record; }
 
     // Decodes records from p until the airport ends or a failure stops it.
     void run(std::int64_t p) {
@@ -170,9 +197,7 @@ public:
                 }
                 break;
             case FacilityRecord::TaxiwayGroup:
-                if (p > std::numeric_limits<std::int32_t>::max() ||
-                    !decode_taxiway_group(m_image, static_cast<std::int32_t>(p), m_record,
-                                          m_reference)) {
+                if (!taxiway_group(p)) {
                     return;
                 }
                 break;
@@ -281,6 +306,24 @@ private:
         return true;
     }
 
+    // Into stored lists only the airport's first group, decoded whole: a later group would replace
+    // lists one by one, and a failing one leaves them part filled.
+    bool taxiway_group(std::int64_t p) {
+        if (p > std::numeric_limits<std::int32_t>::max()) {
+            return false;
+        }
+        const auto at = static_cast<std::int32_t>(p);
+        if (m_stored == nullptr) {
+            return decode_taxiway_group(m_image, at, m_record, m_reference);
+        }
+        if (m_group_met || !decode_taxiway_group(m_image, at, m_record, m_reference, *m_stored)) {
+            m_needs_record = true;
+            return false;
+        }
+        m_group_met = true;
+        return true;
+    }
+
     bool icao(std::int64_t p) {
         const std::int32_t size = word(p + record_size_at);
         // The text reader takes a 16-bit count.
@@ -339,6 +382,9 @@ private:
     AirportRecord& m_record;
     // The airport reference point the taxiway offsets count from; (0, 0) until a header is met.
     geo::LatLon m_reference;
+    StoredTaxiwayLists* m_stored;
+    bool m_group_met = false;
+    bool m_needs_record = false;
 };
 
 } // namespace
@@ -346,13 +392,33 @@ private:
 AirportRecord decode_airport(const BglImage& image, std::int32_t group_pos, const std::string& name,
                              const geo::MagVarGrid& grid) {
     AirportRecord record;
+    decode_airport(image, group_pos, name, grid, record);
+    return record;
+}
+
+bool decode_airport(const BglImage& image, std::int32_t group_pos, const std::string& name,
+                    const geo::MagVarGrid& grid, AirportRecord& record, StoredTaxiwayLists& lists) {
+    reset_keeping_storage(record);
+    lists.clear();
+    record.name = name;
+    try {
+        AirportWalk walk(image, grid, record, &lists);
+        walk.run(std::int64_t{group_pos} + 16);
+        return !walk.needs_record();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void decode_airport(const BglImage& image, std::int32_t group_pos, const std::string& name,
+                    const geo::MagVarGrid& grid, AirportRecord& record) {
+    reset_keeping_storage(record);
     record.name = name;
     try {
         AirportWalk(image, grid, record).run(std::int64_t{group_pos} + 16);
     } catch (const std::bad_alloc&) {
         // Running out of memory is a failure like any other: the record goes as filled.
     }
-    return record;
 }
 
 } // namespace velquist::airportdb

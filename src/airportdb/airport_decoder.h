@@ -2,6 +2,7 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
+#include "airportdb/airport_record_codec.h"
 #include "geo/magnetic_variation.h"
 #include "scan/bgl_image.h"
 
@@ -42,5 +43,20 @@ inline constexpr std::int32_t used_ils_kind = 4;
 // airport does not have) stops the decoding, and the record is given as far as it was filled.
 AirportRecord decode_airport(const scan::BglImage& image, std::int32_t group_pos,
                              const std::string& name, const geo::MagVarGrid& grid);
+
+// decode_airport into `record`, which is overwritten whole; the storage of its lists is kept, so
+// that a scan decoding airport after airport into one record allocates nothing for most of them.
+void decode_airport(const scan::BglImage& image, std::int32_t group_pos, const std::string& name,
+                    const geo::MagVarGrid& grid, AirportRecord& record);
+
+// The scan's decoding: decode_airport into `record` with its taxiway lists written straight into
+// `lists` as the database stores them (the record's own stay absent), for the usual airport, so
+// that they are neither built as elements nor encoded from them. False for an airport whose
+// taxiway groups only the record can hold (more than one, one that fails, or names that are
+// numbers): that one is decoded with decode_airport. encode_airport_record(record, lists) then
+// gives the bytes encode_airport_record gives for decode_airport's record.
+[[nodiscard]] bool decode_airport(const scan::BglImage& image, std::int32_t group_pos,
+                                  const std::string& name, const geo::MagVarGrid& grid,
+                                  AirportRecord& record, StoredTaxiwayLists& lists);
 
 } // namespace velquist::airportdb

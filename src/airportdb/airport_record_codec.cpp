@@ -5,6 +5,7 @@
 #include "base/little_endian.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace velquist::airportdb {
 
@@ -161,11 +162,8 @@ std::size_t foreseen_size(const AirportRecord& r) {
            r.taxi_paths.elements.size() * (min_stored_size<TaxiwayPath>() + usual_text);
 }
 
-} // namespace
-
-std::vector<std::uint8_t> encode_airport_record(const AirportRecord& r) {
-    LittleEndianWriter w;
-    w.reserve(foreseen_size(r));
+// Every field before the taxiway lists.
+void write_head_and_runways(LittleEndianWriter& w, const AirportRecord& r) {
     w.text16(r.name);
     w.text16(r.icao);
     w.i32(r.next_pos);
@@ -179,13 +177,51 @@ std::vector<std::uint8_t> encode_airport_record(const AirportRecord& r) {
     }
     write_list(w, r.runways);
     w.i32(r.runway_count);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encode_airport_record(const AirportRecord& record) {
+    LittleEndianWriter w;
+    encode_airport_record(record, w);
+    return w.take();
+}
+
+void encode_airport_record(const AirportRecord& r, LittleEndianWriter& w) {
+    w.reserve(foreseen_size(r));
+    write_head_and_runways(w, r);
     write_list(w, r.taxi_points);
     w.i32(r.taxi_point_count);
     write_list(w, r.parkings);
     w.i32(r.parking_count);
     write_list(w, r.taxi_paths);
     w.i32(r.taxi_path_count);
-    return w.take();
+}
+
+void StoredTaxiwayLists::clear() {
+    for (List* list : {&points, &parkings, &paths}) {
+        list->elements.clear();
+        list->count = 0;
+    }
+}
+
+void encode_airport_record(const AirportRecord& r, const StoredTaxiwayLists& lists,
+                           LittleEndianWriter& w) {
+    w.reserve(foreseen_size(r) + lists.points.elements.size() + lists.parkings.elements.size() +
+              lists.paths.elements.size());
+    write_head_and_runways(w, r);
+    for (const StoredTaxiwayLists::List* list : {&lists.points, &lists.parkings, &lists.paths}) {
+        if (list->count > 0) {
+            w.u16(1);
+            w.u32(static_cast<std::uint32_t>(list->count));
+            w.i32(0);
+            w.bytes(std::string_view(reinterpret_cast<const char*>(list->elements.data()),
+                                     list->elements.size()));
+        } else {
+            w.u16(0);
+        }
+        w.i32(list->count);
+    }
 }
 
 std::size_t next_pos_offset(const AirportRecord& record) {

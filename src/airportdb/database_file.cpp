@@ -4,7 +4,6 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <future>
 #include <utility>
 
 namespace velquist::airportdb {
@@ -71,60 +70,79 @@ std::optional<std::uint64_t> DatabaseAppender::length() {
             m_failed = true;
             return std::nullopt;
         }
-        m_opened_length = m_written = *size;
+        m_opened_length = m_written = m_reserved = *size;
         m_file = std::make_unique<platform::RegularFile>(std::move(*opened));
-        m_gathered.reserve(buffer_bytes);
     }
-    return m_written + m_gathered.size();
+    return m_written + m_gathered_bytes;
 }
 
-bool DatabaseAppender::settle_write_behind() {
-    if (!m_written_behind.valid()) {
+bool DatabaseAppender::settle_write_behind(std::size_t writes) {
+    if (!m_writer) {
         return true;
     }
-    const bool written = m_written_behind.get();
-    m_writing.clear();
-    if (!written) {
-        static_cast<void>(m_file->truncate(m_writing_at));
-        m_written = m_writing_at;
+    const auto failed_at = m_writer->wait_until_at_most(writes);
+    if (failed_at) {
+        static_cast<void>(m_file->truncate(*failed_at));
+        m_written = *failed_at;
         m_failed = true;
     }
-    return written;
+    return !failed_at;
+}
+
+void DatabaseAppender::reserve_for(std::size_t size) {
+    if (m_written + size <= m_reserved) {
+        return;
+    }
+    m_reserved = m_written + size + reserved_ahead;
+    static_cast<void>(m_file->reserve(m_reserved));
+}
+
+void DatabaseAppender::give_back_reserved() {
+    if (m_reserved > m_written) {
+        m_reserved = m_written;
+        static_cast<void>(m_file->truncate(m_written));
+    }
 }
 
 bool DatabaseAppender::write_gathered() {
-    if (!settle_write_behind()) {
+    if (!settle_write_behind(buffers_behind - 1)) {
         m_gathered.clear();
+        m_gathered_bytes = 0;
         return false;
     }
     if (m_gathered.empty()) {
         return true;
     }
-    const std::size_t size = m_gathered.size();
+    const std::size_t size = m_gathered_bytes;
     const bool fits = size <= m_disk_room && m_written <= m_disk_room - size;
+    WriteBehind::Buffers buffers = std::exchange(m_gathered, {});
+    m_gathered_bytes = 0;
+    if (fits) {
+        reserve_for(size);
+    }
     if (fits && m_write_behind) {
-        std::swap(m_gathered, m_writing);
-        m_writing_at = m_written;
+        if (!m_writer) {
+            m_writer = std::make_unique<WriteBehind>(*m_file);
+        }
+        m_writer->start(m_written, std::move(buffers));
         m_written += size;
-        m_written_behind =
-            std::async(std::launch::async, [file = m_file.get(), at = m_writing_at,
-                                            bytes = std::span<const std::uint8_t>(m_writing)] {
-                return file->write_at(at, bytes);
-            });
         return true;
     }
-    if (!fits || !m_file->write_at(m_written, m_gathered)) {
+    const std::vector<std::span<const std::uint8_t>> pieces(buffers.begin(), buffers.end());
+    if (!fits || !m_file->write_at(m_written, pieces)) {
         static_cast<void>(m_file->truncate(m_written));
         m_failed = true;
-        m_gathered.clear();
         return false;
     }
     m_written += size;
-    m_gathered.clear();
     return true;
 }
 
 bool DatabaseAppender::append(std::span<const std::uint8_t> bytes) {
+    return append(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+bool DatabaseAppender::append(std::vector<std::uint8_t>&& bytes) {
     if (m_in_memory) {
         m_memory.insert(m_memory.end(), bytes.begin(), bytes.end());
         return true;
@@ -132,12 +150,13 @@ bool DatabaseAppender::append(std::span<const std::uint8_t> bytes) {
     if (m_failed || !length()) {
         return false;
     }
-    if (m_gathered.size() + bytes.size() > buffer_bytes && !write_gathered()) {
+    if (m_gathered_bytes + bytes.size() > buffer_bytes && !write_gathered()) {
         return false;
     }
-    m_gathered.insert(m_gathered.end(), bytes.begin(), bytes.end());
-    // A record larger than the buffer goes out at once, on its own.
-    return m_gathered.size() < buffer_bytes || write_gathered();
+    m_gathered_bytes += bytes.size();
+    m_gathered.push_back(std::move(bytes));
+    // Records larger than the buffer go out at once, on their own.
+    return m_gathered_bytes < buffer_bytes || write_gathered();
 }
 
 bool DatabaseAppender::close() {
@@ -146,6 +165,8 @@ bool DatabaseAppender::close() {
     }
     bool written = write_gathered();
     written = settle_write_behind() && written;
+    m_writer.reset();
+    give_back_reserved();
     const bool closed = m_file->close();
     m_file.reset();
     if (!closed) {
@@ -165,8 +186,12 @@ bool DatabaseAppender::put_in_place(std::string_view target) {
     }
     // The flush goes through the descriptor that wrote, the one the system reports a failed
     // write-back to.
-    const bool flushed =
-        m_file && write_gathered() && settle_write_behind() && m_file->flush_to_disk();
+    const bool written = m_file && write_gathered() && settle_write_behind();
+    if (written) {
+        // Before the flush, so that the length flushed is the file's last.
+        give_back_reserved();
+    }
+    const bool flushed = written && m_file->flush_to_disk();
     const bool closed = close();
     if (m_failed || !flushed || !closed || !platform::rename_over(m_path, target)) {
         m_failed = true;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "airportdb/write_behind.h"
 #include "platform/regular_file.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,6 +69,10 @@ public:
     static constexpr std::uint64_t unlimited = UINT64_MAX;
     // Records are written once this many bytes of them are gathered.
     static constexpr std::size_t buffer_bytes = std::size_t{1} << 20;
+    static constexpr std::size_t buffers_behind = 2;
+    // The disk's room is set aside this far ahead of the writes, which then go faster, and given
+    // back at the end.
+    static constexpr std::uint64_t reserved_ahead = std::uint64_t{8} << 20;
 
     // `disk_room` stands in for a disk that holds only that many bytes of the file: a write that
     // would take the file past it fails as the system's would. Tests fail a chosen record this
@@ -77,11 +81,12 @@ public:
         : m_path(std::move(path))
         , m_disk_room(disk_room) {}
 
-    // From now on each full buffer is written on a thread of its own while the next one gathers,
-    // so that the appending thread is not held up by the system's write. A write that fails is
-    // then learnt at the next buffer's turn, or at the close or the putting in place: that append
-    // fails instead, and the run is failed for good all the same, with the file cut back to its
-    // length before the failed buffer. The bytes written are the same either way.
+    // From now on each full buffer is written on a thread of the appender's while the next ones
+    // gather, at most `buffers_behind` of them handed over and not yet written, so that the
+    // appending thread is not held up by the system's write, nor by one write that takes longer.
+    // A write that fails is then learnt at a later buffer's turn, or at the close or the putting in
+    // place: that append fails instead, and the run is failed for good all the same, with the file
+    // cut back to its length before the failed buffer. The bytes written are the same either way.
     void write_behind() { m_write_behind = true; }
 
     // Appends into memory instead of a file (memory()), for the fuzzers; it is never put in place.
@@ -92,9 +97,12 @@ public:
     // cannot be opened.
     [[nodiscard]] std::optional<std::uint64_t> length();
 
-    // False when this record or the gathered ones before it could not be written; failed() is
-    // then true, and every later append fails, for the rest of the run.
+    // False when these records or the gathered ones before them could not be written; failed()
+    // is then true, and every later append fails, for the rest of the run.
     [[nodiscard]] bool append(std::span<const std::uint8_t> bytes);
+    // The same for records handed over whole: they are gathered and written as they are, not
+    // copied.
+    [[nodiscard]] bool append(std::vector<std::uint8_t>&& bytes);
 
     // A write failed at some point of the run, or the file could not be opened.
     bool failed() const { return m_failed; }
@@ -118,9 +126,15 @@ private:
     // Writes what is gathered, or starts writing it behind; false, with the run failed, when that
     // or the write behind before it fails.
     [[nodiscard]] bool write_gathered();
-    // Waits for the buffer being written behind, if any; false, with the file cut back to its
-    // length before that buffer and the run failed, when it could not be written whole.
-    [[nodiscard]] bool settle_write_behind();
+    // Sets the disk's room aside for a write of `size` bytes behind the file's contents, and
+    // ahead of it; a disk that cannot changes nothing, the write then finds its room itself.
+    void reserve_for(std::size_t size);
+    // Cuts the file to its length, giving back the room set aside past it.
+    void give_back_reserved();
+    // Waits until at most `writes` buffers are being written behind; false, with the file cut
+    // back to its length before the buffer that failed and the run failed, when one could not be
+    // written whole.
+    [[nodiscard]] bool settle_write_behind(std::size_t writes = 0);
 
     std::string m_path;
     std::uint64_t m_disk_room;
@@ -129,16 +143,17 @@ private:
     std::uint64_t m_opened_length = 0;
     // The file's length once every write handed over is done; the gathered records follow it.
     std::uint64_t m_written = 0;
-    std::vector<std::uint8_t> m_gathered;
+    // The disk's room is set aside up to here.
+    std::uint64_t m_reserved = 0;
+    // Whole records, as they were appended, and how many bytes they hold.
+    WriteBehind::Buffers m_gathered;
+    std::size_t m_gathered_bytes = 0;
     bool m_failed = false;
     bool m_in_memory = false;
     std::vector<std::uint8_t> m_memory;
     bool m_write_behind = false;
-    // The buffer being written behind, and where it starts.
-    std::vector<std::uint8_t> m_writing;
-    std::uint64_t m_writing_at = 0;
-    // Declared last, so that its end waits for the write before the file and buffer go.
-    std::future<bool> m_written_behind;
+    // Declared after the file, so that its end waits for the write before the file goes.
+    std::unique_ptr<WriteBehind> m_writer;
 };
 
 } // namespace velquist::airportdb

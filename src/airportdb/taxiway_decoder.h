@@ -2,6 +2,7 @@
 #pragma once
 
 #include "airportdb/airport_record.h"
+#include "airportdb/airport_record_codec.h"
 #include "geo/great_circle.h"
 #include "scan/bgl_image.h"
 
@@ -30,6 +31,16 @@ inline constexpr std::int32_t max_block_count = 32767;
 // path whose runway is not in the list), with the record left as far as it was filled.
 [[nodiscard]] bool decode_taxiway_group(const scan::BglImage& image, std::int32_t record_pos,
                                         AirportRecord& record, const geo::LatLon& reference_point);
+
+// decode_taxiway_group for an airport's first taxiway group (its lists absent before), writing the
+// three lists straight into `lists` (emptied first) as the database stores them, the runway paths
+// named from `runways`' runway list. True, with the lists holding what decode_taxiway_group fills
+// in a new record, for a group whose every block decodes and whose names are letters; false for
+// any other group, which only decode_taxiway_group decodes (a failure, or names that are numbers).
+[[nodiscard]] bool decode_taxiway_group(const scan::BglImage& image, std::int32_t record_pos,
+                                        const AirportRecord& runways,
+                                        const geo::LatLon& reference_point,
+                                        StoredTaxiwayLists& lists);
 
 // The IEEE-754 single-precision value of a word; infinities and not-a-numbers give 0.
 double decode_float32(std::int32_t word);

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velquist::base {
@@ -49,6 +50,13 @@ private:
 // for that reason.
 class LittleEndianWriter {
 public:
+    LittleEndianWriter() = default;
+    // Writes on behind the bytes `bytes` already holds, so that records go straight into one
+    // buffer.
+    explicit LittleEndianWriter(std::vector<std::uint8_t> bytes)
+        : m_data(std::move(bytes))
+        , m_size(m_data.size()) {}
+
     void u8(std::uint8_t value) { unsigned_value(value, 1); }
     void u16(std::uint16_t value) { unsigned_value(value, 2); }
     void i16(std::int16_t value) { u16(std::bit_cast<std::uint16_t>(value)); }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace velquist::geo {
 
@@ -89,8 +90,9 @@ double central_angle(double phi1, double lambda1, double phi2, double lambda2) {
 
 // The compass offsets take a closed form where it stores the same value as the great-circle
 // steps: north and south, the latitude is phi1 +- d; east and west, the longitude is the start's
-// plus asin(sin d / cos phi) with cos phi from one square root. Both are the exact answer of the
-// formula, which the steps reach through more roundings. Away from the poles (where asin is ill
+// plus asin(sin d / cos phi) with cos phi from one square root, or for a short leg that turn's
+// series (below), whose terms left out are negligible. These are the exact answer of the formula,
+// which the steps reach through more roundings. Away from the poles (where asin is ill
 // conditioned), for legs under 0.01 radian (64 km) and away from the date line (where the steps
 // wrap), the two differ by less than 1e-6 of the sixth decimal, so any value that lies farther
 // than 1e-4 of it from a half-way point rounds the same either way. Nearer a half-way point, and
@@ -132,9 +134,34 @@ double small_arc_sine(double x) {
                     x2 * (3.0 / 40 + x2 * (5.0 / 112 + x2 * (35.0 / 1152 + x2 * (63.0 / 2816)))));
 }
 
-bool rounds_clear_of_half_way(double degrees) {
+// The value rounded to the stored decimals when it lies clear of a half-way point (and of zero);
+// nullopt where the great-circle steps must decide. The nearest whole number of units is the
+// rounding itself, so one rint both tests the distance to the half-way point and rounds.
+std::optional<double> rounded_clear_of_half_way(double degrees) {
     const double scaled = degrees * stored_decimals_scale;
-    return std::abs(scaled - std::floor(scaled) - 0.5) > half_way_guard && std::abs(scaled) > 1;
+    const double whole = std::rint(scaled);
+    if (std::abs(scaled - whole) < 0.5 - half_way_guard && std::abs(scaled) > 1) {
+        return whole / stored_decimals_scale;
+    }
+    return std::nullopt;
+}
+
+// Eastward along a great circle from latitude phi, a leg d turns the longitude by
+// atan(tan d / cos phi): with k = 1 / cos phi and t^2 = tan^2 phi = k^2 - 1, its series is
+//   k d - k t^2 d^3 / 3 + k t^2 (3 t^2 + 1) d^5 / 15 - k t^2 (45 k^4 - 60 k^2 + 17) d^7 / 315 ...
+// The terms up to d^5 are kept while k d <= short_leg_max_turn: the first left out is then under
+// (k d)^6 / 7 of the turn, 1.4e-16 of it, far inside the half-way guard.
+constexpr double short_leg_max_turn = 3.2e-3;
+
+// The series' coefficients for metres rather than radians, in degrees.
+CompassOffsets::ShortLeg short_leg_of(const Start& start) {
+    const double k = 1 / start.cos_phi;
+    const double t2 = start.sin_phi * start.sin_phi * k * k;
+    const double r = radians_per_metre;
+    const double max_metres = short_leg_max_turn / (k * r);
+    return {max_metres * max_metres, k * r * degrees_per_radian,
+            -k * t2 / 3 * r * r * r * degrees_per_radian,
+            k * t2 * (3 * t2 + 1) / 15 * r * r * r * r * r * degrees_per_radian};
 }
 
 } // namespace
@@ -150,7 +177,8 @@ CompassOffsets::CompassOffsets(double lat, double lon)
     : m_point{lat, lon}
     , m_phi(lat * pi / 180)
     , m_start(start_at(m_phi, -lon * pi / 180))
-    , m_closed_form(std::abs(lat) <= closed_form_max_latitude) {}
+    , m_closed_form(std::abs(lat) <= closed_form_max_latitude)
+    , m_short_leg(m_closed_form ? short_leg_of(m_start) : ShortLeg{}) {}
 
 // A distance neither above nor below 0 moves nothing, as in the decoder's reading of the offsets.
 double CompassOffsets::latitude(double distance) const {
@@ -161,8 +189,8 @@ double CompassOffsets::latitude(double distance) const {
     if (m_closed_form && near <= closed_form_max_angle) {
         const double phi = distance > 0 ? m_phi + near : m_phi - near;
         const double degrees = phi * degrees_per_radian;
-        if (rounds_clear_of_half_way(degrees)) {
-            return base::round_half_even(degrees, 6);
+        if (const auto rounded = rounded_clear_of_half_way(degrees)) {
+            return *rounded;
         }
     }
     const double d = central_angle_metres(distance);
@@ -174,16 +202,27 @@ double CompassOffsets::longitude(double distance) const {
     if (!(distance > 0 || distance < 0)) {
         return m_point.lon;
     }
-    const double near = std::abs(distance) * radians_per_metre;
+    const double metres = std::abs(distance);
+    const double near = metres * radians_per_metre;
     if (m_closed_form && near <= closed_form_max_angle) {
-        const SmallLeg small = small_leg_of(near);
-        const double sin_phi = m_start.sin_phi * small.cos_d;
-        const double x = small.sin_d / std::sqrt(1 - sin_phi * sin_phi);
-        const double turn = (std::abs(x) <= small_arc_sine_max ? small_arc_sine(x) : std::asin(x)) *
-                            degrees_per_radian;
+        double turn = 0;
+        const double metres_squared = metres * metres;
+        if (metres_squared <= m_short_leg.max_metres_squared) {
+            turn = metres * (m_short_leg.degrees_1 +
+                             metres_squared *
+                                 (m_short_leg.degrees_3 + metres_squared * m_short_leg.degrees_5));
+        } else {
+            const SmallLeg small = small_leg_of(near);
+            const double sin_phi = m_start.sin_phi * small.cos_d;
+            const double x = small.sin_d / std::sqrt(1 - sin_phi * sin_phi);
+            turn = (std::abs(x) <= small_arc_sine_max ? small_arc_sine(x) : std::asin(x)) *
+                   degrees_per_radian;
+        }
         const double degrees = distance > 0 ? m_point.lon + turn : m_point.lon - turn;
-        if (std::abs(degrees) <= closed_form_max_longitude && rounds_clear_of_half_way(degrees)) {
-            return base::round_half_even(degrees, 6);
+        if (std::abs(degrees) <= closed_form_max_longitude) {
+            if (const auto rounded = rounded_clear_of_half_way(degrees)) {
+                return *rounded;
+            }
         }
     }
     const Leg leg = leg_of(central_angle_metres(distance));

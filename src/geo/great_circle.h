@@ -43,6 +43,14 @@ public:
         double sin = 0;
         double cos = 0;
     };
+    // The eastward turn of a short leg as a series in its metres (degrees_1 m + degrees_3 m^3 +
+    // degrees_5 m^5), believed up to max_metres_squared; 0 when the point has no closed form.
+    struct ShortLeg {
+        double max_metres_squared = 0;
+        double degrees_1 = 0;
+        double degrees_3 = 0;
+        double degrees_5 = 0;
+    };
 
 private:
     LatLon m_point;
@@ -50,6 +58,7 @@ private:
     Start m_start;
     // Far enough from the poles for the closed forms.
     bool m_closed_form;
+    ShortLeg m_short_leg;
 };
 
 // Great-circle distance in feet, 0..32767: longer distances are reported as 32767.

@@ -46,6 +46,15 @@ public:
 
     // Writes all of `bytes` at `offset`; false when the write failed or was short.
     [[nodiscard]] bool write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    // The same for pieces written back to back from `offset`, in as few system calls as the
+    // system allows, so that bytes gathered in several buffers need not be copied into one first.
+    [[nodiscard]] bool write_at(std::uint64_t offset,
+                                std::span<const std::span<const std::uint8_t>> pieces);
+
+    // Sets the disk's room aside for the file's first `length` bytes without changing its length
+    // or contents, so that the writes that fill it need not find room piece by piece; false when
+    // the system does not. Cutting the file to its length gives back what is set aside past it.
+    [[nodiscard]] bool reserve(std::uint64_t length);
 
     // Cuts the file to `length` bytes.
     [[nodiscard]] bool truncate(std::uint64_t length);

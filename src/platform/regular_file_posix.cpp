@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace velquist::platform {
 
@@ -85,6 +88,56 @@ bool RegularFile::write_at(std::uint64_t offset, std::span<const std::uint8_t> b
         done += static_cast<std::size_t>(put);
     }
     return true;
+}
+
+bool RegularFile::write_at(std::uint64_t offset,
+                           std::span<const std::span<const std::uint8_t>> pieces) {
+    constexpr std::size_t pieces_per_call = IOV_MAX;
+    std::vector<iovec> vectors;
+    std::size_t piece = 0;
+    std::size_t done_in_piece = 0;
+    while (piece < pieces.size()) {
+        if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+            return false;
+        }
+        vectors.clear();
+        std::size_t want = 0;
+        for (std::size_t i = piece;
+             i < pieces.size() && vectors.size() < pieces_per_call && want < largest_transfer;
+             ++i) {
+            const std::span<const std::uint8_t> rest =
+                pieces[i].subspan(i == piece ? done_in_piece : 0);
+            const std::size_t length = std::min(rest.size(), largest_transfer - want);
+            // The system only reads what the vectors point at.
+            vectors.push_back(iovec{const_cast<std::uint8_t*>(rest.data()), length});
+            want += length;
+        }
+        const ssize_t put = want == 0
+                                ? 0
+                                : ::pwritev(m_fd, vectors.data(), static_cast<int>(vectors.size()),
+                                            static_cast<off_t>(offset));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0 && want > 0) {
+            return false;
+        }
+        offset += static_cast<std::uint64_t>(put);
+        // Past the pieces written whole, and into the one written in part.
+        auto left = static_cast<std::size_t>(put);
+        while (piece < pieces.size() && left >= pieces[piece].size() - done_in_piece) {
+            left -= pieces[piece].size() - done_in_piece;
+            done_in_piece = 0;
+            ++piece;
+        }
+        done_in_piece += left;
+    }
+    return true;
+}
+
+bool RegularFile::reserve(std::uint64_t length) {
+    return length <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) &&
+           ::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0;
 }
 
 bool RegularFile::truncate(std::uint64_t length) {

@@ -84,6 +84,24 @@ bool RegularFile::write_at(std::uint64_t offset, std::span<const std::uint8_t> b
     return true;
 }
 
+bool RegularFile::write_at(std::uint64_t offset,
+                           std::span<const std::span<const std::uint8_t>> pieces) {
+    for (const std::span<const std::uint8_t> piece : pieces) {
+        if (!write_at(offset, piece)) {
+            return false;
+        }
+        offset += piece.size();
+    }
+    return true;
+}
+
+bool RegularFile::reserve(std::uint64_t length) {
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(length);
+    return SetFileInformationByHandle(handle_of(m_fd), FileAllocationInfo, &allocation,
+                                      sizeof allocation) != 0;
+}
+
 bool RegularFile::truncate(std::uint64_t length) {
     LARGE_INTEGER end{};
     end.QuadPart = static_cast<LONGLONG>(length);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scan/bgl_image.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -47,18 +48,23 @@ std::int16_t read_i16(const BglImage& image, std::int32_t pos) {
     return std::bit_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
 }
 
+// The bytes outside the image read as 0 and are skipped like the zeros inside it, so the text is
+// the non-zero bytes of the part of pos..pos+count-1 that lies inside, copied at once.
 std::string read_text(const BglImage& image, std::int32_t pos, std::int16_t count) {
     std::string text;
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::int64_t p = static_cast<std::int64_t>(pos) + i;
-        if (p > INT32_MAX) {
-            break;
-        }
-        const std::uint8_t byte = read_u8(image, static_cast<std::int32_t>(p));
-        if (byte != 0) {
-            text.push_back(static_cast<char>(byte));
-        }
+    const std::int64_t first = std::max<std::int64_t>(pos, 0);
+    // Positions are 32-bit: none lies beyond the largest.
+    const std::int64_t last =
+        std::min({std::int64_t{pos} + count, static_cast<std::int64_t>(image.bytes.size()),
+                  std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1});
+    if (first >= last) {
+        return text;
     }
+    text.resize(static_cast<std::size_t>(last - first));
+    const auto* begin = image.bytes.data() + first;
+    const auto end = std::copy_if(begin, image.bytes.data() + last, text.begin(),
+                                  [](std::uint8_t byte) { return byte != 0; });
+    text.resize(static_cast<std::size_t>(end - text.begin()));
     return text;
 }
 

@@ -34,10 +34,17 @@ ScannedFile scan_bgl_file(const std::filesystem::path& path, scan::BglImage& ima
     }
     std::uint64_t room =
         static_cast<std::uint64_t>(image.file_length()) * database_bytes_per_file_byte;
+    // One record and one set of stored lists for all the file's airports, so that their storage
+    // serves them all.
+    airportdb::AirportRecord record;
+    airportdb::StoredTaxiwayLists lists;
     scanned.walk_failed = !scan::walk_bgl_image(
         image, [&](const scan::BglImage& walked, std::int32_t group_pos, const std::string& name) {
-            return scanned.records.add(airportdb::decode_airport(walked, group_pos, name, grid),
-                                       room);
+            if (airportdb::decode_airport(walked, group_pos, name, grid, record, lists)) {
+                return scanned.records.add(record, lists, room);
+            }
+            airportdb::decode_airport(walked, group_pos, name, grid, record);
+            return scanned.records.add(record, room);
         });
     return scanned;
 }

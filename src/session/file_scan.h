@@ -25,12 +25,6 @@ struct ScannedFile {
     airportdb::EncodedRecords records;
 };
 
-// A file as its folder's listing gave it: the system's path to open, and the scan's text for it.
-struct FileJob {
-    std::filesystem::path path;
-    std::string name;
-};
-
 // A sound file's airports take fewer bytes in the database than they do in the file (a few times
 // as many at most, for records that hold little besides their ids). Only a file whose name list
 // hands the same record group to many entries gets near this, and it is held here, so that no

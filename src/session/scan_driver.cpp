@@ -125,7 +125,7 @@ Preparation ScanDriver::prepare() {
 
     m_area_index = 0;
     m_current_folder.clear();
-    m_current_file.clear();
+    m_current_file.reset();
     m_listing = platform::FileListing();
     m_airport_count = 0;
     m_write_failed = false;
@@ -183,23 +183,22 @@ ScanTick ScanDriver::scan_step() {
         return ScanTick::Scanning;
     }
 
-    m_current_file = platform::join_path(m_current_folder, entry->name);
-    FileJob job{entry->path, m_current_file};
+    m_current_file = entry;
     if (!m_workers) {
-        store_file(job.name, scan_bgl_file(job.path, m_image, m_state.magvar_grid));
+        store_file(*entry, scan_bgl_file(entry->path(), m_image, m_state.magvar_grid));
         return ScanTick::Scanning;
     }
     // A bounded number of files in flight; the oldest is stored first, in listing order.
     if (m_workers->full()) {
         store_oldest();
     }
-    m_workers->give(std::move(job));
+    m_workers->give(*entry);
     return ScanTick::Scanning;
 }
 
 void ScanDriver::store_oldest() {
-    auto [name, scanned] = m_workers->take_oldest();
-    store_file(name, std::move(scanned));
+    auto [file, scanned] = m_workers->take_oldest();
+    store_file(file, std::move(scanned));
 }
 
 // A folder that cannot be listed loses every airport in it, so it counts as a failure and the
@@ -225,36 +224,37 @@ bool ScanDriver::start_listing() {
 // A file that cannot be opened or read, or whose walk fails, is counted and named; the airports
 // it gave before the failure are stored all the same. The file's airports are appended in one
 // piece; an append that fails leaves them out whole and fails the scan's writing.
-void ScanDriver::store_file(const std::string& name, ScannedFile scanned) {
+void ScanDriver::store_file(const platform::ListedFile& file, ScannedFile scanned) {
     ++m_tally.files;
     switch (scanned.outcome) {
     case ScannedFile::Outcome::Scanned:
         break;
     case ScannedFile::Outcome::Unreadable:
-        file_failed(name);
+        file_failed(file);
         break;
     case ScannedFile::Outcome::TooLarge:
         ++m_tally.failed_files;
-        m_oversized_files.push_back(name);
+        m_oversized_files.push_back(file.text());
         break;
     }
     if (scanned.records.count() > 0) {
-        if (const auto appended = airportdb::append_encoded(*m_database, scanned.records)) {
+        if (const auto appended =
+                airportdb::append_encoded(*m_database, std::move(scanned.records))) {
             m_airport_count += static_cast<std::int32_t>(*appended);
         } else {
             m_write_failed = true;
         }
     }
     if (scanned.walk_failed) {
-        file_failed(name);
+        file_failed(file);
     }
     advance_progress();
 }
 
 // Named in the finishing warning, as a folder that cannot be listed is.
-void ScanDriver::file_failed(const std::string& name) {
+void ScanDriver::file_failed(const platform::ListedFile& file) {
     ++m_tally.failed_files;
-    m_unreadable_files.push_back(name);
+    m_unreadable_files.push_back(file.text());
 }
 
 // More files than were counted (a folder that grew during the scan) move the maximum along, so

@@ -131,7 +131,7 @@ public:
     const ScanTally& tally() const { return m_tally; }
     const ScanProgress& progress() const { return m_progress; }
     std::int32_t file_total() const { return m_file_total; }
-    const std::string& current_file() const { return m_current_file; }
+    std::string current_file() const { return m_current_file ? m_current_file->text() : ""; }
     // The airports this scan wrote so far; the settings take the count only with its database.
     std::int32_t airport_count() const { return m_airport_count; }
 
@@ -140,9 +140,9 @@ private:
     void paint_progress();
     void advance_progress();
     bool start_listing();
-    void store_file(const std::string& name, ScannedFile scanned);
+    void store_file(const platform::ListedFile& file, ScannedFile scanned);
     void store_oldest();
-    void file_failed(const std::string& name);
+    void file_failed(const platform::ListedFile& file);
     void put_database_in_place();
     void store_counts();
     void finish();
@@ -155,7 +155,7 @@ private:
     scan::SceneryLibrary m_library;
     std::size_t m_area_index = 0;
     std::string m_current_folder;
-    std::string m_current_file;
+    std::optional<platform::ListedFile> m_current_file;
     platform::FileListing m_listing;
     scan::BglImage m_image;
     // Only with jobs: files are read and decoded on these threads, and stored here in order.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/scan_workers.h"
 
-#include <utility>
-
 namespace velquist::session {
 
 ScanWorkers::ScanWorkers(unsigned count, const geo::MagVarGrid& grid)
@@ -25,60 +23,66 @@ ScanWorkers::~ScanWorkers() {
     }
 }
 
-void ScanWorkers::give(FileJob job) {
-    m_gathering.push_back(std::make_shared<Slot>(Slot{std::move(job), std::nullopt}));
+void ScanWorkers::give(platform::ListedFile file) {
+    auto slot = std::make_shared<Slot>();
+    slot->file = std::move(file);
+    m_gathering.push_back(std::move(slot));
     if (m_gathering.size() == files_per_run) {
         hand_over_run();
     }
 }
 
+// One worker is woken; it wakes the next while files are left, so the giving thread pays for one
+// wake-up per run at most.
 void ScanWorkers::hand_over_run() {
     m_given.insert(m_given.end(), m_gathering.begin(), m_gathering.end());
+    bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
-        m_waiting.push_back(std::move(m_gathering));
+        m_waiting.insert(m_waiting.end(), std::make_move_iterator(m_gathering.begin()),
+                         std::make_move_iterator(m_gathering.end()));
+        wake = m_sleeping > 0;
     }
-    m_gathering = Run();
-    m_gathering.reserve(files_per_run);
-    m_work.notify_one();
+    m_gathering.clear();
+    if (wake) {
+        m_work.notify_one();
+    }
 }
 
-std::pair<std::string, ScannedFile> ScanWorkers::take_oldest() {
+std::pair<platform::ListedFile, ScannedFile> ScanWorkers::take_oldest() {
     // The end of the listing: the last run goes out short.
     if (m_given.empty()) {
         hand_over_run();
     }
     const std::shared_ptr<Slot> oldest = std::move(m_given.front());
     m_given.pop_front();
-    std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [&] { return oldest->result.has_value(); });
-    return {std::move(oldest->job.name), std::move(*oldest->result)};
+    oldest->scanned.wait(false, std::memory_order_acquire);
+    return {std::move(oldest->file), std::move(oldest->result)};
 }
 
 void ScanWorkers::work() {
     scan::BglImage image;
     for (;;) {
-        Run run;
+        std::shared_ptr<Slot> slot;
+        bool more = false;
         {
             std::unique_lock lock(m_mutex);
+            ++m_sleeping;
             m_work.wait(lock, [&] { return m_stopping || !m_waiting.empty(); });
+            --m_sleeping;
             if (m_stopping) {
                 return;
             }
-            run = std::move(m_waiting.front());
+            slot = std::move(m_waiting.front());
             m_waiting.pop_front();
+            more = !m_waiting.empty() && m_sleeping > 0;
         }
-        for (const std::shared_ptr<Slot>& slot : run) {
-            ScannedFile scanned = scan_bgl_file(slot->job.path, image, m_grid);
-            {
-                const std::lock_guard lock(m_mutex);
-                if (m_stopping) {
-                    return;
-                }
-                slot->result = std::move(scanned);
-            }
-            m_done.notify_all();
+        if (more) {
+            m_work.notify_one();
         }
+        slot->result = scan_bgl_file(slot->file.path(), image, m_grid);
+        slot->scanned.store(true, std::memory_order_release);
+        slot->scanned.notify_one();
     }
 }
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include "support/file_size_limit.h"
+
+#include <sys/stat.h>
 #endif
 
 namespace velquist::airportdb {
@@ -522,6 +524,31 @@ TEST(AirportDatabaseAppend, AShortWriteBehindCutsTheFileBackToWholeRecords) {
     EXPECT_EQ(append_airport_to(database, late, room), Appended::Failed);
     EXPECT_FALSE(database.close());
     EXPECT_EQ(database_bytes(dir), kept);
+}
+
+// The disk's room set aside ahead of the writes is given back once the file is whole, whether it is
+// closed or put in place: the database takes the room of its bytes, not of what was set aside.
+TEST(AirportDatabaseAppend, TheRoomSetAsideAheadIsGivenBackAtTheEnd) {
+    for (const bool placed : {false, true}) {
+        SCOPED_TRACE(placed ? "put in place" : "closed");
+        TempFolder dir;
+        const std::filesystem::path partial = dir.path() / "partial.tmp";
+        DatabaseAppender database(partial.string());
+        database.write_behind();
+        std::uint64_t room = UINT64_MAX;
+        for (int i = 0; i < 300; ++i) {
+            AirportRecord r = named_airport("A" + std::to_string(i), std::string(5000, 'a'));
+            ASSERT_EQ(append_airport_to(database, r, room), Appended::Yes);
+        }
+        const std::filesystem::path file =
+            placed ? dir.path() / std::string(database_file_name) : partial;
+        ASSERT_TRUE(placed ? database.put_in_place(file.string()) : database.close());
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        ASSERT_GT(info.st_size, 1 << 20);
+        // In blocks of 512 bytes, the last of the file's own ones partly filled.
+        EXPECT_LE(static_cast<std::int64_t>(info.st_blocks) * 512, info.st_size + (64 << 10));
+    }
 }
 
 #endif

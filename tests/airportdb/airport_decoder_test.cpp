@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/airport_database.h"
 #include "airportdb/airport_decoder.h"
+#include "airportdb/airport_record_codec.h"
 #include "airportdb/database_file.h"
 #include "airportdb/frequency_text.h"
 #include "bgl_writer/bgl_builder.h"
@@ -338,6 +339,126 @@ TEST(AirportDecoder, RecordThatWouldNotMoveTheWalkEndsTheAirport) {
     back[4] = static_cast<std::uint8_t>(-7);
     back[5] = back[6] = back[7] = 0xFF;
     EXPECT_EQ(decode(back).icao, "");
+}
+
+// The scan decodes every airport of a file into one record: whatever it held before, from a larger
+// airport, a failed one or one of another shape, the record comes out as a new one would.
+TEST(AirportDecoder, DecodingIntoAUsedRecordGivesWhatANewOneGets) {
+    const std::vector<std::uint8_t> header = airport_header_record(latitude_raw(47), 0, 100);
+    const std::vector<std::uint8_t> network = taxiway_group_record(
+        {point_block({{0, 0, 0}, {1, 40.5F, -12}, {0, -300, 7.25F}}),
+         parking_block({{10, 20, 15, parking_name_word(12, 3)}, {-5, 8, 20, 7}}),
+         path_block({{0, 0, 1, 0}, {1, 1, 2, 0}, {2, 2, 0, 1}, {0, 2, 1, 1}}),
+         names_block({"A", "B"})});
+    const std::vector<std::vector<std::uint8_t>> airports = {
+        concat({header, icao_record("kbig"), runway_record(runway(9, 1, 93)),
+                ils_record({angle_raw(93), frequency_word(110.3)}),
+                runway_record(runway(18, 0, 181.5)), runway_record(runway(4, 3, 44)),
+                com_record(frequency_word(118.7), 6), com_record(frequency_word(127.05), 1),
+                network}),
+        concat({icao_record("only")}),
+        concat({header, runway_record(runway(13, 2)),
+                taxiway_group_record({point_block({{2, 1, 1}}), block_header(32768, 12)})}),
+        concat({header, taxiway_group_record({path_block({{0, 0, 0, 1}}), names_block({"5"})}),
+                com_record(static_cast<std::int32_t>(0x118A000), 6)}),
+        {},
+    };
+    for (const auto& first : airports) {
+        for (const auto& second : airports) {
+            AirportRecord used = decode(first);
+            decode_airport(group_image(second), 0, "Test Field", MagVarGrid{}, used);
+            EXPECT_EQ(used, decode(second));
+        }
+    }
+}
+
+std::vector<std::uint8_t> stored_bytes(const AirportRecord& record,
+                                       const StoredTaxiwayLists& lists) {
+    base::LittleEndianWriter out;
+    encode_airport_record(record, lists, out);
+    return out.take();
+}
+
+// The scan's decoding writes the usual airport's taxiway lists straight as stored bytes: the
+// record's bytes must be those of the record decoded and encoded. Airports whose taxiway groups
+// only the record can hold are left to it.
+TEST(AirportDecoder, StoredTaxiwayListsGiveTheDecodedRecordsBytes) {
+    const std::vector<std::uint8_t> header =
+        airport_header_record(latitude_raw(47.4), angle_raw(-122.3), 100);
+    const std::vector<std::uint8_t> points =
+        point_block({{0, 0, 0}, {1, 40.5F, -12}, {0, -300, 7.25F}, {2, 1e5F, 0}});
+    const std::vector<std::uint8_t> parkings =
+        parking_block({{10, 20, 15, parking_name_word(12, 3)},
+                       {-5, 8, 20, 7},
+                       {0, 0, 1, parking_name_word(40, 1)}});
+    const std::vector<std::uint8_t> paths = path_block({{0, 0, 1, 0},
+                                                        {0, 1, 2, 1},
+                                                        {0, 2, 3, 7},
+                                                        {0, 3, 0, -4},
+                                                        {0, 1, 0, 2},
+                                                        {1, 1, 2, 0},
+                                                        {1, 2, 0, 2},
+                                                        {2, 2, 0, 1},
+                                                        {5, 1, 1, 3}});
+    const std::vector<std::uint8_t> runways =
+        concat({runway_record(runway(9, 1, 93)), runway_record(runway(18, 0, 181.5))});
+    const std::vector<std::uint8_t> coms =
+        concat({com_record(frequency_word(118.7), 6), com_record(frequency_word(127.05), 1)});
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> records;
+        bool stored;
+    } cases[] = {
+        {"a whole network",
+         concat({header, runways, coms,
+                 taxiway_group_record({points, parkings, paths, names_block({"A", "BRAVO"})})}),
+         true},
+        {"the group before the runways and frequencies",
+         concat({header,
+                 taxiway_group_record(
+                     {points, path_block({{0, 0, 1, 0}, {1, 0, 1, 0}}), names_block({"A"})}),
+                 runways, coms}),
+         true},
+        {"no names block",
+         concat({header, runways, taxiway_group_record({parkings, paths, block_header(1, 16)})}),
+         true},
+        {"a names block before the paths",
+         concat({header, taxiway_group_record({points, names_block({"A"}), paths})}), true},
+        {"later blocks replace earlier ones",
+         concat({header, runways,
+                 taxiway_group_record({points, point_block({{3, 1, 1}}), paths,
+                                       path_block({{1, 0, 0, 2}}), point_block({}),
+                                       names_block({})})}),
+         true},
+        {"no taxiway group", concat({header, runways, coms}), true},
+        {"a failure behind the group",
+         concat({header, taxiway_group_record({points, names_block({})}),
+                 com_record(static_cast<std::int32_t>(0x118A000), 6), icao_record("LOST")}),
+         true},
+        {"names that are numbers",
+         concat({header, runways, taxiway_group_record({paths, names_block({"7", "B"})})}), false},
+        {"a second group",
+         concat({header, taxiway_group_record({points}), taxiway_group_record({parkings})}), false},
+        {"a runway path without its runway",
+         concat({header, taxiway_group_record({path_block({{1, 0, 0, 1}}), names_block({"A"})})}),
+         false},
+        {"a radius beyond 32 bits",
+         concat({header, taxiway_group_record({points, parking_block({{0, 0, 1e12F, 7}})})}),
+         false},
+        {"a count the record cannot hold",
+         concat({header, taxiway_group_record({points, block_header(32768, 12)})}), false},
+    };
+    AirportRecord record;
+    StoredTaxiwayLists lists;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BglImage image = group_image(c.records);
+        const AirportRecord expected = decode_airport(image, 0, "Test Field", MagVarGrid{});
+        ASSERT_EQ(decode_airport(image, 0, "Test Field", MagVarGrid{}, record, lists), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(stored_bytes(record, lists), encode_airport_record(expected));
+        }
+    }
 }
 
 // What the scan appends: the decoded record loads back from the database as it was decoded.

@@ -179,6 +179,27 @@ TEST(TaxiwayDecoder, PathNamesFromTheNamesBlock) {
     }
 }
 
+// Paths an earlier group named keep any name that is not an index as std::to_string writes it, and
+// a names block longer than most still names a path from any of its entries.
+TEST(TaxiwayDecoder, ANamesBlockRenamesOnlyNamesWrittenAsAnIndex) {
+    AirportRecord record = with_one_runway();
+    record.taxi_paths.present = true;
+    record.taxi_path_count = 7;
+    for (const char* name : {"0", "00", "-1", "1", "A", "39", "40"}) {
+        TaxiwayPath path;
+        path.name = name;
+        record.taxi_paths.elements.push_back(path);
+    }
+    std::vector<std::string> letters;
+    for (int i = 0; i < 40; ++i) {
+        letters.push_back(std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i));
+    }
+    const auto d = decode_group({names_block(letters)}, record);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(path_names(d.record),
+              (std::vector<std::string>{"A0", "00", "-1", "B1", "A", "N39", "40"}));
+}
+
 TEST(TaxiwayDecoder, RunwayPathBeyondTheSpareElementFails) {
     for (const std::int32_t index : {2, 3, -1}) {
         SCOPED_TRACE(index);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,24 @@ TEST(Paths, WriteAtNeverTruncates) {
     EXPECT_TRUE(write_at(file, 0, Bytes{1, 2, 3, 4}, true));
     EXPECT_TRUE(write_at(file, 1, Bytes{9}, false));
     EXPECT_EQ(dir.read("f.bin"), (std::vector<std::uint8_t>{1, 9, 3, 4}));
+}
+
+// More pieces than one system call takes, empty ones among them, land back to back.
+TEST(Paths, PiecesAreWrittenBackToBack) {
+    TempFolder dir;
+    auto file = RegularFile::open(join_path(dir.str(), "f.bin"), OpenMode::WriteCreating);
+    ASSERT_TRUE(file.has_value());
+    std::vector<std::vector<std::uint8_t>> buffers;
+    std::vector<std::uint8_t> expected{7};
+    for (int i = 0; i < 3000; ++i) {
+        buffers.emplace_back(static_cast<std::size_t>(i % 5), static_cast<std::uint8_t>(i));
+        expected.insert(expected.end(), buffers.back().begin(), buffers.back().end());
+    }
+    const std::vector<std::span<const std::uint8_t>> pieces(buffers.begin(), buffers.end());
+    ASSERT_TRUE(file->write_at(0, std::vector<std::uint8_t>{7}));
+    EXPECT_TRUE(file->write_at(1, pieces));
+    ASSERT_TRUE(file->close());
+    EXPECT_EQ(dir.read("f.bin"), expected);
 }
 
 TEST(Paths, ReadingTheStartOfAFileStopsAtItsLimit) {
