@@ -105,9 +105,8 @@ bool ClearLabels::blocked(const PixelBox& box, std::size_t before) const {
         return true;
     }
     return any_cell(box, [&](std::size_t cell) {
-        return std::any_of(m_cells[cell].begin(), m_cells[cell].end(), [&](std::uint32_t j) {
-            return j < before && box_at(m_offers[j], m_placed[j]).overlaps(box);
-        });
+        return std::any_of(m_cells[cell].begin(), m_cells[cell].end(),
+                           [&](std::uint32_t j) { return j < before && m_boxes[j].overlaps(box); });
     });
 }
 
@@ -146,7 +145,8 @@ void ClearLabels::put(std::size_t i, std::uint32_t corner) {
     }
     m_placed[i] = corner;
     if (corner != none) {
-        any_cell(box_at(m_offers[i], corner), [&](std::size_t cell) {
+        m_boxes[i] = box_at(m_offers[i], corner);
+        any_cell(m_boxes[i], [&](std::size_t cell) {
             m_cells[cell].push_back(index);
             return false;
         });
@@ -157,6 +157,7 @@ ClearLabels::Placement ClearLabels::place(const std::vector<PixelBox>& aircraft)
     if (!m_ever_placed) {
         m_ever_placed = true;
         m_placed.assign(m_offers.size(), none);
+        m_boxes.resize(m_offers.size());
         m_outcomes.assign(m_offers.size(), Outcome{});
         for (std::size_t i = 0; i < m_offers.size(); ++i) {
             put(i, decide(i, aircraft));

@@ -85,9 +85,10 @@ private:
     std::vector<PixelBox> m_kept_free;
     std::vector<Offer> m_offers;
     std::vector<PixelPoint> m_corners;
-    // For each offer the corner it stands at (an index into m_corners), or none, and how its
-    // places fared.
+    // For each offer the corner it stands at (an index into m_corners), or none, its box there,
+    // and how its places fared.
     std::vector<std::uint32_t> m_placed;
+    std::vector<PixelBox> m_boxes; // where each placed offer stands
     std::vector<Outcome> m_outcomes;
     std::vector<PixelBox> m_aircraft;
     bool m_ever_placed = false;
