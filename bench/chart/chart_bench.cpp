@@ -233,6 +233,51 @@ void BM_ClearAircraftTakes(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAircraftTakes)->Unit(benchmark::kMicrosecond);
 
+// What a refresh does when the aircraft takes other places from the Clear picture's labels: the
+// labels placed again from the offers kept, and the picture painted again where they moved (the
+// hub drawn with the aircraft over its middle, the aircraft moving a few metres each time; the
+// moves that take the same places are skipped, as the window skips them).
+void BM_ClearLabelsMoved(benchmark::State& state) {
+    const ClearHub hub;
+    const chart::AircraftState drawn_with =
+        testing::aircraft_at(testing::hub_latitude, testing::hub_longitude, 60);
+    QImage surface(hub.view.view_width_px, hub.view.view_height_px, QImage::Format_RGB32);
+    platform::CanvasStamps stamps;
+    chart::ClearAirportLayout layout = [&] {
+        platform::QPainterCanvas canvas(surface, QGuiApplication::font(), &stamps);
+        canvas.clear();
+        return chart::Draw_Clear_Airport(canvas, hub.view, hub.view.view_width_px,
+                                         hub.view.view_height_px, hub.airport, hub.options,
+                                         hub.grid, &drawn_with);
+    }();
+    int step = 0;
+    double boxes = 0;
+    double pixels = 0;
+    for (auto _ : state) {
+        chart::AircraftState now;
+        do {
+            ++step;
+            now = testing::aircraft_at(testing::hub_latitude + (step % 40) * 0.00002,
+                                       testing::hub_longitude + (step % 40) * 0.00003,
+                                       static_cast<std::int16_t>(60 + step % 10));
+        } while (chart::clear_aircraft_takes(layout, &now) == layout.taken);
+        const auto moved = chart::Move_Clear_Labels(layout, &now);
+        if (!moved) {
+            state.SkipWithError("the aircraft reached the scale's corner");
+            return;
+        }
+        platform::QPainterCanvas canvas(surface, QGuiApplication::font(), &stamps);
+        for (const platform::PixelBox& box : *moved) {
+            chart::Redraw_Clear_Airport(canvas, layout, box);
+            boxes += 1;
+            pixels += double(box.right - box.left) * (box.bottom - box.top);
+        }
+    }
+    state.counters["boxes"] = benchmark::Counter(boxes, benchmark::Counter::kAvgIterations);
+    state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ClearLabelsMoved)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -59,6 +59,13 @@ DatabaseAppender DatabaseAppender::in_memory() {
     return appender;
 }
 
+void DatabaseAppender::write_behind() {
+    m_write_behind = true;
+    if (m_file && !m_writer) {
+        m_writer = std::make_unique<WriteBehind>(*m_file);
+    }
+}
+
 std::optional<std::uint64_t> DatabaseAppender::length() {
     if (m_in_memory) {
         return m_memory.size();
@@ -72,6 +79,10 @@ std::optional<std::uint64_t> DatabaseAppender::length() {
         }
         m_opened_length = m_written = m_reserved = *size;
         m_file = std::make_unique<platform::RegularFile>(std::move(*opened));
+        if (m_write_behind) {
+            // Started before the first buffer is full, so that it is ready to take it.
+            m_writer = std::make_unique<WriteBehind>(*m_file);
+        }
     }
     return m_written + m_gathered_bytes;
 }
@@ -120,10 +131,7 @@ bool DatabaseAppender::write_gathered() {
     if (fits) {
         reserve_for(size);
     }
-    if (fits && m_write_behind) {
-        if (!m_writer) {
-            m_writer = std::make_unique<WriteBehind>(*m_file);
-        }
+    if (fits && m_writer) {
         m_writer->start(m_written, std::move(buffers));
         m_written += size;
         return true;

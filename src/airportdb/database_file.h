@@ -87,7 +87,7 @@ public:
     // A write that fails is then learnt at a later buffer's turn, or at the close or the putting in
     // place: that append fails instead, and the run is failed for good all the same, with the file
     // cut back to its length before the failed buffer. The bytes written are the same either way.
-    void write_behind() { m_write_behind = true; }
+    void write_behind();
 
     // Appends into memory instead of a file (memory()), for the fuzzers; it is never put in place.
     [[nodiscard]] static DatabaseAppender in_memory();

@@ -18,6 +18,22 @@ int clamped(long long v) {
 
 } // namespace
 
+// Right and bottom just outside, as a PixelBox has them.
+platform::PixelBox outline_bounds(int left, int top, int right, int bottom, int line_width) {
+    const long long reach = std::max(line_width, 1) / 2 + 1 + rounding_px;
+    return {clamped(std::min<long long>(left, right) - reach),
+            clamped(std::min<long long>(top, bottom) - reach),
+            clamped(std::max<long long>(left, right) + reach + 1),
+            clamped(std::max<long long>(top, bottom) + reach + 1)};
+}
+
+platform::PixelBox text_bounds(int x, int y, int width, int text_height) {
+    const long long overhang = text_height / 2 + rounding_px;
+    return {clamped(x - overhang), clamped(static_cast<long long>(y) - rounding_px),
+            clamped(static_cast<long long>(x) + width + overhang),
+            clamped(static_cast<long long>(y) + text_height + rounding_px)};
+}
+
 void BoundsCanvas::clear() {
     m_whole = true;
     m_painted.clear();
@@ -32,9 +48,7 @@ void BoundsCanvas::set_line_width(int width_px) {
     m_painted.set_line_width(width_px);
 }
 
-// Right and bottom just outside, as a PixelBox has them.
-void BoundsCanvas::add(long long left, long long top, long long right, long long bottom) {
-    const platform::PixelBox box{clamped(left), clamped(top), clamped(right), clamped(bottom)};
+void BoundsCanvas::add(const platform::PixelBox& box) {
     if (!m_bounds) {
         m_bounds = box;
         return;
@@ -44,40 +58,28 @@ void BoundsCanvas::add(long long left, long long top, long long right, long long
         std::max(m_bounds->right, box.right), std::max(m_bounds->bottom, box.bottom)};
 }
 
-// A shape from corner to corner with the current line along its edge, round caps included.
-void BoundsCanvas::add_outlined(int left, int top, int right, int bottom) {
-    const long long reach = std::max(m_line_width, 1) / 2 + 1 + rounding_px;
-    add(std::min<long long>(left, right) - reach, std::min<long long>(top, bottom) - reach,
-        std::max<long long>(left, right) + reach + 1, std::max<long long>(top, bottom) + reach + 1);
-}
-
 void BoundsCanvas::draw_line(int x1, int y1, int x2, int y2) {
-    add_outlined(x1, y1, x2, y2);
+    add(outline_bounds(x1, y1, x2, y2, m_line_width));
     m_painted.draw_line(x1, y1, x2, y2);
 }
 
 void BoundsCanvas::draw_ellipse(int left, int top, int right, int bottom,
                                 std::optional<platform::Rgb> fill) {
-    add_outlined(left, top, right, bottom);
+    add(outline_bounds(left, top, right, bottom, m_line_width));
     m_painted.draw_ellipse(left, top, right, bottom, fill);
 }
 
 void BoundsCanvas::draw_rectangle(int left, int top, int right, int bottom) {
-    add_outlined(left, top, right, bottom);
+    add(outline_bounds(left, top, right, bottom, m_line_width));
     m_painted.draw_rectangle(left, top, right, bottom);
 }
 
 void BoundsCanvas::draw_text(int x, int y, std::string_view cp1252) {
     if (!cp1252.empty()) {
-        const long long height = m_painted.text_height();
-        const long long overhang = height / 2 + rounding_px;
-        add(x - overhang, y - rounding_px,
-            x + static_cast<long long>(m_painted.text_width(cp1252)) + overhang,
-            y + height + rounding_px);
+        add(text_bounds(x, y, m_painted.text_width(cp1252), m_painted.text_height()));
     }
     m_painted.draw_text(x, y, cp1252);
 }
-
 int BoundsCanvas::text_height() const {
     return m_painted.text_height();
 }

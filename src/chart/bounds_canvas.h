@@ -8,6 +8,13 @@
 
 namespace velquist::chart {
 
+// The box of every pixel a shape from corner to corner may paint with a line `line_width` wide
+// along its edge: its round caps and a pixel of rounding included.
+platform::PixelBox outline_bounds(int left, int top, int right, int bottom, int line_width);
+// The box of every pixel a text `width` wide (its advance) drawn at (x, y) may paint: half a
+// line's height either side, a glyph may overhang its advance, and a pixel above and below.
+platform::PixelBox text_bounds(int x, int y, int width, int text_height);
+
 // Passes every drawing on to another canvas and keeps the box of every pixel it may have
 // painted, so that what is drawn over a kept picture can later be taken off it again. The box
 // is generous rather than exact: a line reaches past its ends by its round cap and a pixel of
@@ -36,8 +43,7 @@ public:
     bool whole() const { return m_whole; }
 
 private:
-    void add(long long left, long long top, long long right, long long bottom);
-    void add_outlined(int left, int top, int right, int bottom);
+    void add(const platform::PixelBox& box);
 
     platform::Canvas& m_painted;
     int m_line_width = 1;

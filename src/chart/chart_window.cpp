@@ -596,8 +596,9 @@ void ChartWindow::update_view_size() {
 // takes the aircraft off the surface (the picture's pixels back where it was drawn) and draws it
 // where it is now, and only that part of the client area is repainted. The Clear chart fits the
 // client area, so its size is part of the picture, and its labels and scale keep out of the
-// aircraft's way, so the picture is painted again when the aircraft covers another of their
-// places than it did.
+// aircraft's way: when the aircraft takes other places from the labels, they are placed again and
+// the picture painted again only where they moved; when it covers another of the scale's corners,
+// the picture is painted again whole.
 void ChartWindow::draw_chart(Repaint repaint) {
     // The style may have changed in the preferences since the scale was last set.
     Set_View_Scale();
@@ -605,25 +606,21 @@ void ChartWindow::draw_chart(Repaint repaint) {
     const bool clear = clear_style();
     const PictureKey key{m_view, m_surface.size(), m_run.settings.display,
                          m_run.preferences.chart_style, clear ? m_area->size() : QSize()};
-    const bool holds = picture_holds(key, aircraft);
-    if (!holds || repaint == Repaint::whole) {
-        if (!holds) {
+    const std::optional<QRegion> mended = keep_picture(key, aircraft);
+    if (!mended || repaint == Repaint::whole) {
+        if (!mended) {
             paint_picture(key, aircraft);
         }
         std::copy_n(m_picture.constBits(), m_picture.sizeInBytes(), m_surface.bits());
         m_overlay = draw_overlay(aircraft);
         m_area->update();
     } else {
-        QRegion changed;
+        QRegion changed = *mended;
         if (m_overlay) {
-            // 32-bit pixels, as the surface and the picture both have.
-            const auto left_bytes = static_cast<std::ptrdiff_t>(m_overlay->left()) * 4;
-            const auto row_bytes = static_cast<std::size_t>(m_overlay->width()) * 4;
-            for (int y = m_overlay->top(); y <= m_overlay->bottom(); ++y) {
-                std::memcpy(m_surface.scanLine(y) + left_bytes,
-                            m_picture.constScanLine(y) + left_bytes, row_bytes);
-            }
-            changed = *m_overlay;
+            changed += *m_overlay;
+        }
+        for (const QRect& part : changed) {
+            copy_from_picture(part);
         }
         m_overlay = draw_overlay(aircraft);
         if (m_overlay) {
@@ -636,12 +633,48 @@ void ChartWindow::draw_chart(Repaint repaint) {
     show_following();
 }
 
-bool ChartWindow::picture_holds(const PictureKey& key, const AircraftState* aircraft) const {
-    if (!m_picture_key || !(*m_picture_key == key)) {
-        return false;
+// 32-bit pixels, as the surface and the picture both have.
+void ChartWindow::copy_from_picture(const QRect& part) {
+    const auto left_bytes = static_cast<std::ptrdiff_t>(part.left()) * 4;
+    const auto row_bytes = static_cast<std::size_t>(part.width()) * 4;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        std::memcpy(m_surface.scanLine(y) + left_bytes, m_picture.constScanLine(y) + left_bytes,
+                    row_bytes);
     }
-    return !clear_style() || (m_clear_layout && clear_aircraft_takes(*m_clear_layout, aircraft) ==
-                                                    m_clear_layout->taken);
+}
+
+std::optional<QRegion> ChartWindow::keep_picture(const PictureKey& key,
+                                                 const AircraftState* aircraft) {
+    if (!m_picture_key || !(*m_picture_key == key)) {
+        return std::nullopt;
+    }
+    if (!clear_style() || (m_clear_layout && clear_aircraft_takes(*m_clear_layout, aircraft) ==
+                                                 m_clear_layout->taken)) {
+        return QRegion();
+    }
+    if (!m_clear_layout) {
+        return std::nullopt;
+    }
+    const std::optional<std::vector<platform::PixelBox>> moved =
+        Move_Clear_Labels(*m_clear_layout, aircraft);
+    if (!moved) {
+        return std::nullopt;
+    }
+    QRegion mended;
+    if (moved->empty()) {
+        return mended;
+    }
+    platform::QPainterCanvas canvas(m_picture, font(), &m_stamps);
+    for (const platform::PixelBox& box : *moved) {
+        const QRect part = QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)) &
+                           m_picture.rect();
+        if (!part.isEmpty()) {
+            Redraw_Clear_Airport(canvas, *m_clear_layout,
+                                 {part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+            mended += part;
+        }
+    }
+    return mended;
 }
 
 void ChartWindow::paint_picture(const PictureKey& key, const AircraftState* aircraft) {
@@ -652,9 +685,9 @@ void ChartWindow::paint_picture(const PictureKey& key, const AircraftState* airc
     canvas.clear();
     m_clear_layout.reset();
     if (clear_style()) {
-        m_clear_layout =
-            Draw_Clear_Airport(canvas, m_view, m_area->width(), m_area->height(), m_current,
-                               m_run.settings.display, m_run.magvar_grid, aircraft);
+        m_clear_layout = Draw_Clear_Airport(
+            canvas, m_view, m_area->width(), m_area->height(), m_current, m_run.settings.display,
+            m_run.magvar_grid, aircraft, following() ? KeepShapes::no : KeepShapes::yes);
     } else {
         Draw_Chart({canvas, To_Screen_Point, m_view.view_width_px}, m_view, m_current,
                    m_run.settings.display, m_run.magvar_grid);
@@ -684,11 +717,15 @@ std::optional<QRect> ChartWindow::draw_overlay(const AircraftState* aircraft) {
     return painted.isEmpty() ? std::nullopt : std::optional(painted);
 }
 
+// The refresh keeps the aircraft in the middle, moving the view each time.
+bool ChartWindow::following() const {
+    return m_simulator_link && m_run.settings.display.follow_aircraft;
+}
+
 // "Following" while the refresh keeps the aircraft in the middle.
 void ChartWindow::show_following() {
-    const bool following = m_simulator_link && m_run.settings.display.follow_aircraft;
-    if (following == m_following_label->text().isEmpty()) {
-        set_label(m_following_label, following ? QStringLiteral("Following") : QString());
+    if (following() == m_following_label->text().isEmpty()) {
+        set_label(m_following_label, following() ? QStringLiteral("Following") : QString());
         m_following_label->move(m_zoom_label->geometry().right() + 12, m_zoom_label->y());
     }
 }

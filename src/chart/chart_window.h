@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRegion>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -169,13 +170,18 @@ private:
     void chart_released(Qt::MouseButton button, QPointF position);
     void wheel_turned(QPoint angle_delta, QPointF position);
     bool clear_style() const;
+    bool following() const;
     void show_following();
     void window_resized();
     void update_view_size();
     // A refresh that keeps the view repaints only what moved; anything else draws the whole.
     enum class Repaint { whole, what_moved };
     void draw_chart(Repaint repaint = Repaint::whole);
-    [[nodiscard]] bool picture_holds(const PictureKey& key, const AircraftState* aircraft) const;
+    // The part of the kept picture painted again to keep it for `key` and `aircraft` (empty when
+    // it holds as it is); nullopt when it must be painted again whole.
+    [[nodiscard]] std::optional<QRegion> keep_picture(const PictureKey& key,
+                                                      const AircraftState* aircraft);
+    void copy_from_picture(const QRect& part);
     void paint_picture(const PictureKey& key, const AircraftState* aircraft);
     // Draws the aircraft onto the surface and tells which of its pixels that may have changed.
     std::optional<QRect> draw_overlay(const AircraftState* aircraft);

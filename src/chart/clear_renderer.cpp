@@ -4,6 +4,8 @@
 #include "base/rounding.h"
 #include "chart/chart_renderer.h"
 #include "chart/clear_aircraft.h"
+#include "chart/clear_labels.h"
+#include "chart/kept_drawing.h"
 #include "chart/label_placer.h"
 #include "chart/proportional_view.h"
 #include "chart/record_lists.h"
@@ -49,36 +51,9 @@ bool on(std::int16_t flag) {
     return flag != 0;
 }
 
-struct Label {
-    int x = 0;
-    int y = 0;
-    std::string text;
-};
-
 // The corners a scale may take, in the order preferred when several are empty.
 enum Corner { bottom_left, bottom_right, top_right, corner_count };
 static_assert(corner_count == std::tuple_size_v<decltype(ClearAirportLayout::scale_corners)>);
-
-// A label's box reaches a pixel beyond its text on every side, where the halo is drawn.
-PixelBox label_box(int x, int y, int width, int text_height) {
-    return {x - 1, y - 1, x + width + 1, y + text_height + 1};
-}
-
-// Every halo first, so that no label's halo covers another's text.
-void draw_labels(platform::Canvas& canvas, const std::vector<Label>& labels) {
-    canvas.set_line_colour(clear_label_halo);
-    for (const Label& label : labels) {
-        for (const auto& [dx, dy] :
-             {std::pair(-1, -1), std::pair(0, -1), std::pair(1, -1), std::pair(-1, 0),
-              std::pair(1, 0), std::pair(-1, 1), std::pair(0, 1), std::pair(1, 1)}) {
-            canvas.draw_text(label.x + dx, label.y + dy, label.text);
-        }
-    }
-    canvas.set_line_colour(platform::black);
-    for (const Label& label : labels) {
-        canvas.draw_text(label.x, label.y, label.text);
-    }
-}
 
 // What the aircraft takes from the airport's drawing: its symbol's box and, where one of the
 // sides tried lies wholly on the surface, its label's.
@@ -89,6 +64,13 @@ struct AircraftFootprint {
 
     bool covers(const PixelBox& box) const {
         return symbol.box.overlaps(box) || (here && here_box.overlaps(box));
+    }
+    std::vector<PixelBox> boxes() const {
+        std::vector<PixelBox> taken{symbol.box};
+        if (here) {
+            taken.push_back(here_box);
+        }
+        return taken;
     }
 };
 
@@ -114,7 +96,7 @@ std::optional<AircraftFootprint> footprint(const ChartView& view, const Aircraft
                                               {mid_x, s.bottom + 2}}};
     const LabelPlacer surface(view.view_width_px, view.view_height_px);
     for (const PixelPoint& p : sides) {
-        const PixelBox box = label_box(p.x, p.y, here_width, text_height);
+        const PixelBox box = ClearLabels::box_of(p.x, p.y, here_width, text_height);
         if (surface.fits(box)) {
             taken.here = p;
             taken.here_box = box;
@@ -140,15 +122,21 @@ class ClearPainter {
 public:
     ClearPainter(platform::Canvas& canvas, const ChartView& view,
                  const airportdb::AirportRecord& airport, const settings::DisplayOptions& options,
-                 const geo::MagVarGrid& grid)
+                 const geo::MagVarGrid& grid, KeepShapes keep)
         : m_canvas(canvas)
         , m_view(view)
         , m_airport(airport)
         , m_options(options)
         , m_grid(grid)
-        , m_placer(view.view_width_px, view.view_height_px)
         , m_feet_per_px(feet_per_pixel(view))
-        , m_text_height(canvas.text_height()) {}
+        , m_text_height(canvas.text_height())
+        , m_labels(view.view_width_px, view.view_height_px, m_text_height) {
+        if (keep == KeepShapes::yes) {
+            m_kept.emplace();
+            m_keeping.emplace(m_canvas, *m_kept);
+            m_shapes = &*m_keeping;
+        }
+    }
 
     ClearAirportLayout draw(const AircraftState* aircraft) {
         ClearAirportLayout layout;
@@ -159,6 +147,13 @@ public:
             return layout;
         }
         layout.here_width = width_of(here_text);
+        // A line for each path and runway (two with a centre line), three for each feather, a
+        // disc for each parking, and the scale's few.
+        if (m_kept) {
+            const std::size_t runways = usable(m_airport.runways, m_airport.runway_count);
+            m_kept->reserve(usable(m_airport.taxi_paths, m_airport.taxi_path_count) +
+                            usable(m_airport.parkings, m_airport.parking_count) + 8 * runways + 16);
+        }
         m_aircraft = footprint(m_view, aircraft, layout.here_width, m_text_height);
         lay_out_scale();
         const bool layers = m_view.zoom_rate >= airport_layers_zoom_rate;
@@ -180,7 +175,7 @@ public:
         }
         const std::optional<Corner> corner = emptiest_corner(m_taken.corners);
         if (corner) {
-            m_placer.reserve(m_scale_box[*corner]);
+            m_labels.keep_free(m_scale_box[*corner]);
         }
         if (on(m_options.show_airport_name)) {
             place_airport_name();
@@ -194,16 +189,20 @@ public:
                 place_taxiway_names();
             }
         }
+        ClearLabels::Placement placement =
+            m_labels.place(m_aircraft ? m_aircraft->boxes() : std::vector<PixelBox>());
         if (corner) {
             draw_scale(*corner);
         }
-        draw_labels(m_canvas, m_labels);
-        m_canvas.set_line_colour(platform::black);
+        m_labels.draw(m_canvas, std::nullopt);
         m_canvas.set_line_width(1);
         layout.drawn = true;
         layout.scale_corners = m_scale_box;
-        layout.contested = std::move(m_contested);
+        layout.contested = std::move(placement.contested);
+        m_taken.labels = std::move(placement.refused);
         layout.taken = std::move(m_taken);
+        layout.labels = std::move(m_labels);
+        layout.shapes = std::move(m_kept);
         return layout;
     }
 
@@ -236,7 +235,7 @@ private:
     void line(LatLon from, LatLon to, int width) {
         const PixelPoint a = pixel(from);
         const PixelPoint b = pixel(to);
-        m_canvas.draw_line(a.x, a.y, b.x, b.y);
+        m_shapes->draw_line(a.x, a.y, b.x, b.y);
         note_drawn(a, b, width);
     }
 
@@ -253,13 +252,13 @@ private:
     void draw_taxiways() {
         const int width = feet_to_px(taxiway_width_ft, min_taxiway_px);
         const int lead_in_width = std::max(1, width / 2);
-        m_canvas.set_line_colour(clear_taxiway_grey);
+        m_shapes->set_line_colour(clear_taxiway_grey);
         const std::size_t n = usable(m_airport.taxi_paths, m_airport.taxi_path_count);
         for (std::size_t i = 0; i < n; ++i) {
             const airportdb::TaxiwayPath& path = m_airport.taxi_paths.elements[i];
             if (const auto ends = path_ends(path)) {
                 const int w = path.is(airportdb::TaxiwayPathKind::Parking) ? lead_in_width : width;
-                m_canvas.set_line_width(w);
+                m_shapes->set_line_width(w);
                 line(ends->first, ends->second, w);
             }
         }
@@ -270,8 +269,8 @@ private:
     }
 
     void draw_parkings() {
-        m_canvas.set_line_colour(clear_parking_edge);
-        m_canvas.set_line_width(1);
+        m_shapes->set_line_colour(clear_parking_edge);
+        m_shapes->set_line_width(1);
         const std::size_t n = usable(m_airport.parkings, m_airport.parking_count);
         for (std::size_t i = 0; i < n; ++i) {
             const airportdb::ParkingEntry& parking = m_airport.parkings.elements[i];
@@ -280,7 +279,7 @@ private:
             }
             const PixelPoint p = pixel({parking.lat, parking.lon});
             const int r = parking_radius_px(parking);
-            m_canvas.draw_ellipse(p.x - r, p.y - r, p.x + r, p.y + r, clear_parking_fill);
+            m_shapes->draw_ellipse(p.x - r, p.y - r, p.x + r, p.y + r, clear_parking_fill);
             note_drawn(p, p, r);
         }
     }
@@ -293,12 +292,12 @@ private:
                 runway.width_raw > 0 ? runway.width_raw : unknown_runway_width_ft, min_runway_px);
             const LatLon end1{runway.end1_lat, runway.end1_lon};
             const LatLon end2{runway.end2_lat, runway.end2_lon};
-            m_canvas.set_line_colour(clear_runway_grey);
-            m_canvas.set_line_width(width);
+            m_shapes->set_line_colour(clear_runway_grey);
+            m_shapes->set_line_width(width);
             line(end1, end2, width);
             if (width >= centre_line_from_px) {
-                m_canvas.set_line_colour(platform::white);
-                m_canvas.set_line_width(1);
+                m_shapes->set_line_colour(platform::white);
+                m_shapes->set_line_width(1);
                 line(end1, end2, 1);
             }
         }
@@ -319,8 +318,8 @@ private:
     }
 
     void draw_feathers() {
-        m_canvas.set_line_colour(clear_feather_blue);
-        m_canvas.set_line_width(1);
+        m_shapes->set_line_colour(clear_feather_blue);
+        m_shapes->set_line_width(1);
         const std::size_t n = usable(m_airport.runways, m_airport.runway_count);
         for (std::size_t i = 0; i < n; ++i) {
             const airportdb::RunwayEntry& runway = m_airport.runways.elements[i];
@@ -344,43 +343,23 @@ private:
         return at->second;
     }
 
-    // Takes the box when it is on the surface and overlaps neither a box taken before nor the
-    // aircraft's. A box only the aircraft could refuse is noted: the drawing stays as it is for
-    // any aircraft that refuses the same of them.
-    bool take(const PixelBox& box) {
-        if (!m_placer.fits(box)) {
-            return false;
-        }
-        const bool refused = m_aircraft && m_aircraft->covers(box);
-        if (refused) {
-            m_taken.labels.push_back(static_cast<std::uint32_t>(m_contested.size()));
-        } else {
-            m_placer.reserve(box);
-        }
-        m_contested.push_back(box);
-        return !refused;
-    }
-
-    // The first of the texts' candidate centres where its box is free; false when none is.
+    // Offers the text at each of its candidate centres that lies near enough to be placed.
     template <typename Centres>
-    bool place_centred(const std::string& text, const Centres& centres) {
+    void place_centred(const std::string& text, const Centres& centres) {
         if (text.empty()) {
-            return false;
+            return;
         }
         const int width = width_of(text);
+        m_corners.clear();
         for (const auto& [cx, cy] : centres) {
             // A runway end of a damaged record may lie far off; nothing is placed there.
-            if (!(std::abs(cx) < far_px && std::abs(cy) < far_px)) {
-                continue;
-            }
-            const int x = static_cast<int>(std::lround(cx - width / 2.0));
-            const int y = static_cast<int>(std::lround(cy - m_text_height / 2.0));
-            if (take(label_box(x, y, width, m_text_height))) {
-                m_labels.push_back({x, y, text});
-                return true;
+            if (std::abs(cx) < far_px && std::abs(cy) < far_px) {
+                m_corners.push_back(
+                    {static_cast<std::int32_t>(std::lround(cx - width / 2.0)),
+                     static_cast<std::int32_t>(std::lround(cy - m_text_height / 2.0))});
             }
         }
-        return false;
+        m_labels.offer(text, width, m_corners);
     }
 
     void place_airport_name() {
@@ -564,25 +543,26 @@ private:
             return;
         }
         const int tick = scaled(3);
-        m_canvas.draw_line(x, y, x + bar.length_px, y);
-        m_canvas.draw_line(x, y - tick, x, y + tick);
-        m_canvas.draw_line(x + bar.length_px, y - tick, x + bar.length_px, y + tick);
-        m_labels.push_back({x + bar.length_px + scaled(4), y - m_text_height / 2, bar.text});
+        m_shapes->draw_line(x, y, x + bar.length_px, y);
+        m_shapes->draw_line(x, y - tick, x, y + tick);
+        m_shapes->draw_line(x + bar.length_px, y - tick, x + bar.length_px, y + tick);
+        m_labels.fix(x + bar.length_px + scaled(4), y - m_text_height / 2, bar.text,
+                     width_of(bar.text));
     }
 
     void draw_scale(Corner corner) {
         const PixelBox& box = m_scale_box[corner];
-        m_canvas.set_line_colour(platform::black);
+        m_shapes->set_line_colour(platform::black);
         // North arrow: "N" over a shaft with its head; north is straight up in this projection.
         const int ax = box.left + scaled(north_arrow_px) / 2;
         const int tip = box.top + m_text_height + scaled(2);
         const int head = scaled(6);
-        m_labels.push_back({ax - width_of("N") / 2, box.top, "N"});
-        m_canvas.set_line_width(scaled(2));
-        m_canvas.draw_line(ax, tip, ax, box.bottom - scaled(2));
-        m_canvas.draw_line(ax - scaled(5), tip + head, ax, tip);
-        m_canvas.draw_line(ax + scaled(5), tip + head, ax, tip);
-        m_canvas.set_line_width(scaled(1));
+        m_labels.fix(ax - width_of("N") / 2, box.top, "N", width_of("N"));
+        m_shapes->set_line_width(scaled(2));
+        m_shapes->draw_line(ax, tip, ax, box.bottom - scaled(2));
+        m_shapes->draw_line(ax - scaled(5), tip + head, ax, tip);
+        m_shapes->draw_line(ax + scaled(5), tip + head, ax, tip);
+        m_shapes->set_line_width(scaled(1));
         const int bars_left = box.left + scaled(north_arrow_px) + scaled(8);
         const int middle = (box.top + box.bottom) / 2;
         draw_bar(bars_left, middle - m_text_height / 2 - scaled(2), m_feet_bar);
@@ -594,10 +574,15 @@ private:
     const airportdb::AirportRecord& m_airport;
     const settings::DisplayOptions& m_options;
     const geo::MagVarGrid& m_grid;
-    LabelPlacer m_placer;
+    // The layers and the scale are drawn through m_shapes: kept as drawn when asked for; the
+    // labels are kept as offered.
+    std::optional<KeptDrawing> m_kept;
+    std::optional<KeepingCanvas> m_keeping;
+    platform::Canvas* m_shapes = &m_canvas;
     double m_feet_per_px = 0;
     int m_text_height = 0;
-    std::vector<Label> m_labels;
+    ClearLabels m_labels;
+    std::vector<PixelPoint> m_corners;
     std::unordered_map<std::string, int> m_widths;
     ScaleBarLength m_feet_bar;
     ScaleBarLength m_metre_bar;
@@ -606,7 +591,6 @@ private:
     std::array<PixelBox, corner_count> m_scale_box{};
     std::array<int, corner_count> m_drawn_in{};
     std::optional<AircraftFootprint> m_aircraft;
-    std::vector<PixelBox> m_contested;
     ClearAircraftTaken m_taken;
 };
 
@@ -616,9 +600,10 @@ ClearAirportLayout Draw_Clear_Airport(platform::Canvas& canvas, const ChartView&
                                       std::int32_t width_px, std::int32_t height_px,
                                       const airportdb::AirportRecord& airport,
                                       const settings::DisplayOptions& options,
-                                      const geo::MagVarGrid& grid, const AircraftState* aircraft) {
+                                      const geo::MagVarGrid& grid, const AircraftState* aircraft,
+                                      KeepShapes keep) {
     const ChartView view = proportional_view(box, width_px, height_px);
-    return ClearPainter(canvas, view, airport, options, grid).draw(aircraft);
+    return ClearPainter(canvas, view, airport, options, grid, keep).draw(aircraft);
 }
 
 ClearAircraftTaken clear_aircraft_takes(const ClearAirportLayout& layout,
@@ -639,6 +624,41 @@ ClearAircraftTaken clear_aircraft_takes(const ClearAirportLayout& layout,
     return taken;
 }
 
+std::optional<std::vector<platform::PixelBox>> Move_Clear_Labels(ClearAirportLayout& layout,
+                                                                 const AircraftState* aircraft) {
+    if (!layout.drawn) {
+        return std::vector<platform::PixelBox>();
+    }
+    if (!layout.shapes) {
+        return std::nullopt;
+    }
+    const std::optional<AircraftFootprint> now =
+        footprint(layout.view, aircraft, layout.here_width, layout.text_height);
+    const unsigned corners = now ? corners_under(layout.scale_corners, *now) : 0;
+    if (corners != layout.taken.corners) {
+        return std::nullopt;
+    }
+    ClearLabels::Placement placement =
+        layout.labels.place(now ? now->boxes() : std::vector<PixelBox>());
+    layout.contested = std::move(placement.contested);
+    layout.taken.labels = std::move(placement.refused);
+    return std::move(placement.changed);
+}
+
+void Redraw_Clear_Airport(platform::Canvas& canvas, const ClearAirportLayout& layout,
+                          const platform::PixelBox& region) {
+    // The canvas's clip holds its right and bottom edges.
+    canvas.set_clip(
+        platform::PixelBox{region.left, region.top, region.right - 1, region.bottom - 1});
+    canvas.clear();
+    if (layout.shapes) {
+        layout.shapes->replay(canvas, region);
+    }
+    layout.labels.draw(canvas, region);
+    canvas.set_line_width(1);
+    canvas.set_clip(std::nullopt);
+}
+
 void Draw_Clear_Aircraft(platform::Canvas& canvas, const ClearAirportLayout& layout,
                          const AircraftState& aircraft) {
     const std::optional<AircraftFootprint> taken =
@@ -648,7 +668,9 @@ void Draw_Clear_Aircraft(platform::Canvas& canvas, const ClearAirportLayout& lay
         return;
     }
     if (taken->here) {
-        draw_labels(canvas, {Label{taken->here->x, taken->here->y, here_text}});
+        ClearLabels here;
+        here.fix(taken->here->x, taken->here->y, here_text, layout.here_width);
+        here.draw(canvas, std::nullopt);
     }
     draw_clear_aircraft(canvas, taken->symbol);
     canvas.set_line_colour(platform::black);
@@ -659,8 +681,8 @@ void Draw_Clear_Chart(platform::Canvas& canvas, const ChartView& box, std::int32
                       std::int32_t height_px, const airportdb::AirportRecord& airport,
                       const settings::DisplayOptions& options, const geo::MagVarGrid& grid,
                       const AircraftState* aircraft) {
-    const ClearAirportLayout layout =
-        Draw_Clear_Airport(canvas, box, width_px, height_px, airport, options, grid, aircraft);
+    const ClearAirportLayout layout = Draw_Clear_Airport(canvas, box, width_px, height_px, airport,
+                                                         options, grid, aircraft, KeepShapes::no);
     if (aircraft) {
         Draw_Clear_Aircraft(canvas, layout, *aircraft);
     }

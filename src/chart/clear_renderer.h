@@ -4,6 +4,8 @@
 #include "airportdb/airport_record.h"
 #include "chart/aircraft_state.h"
 #include "chart/chart_view.h"
+#include "chart/clear_labels.h"
+#include "chart/kept_drawing.h"
 #include "chart/label_placer.h"
 #include "geo/magnetic_variation.h"
 #include "platform/canvas.h"
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace velquist::chart {
@@ -35,7 +38,9 @@ struct ClearAircraftTaken {
 // What a Clear drawing of the airport leaves for the aircraft drawn over it: the surface's
 // proportional view, the sizes its label is measured with, and what the aircraft could change:
 // the three corners (bottom-left, bottom-right, top-right) the scale may take and the label boxes
-// tried that nothing but the aircraft could refuse.
+// tried that nothing but the aircraft could refuse; and what it drew, the layers and the scale
+// as drawn and the labels as offered, so that the labels can be placed again for another aircraft
+// and only what that changes painted again.
 struct ClearAirportLayout {
     ChartView view;
     // False below the first zoom step, where nothing is drawn, not even the aircraft.
@@ -45,7 +50,14 @@ struct ClearAirportLayout {
     std::array<PixelBox, 3> scale_corners{};
     std::vector<PixelBox> contested;
     ClearAircraftTaken taken;
+    ClearLabels labels;
+    // Empty unless asked for: then the labels cannot be placed again.
+    std::optional<KeptDrawing> shapes;
 };
+
+// Whether a drawing of the airport keeps its layers and scale, for a picture whose labels may be
+// placed again (the window's, while the view stays), or not (a frame drawn once).
+enum class KeepShapes : bool { no, yes };
 
 // The Clear style: the box in true proportions on a `width_px` x `height_px` surface
 // (proportional_view), each layer at its true size where the record gives one, and labels placed
@@ -62,11 +74,26 @@ ClearAirportLayout Draw_Clear_Airport(platform::Canvas& canvas, const ChartView&
                                       std::int32_t width_px, std::int32_t height_px,
                                       const airportdb::AirportRecord& airport,
                                       const settings::DisplayOptions& options,
-                                      const geo::MagVarGrid& grid, const AircraftState* aircraft);
+                                      const geo::MagVarGrid& grid, const AircraftState* aircraft,
+                                      KeepShapes keep = KeepShapes::yes);
 
 // What `aircraft` (none: nothing) would take from the airport drawn with `layout`.
 ClearAircraftTaken clear_aircraft_takes(const ClearAirportLayout& layout,
                                         const AircraftState* aircraft);
+
+// Places the labels of the airport drawn with `layout` again for `aircraft` (none: nothing), and
+// gives the boxes of the pixels that changes (none when it takes the same places); `layout` then
+// is what Draw_Clear_Airport gives for `aircraft`. Nullopt, and `layout` unchanged, when the
+// aircraft covers other scale corners than the one it was drawn with (the scale may move) or the
+// drawing kept no shapes: the airport must be drawn again.
+std::optional<std::vector<platform::PixelBox>> Move_Clear_Labels(ClearAirportLayout& layout,
+                                                                 const AircraftState* aircraft);
+
+// Paints the airport of `layout` again inside `region` alone, over white, as Draw_Clear_Airport
+// painted it there: on a surface that holds that drawing, the drawing for `layout` as it is now.
+// The canvas is left black at line width 1, without a clip.
+void Redraw_Clear_Airport(platform::Canvas& canvas, const ClearAirportLayout& layout,
+                          const platform::PixelBox& region);
 
 // The aircraft over the airport drawn with `layout`, when it lies strictly inside the box: its
 // label, then its symbol above everything.

@@ -16,6 +16,7 @@ struct PixelBox {
     bool overlaps(const PixelBox& other) const {
         return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
     }
+    bool operator==(const PixelBox&) const = default;
 };
 
 // Keeps the boxes of the labels placed so far on a surface and refuses any new one that would

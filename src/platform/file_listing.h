@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/files.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -50,12 +52,16 @@ public:
 
     // The folder could not be opened for listing, or the system failed in the middle of it.
     bool failed() const { return m_failed; }
+    // What tells the folder from every other, asked once of the folder as it was opened (or of
+    // what its name leads to when it could not be listed); nullopt when that does not exist.
+    const std::optional<EntryIdentity>& folder_identity() const { return m_identity; }
 
 private:
     // The system's listing in progress, ended (none) after the last name or a failure.
     struct Listing;
     std::unique_ptr<Listing> m_listing;
     std::shared_ptr<const ListedFolder> m_folder;
+    std::optional<EntryIdentity> m_identity;
     bool m_failed = false;
 };
 

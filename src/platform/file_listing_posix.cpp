@@ -56,6 +56,12 @@ FileListing::FileListing(std::string_view folder) {
     auto resolved =
         std::make_shared<ListedFolder>(ListedFolder{std::string(folder), resolve_path(folder)});
     DIR* dir = ::opendir(resolved->path.c_str());
+    struct stat info {};
+    if (dir != nullptr ? ::fstat(::dirfd(dir), &info) == 0
+                       : ::stat(resolved->path.c_str(), &info) == 0) {
+        m_identity = EntryIdentity{static_cast<std::uint64_t>(info.st_dev),
+                                   static_cast<std::uint64_t>(info.st_ino)};
+    }
     if (dir == nullptr) {
         m_failed = true;
         return;

@@ -37,7 +37,8 @@ FileListing::~FileListing() = default;
 FileListing::FileListing(FileListing&&) noexcept = default;
 FileListing& FileListing::operator=(FileListing&&) noexcept = default;
 
-FileListing::FileListing(std::string_view folder) {
+FileListing::FileListing(std::string_view folder)
+    : m_identity(entry_identity(folder)) {
     auto resolved =
         std::make_shared<ListedFolder>(ListedFolder{std::string(folder), resolve_path(folder)});
     std::error_code ec;

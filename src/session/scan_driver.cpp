@@ -177,7 +177,7 @@ ScanTick ScanDriver::scan_step() {
             return ScanTick::Scanning;
         }
     }
-    const auto entry = m_listing.next_entry();
+    auto entry = m_listing.next_entry();
     if (!entry) {
         ++m_area_index;
         return ScanTick::Scanning;
@@ -192,7 +192,7 @@ ScanTick ScanDriver::scan_step() {
     if (m_workers->full()) {
         store_oldest();
     }
-    m_workers->give(*entry);
+    m_workers->give(std::move(*entry));
     return ScanTick::Scanning;
 }
 
@@ -205,12 +205,12 @@ void ScanDriver::store_oldest() {
 // finishing warning names it (once, however many areas name it). False, with an exhausted
 // listing, for a folder listed already in this scan.
 bool ScanDriver::start_listing() {
-    const auto identity = platform::entry_identity(m_current_folder);
+    m_listing = platform::FileListing(m_current_folder);
+    const auto& identity = m_listing.folder_identity();
     if (identity && !m_scanned_folders.insert(*identity).second) {
         m_listing = platform::FileListing();
         return false;
     }
-    m_listing = platform::FileListing(m_current_folder);
     if (!m_listing.failed()) {
         return true;
     }

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <fstream>
@@ -467,17 +468,23 @@ std::int64_t area_of(const QRegion& region) {
     return pixels;
 }
 
-// Whether the Clear picture, drawn with the aircraft at `was`, holds with the aircraft at `now`:
-// it takes the same places from the airport's labels and scale.
-bool clear_picture_holds(const ChartWindow& window, const QWidget& area,
-                         const session::AppState& state, const AircraftState& was,
-                         const AircraftState& now) {
+// What a move of the aircraft from `was` to `now` leaves of the Clear picture: all of it when it
+// takes the same places from the airport's labels and scale, all but where labels move when it
+// covers the same scale corners, nothing otherwise.
+enum class ClearPictureKept { whole, but_labels, nothing };
+ClearPictureKept clear_picture_kept(const ChartWindow& window, const QWidget& area,
+                                    const session::AppState& state, const AircraftState& was,
+                                    const AircraftState& now) {
     QImage scratch(window.surface().size(), QImage::Format_RGB32);
     platform::QPainterCanvas canvas(scratch, window.font());
-    const ClearAirportLayout layout = Draw_Clear_Airport(
+    ClearAirportLayout layout = Draw_Clear_Airport(
         canvas, window.view(), area.width(), area.height(), window.current_airport(),
         window.display_options(), state.magvar_grid, &was);
-    return clear_aircraft_takes(layout, &now) == layout.taken;
+    if (clear_aircraft_takes(layout, &now) == layout.taken) {
+        return ClearPictureKept::whole;
+    }
+    return Move_Clear_Labels(layout, &now) ? ClearPictureKept::but_labels
+                                           : ClearPictureKept::nothing;
 }
 
 // A tick that moves only the aircraft takes it off where it was and draws it where it is, and
@@ -485,8 +492,9 @@ bool clear_picture_holds(const ChartWindow& window, const QWidget& area,
 // its label, a turn on the spot, a jump, into the corner the Clear scale takes, off the box and
 // back) the surface is what a drawing from scratch gives and every pixel that changed was
 // repainted. A move that keeps the picture repaints a small part of the area: on the Clear chart
-// that is one that takes the same places from the airport's labels and scale, and the walk has
-// moves of both kinds there.
+// that is one that covers the same scale corners (where it takes other places from the labels,
+// the picture is painted again only where they moved), and the walk has moves that take the same
+// places and moves that take others there.
 TEST_F(ChartWindowTest, AMovingAircraftRepaintsOnlyWhereItWasAndIsAndLeavesNoTrail) {
     testing::FakeSimTransport fake;
     put_aircraft(fake, 47.002, 8.0, 90);
@@ -524,8 +532,7 @@ TEST_F(ChartWindowTest, AMovingAircraftRepaintsOnlyWhereItWasAndIsAndLeavesNoTra
         refresh();
         const bool clear = style == settings::ChartStyle::Clear;
         const std::int64_t whole = std::int64_t{area()->width()} * area()->height();
-        int kept = 0;
-        int painted_again = 0;
+        std::array<int, 3> kept{};
         for (std::size_t i = 0; i < walk.size(); ++i) {
             SCOPED_TRACE((clear ? "Clear, move " : "Classic, move ") + std::to_string(i));
             const Move& move = walk[i];
@@ -552,17 +559,21 @@ TEST_F(ChartWindowTest, AMovingAircraftRepaintsOnlyWhereItWasAndIsAndLeavesNoTra
             };
             static_cast<void>(QTest::qWaitFor([&] { return unpainted() == 0; }, 1000));
             EXPECT_EQ(unpainted(), 0);
-            const bool keeps_picture =
-                !clear || clear_picture_holds(*window, *area(), state, was, window->aircraft());
-            ++(keeps_picture ? kept : painted_again);
-            // Its two boxes, and the labels over the chart that the values changed.
-            if (keeps_picture) {
+            const ClearPictureKept left =
+                clear ? clear_picture_kept(*window, *area(), state, was, window->aircraft())
+                      : ClearPictureKept::whole;
+            ++kept[static_cast<int>(left)];
+            // Its two boxes, the labels over the chart that the values changed, and where
+            // labels moved.
+            if (left == ClearPictureKept::whole) {
                 EXPECT_LT(area_of(parts.painted), whole / 20);
+            } else if (left == ClearPictureKept::but_labels) {
+                EXPECT_LT(area_of(parts.painted), whole / 10);
             }
         }
         if (clear) {
-            EXPECT_GE(kept, 3);
-            EXPECT_GE(painted_again, 3);
+            EXPECT_GE(kept[static_cast<int>(ClearPictureKept::whole)], 3);
+            EXPECT_GE(kept[static_cast<int>(ClearPictureKept::but_labels)], 3);
         }
     }
 }

@@ -85,6 +85,8 @@ TEST(FileListing, OrdinaryBglFilesAndLinksToThemAreListed) {
     }
     EXPECT_EQ(names, expected);
     EXPECT_FALSE(listing.failed());
+    ASSERT_TRUE(listing.folder_identity().has_value());
+    EXPECT_EQ(listing.folder_identity(), entry_identity(dir.str()));
     EXPECT_EQ(listing.next_name(), "");
     EXPECT_EQ(count_bgl_files(dir.str()), static_cast<int>(expected.size()));
 }
@@ -109,6 +111,8 @@ TEST(FileListing, AFolderThatCannotBeListedSaysSo) {
         FileListing listing(folder);
         EXPECT_TRUE(listing.failed());
         EXPECT_FALSE(listing.next_entry().has_value());
+        // Still what the name leads to, if anything.
+        EXPECT_EQ(listing.folder_identity(), entry_identity(folder));
         EXPECT_EQ(count_bgl_files(folder), 0);
     }
     FileListing none;
